@@ -1,0 +1,31 @@
+# Sourced by the scripts: installs the Debian packages the build and the tests need, when missing.
+# shellcheck shell=bash
+
+QUILLON_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
+    fonts-liberation fonts-dejavu-core
+    xvfb xauth python3 python3-xlib
+)
+
+quillon_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+quillon_setup() {
+    quillon_install_packages "${QUILLON_PACKAGES[@]}"
+}

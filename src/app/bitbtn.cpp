@@ -1,0 +1,75 @@
+#include "app/bitbtn.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kGlyphSize = 16;
+constexpr int kPadding = 6;
+
+} // namespace
+
+QIcon StockIcon(StockGlyph glyph) {
+    QStyle* style = QApplication::style();
+    QStyle::StandardPixmap sp = QStyle::SP_DialogOkButton;
+    QString resource;
+    switch (glyph) {
+    case StockGlyph::Ok: sp = QStyle::SP_DialogOkButton; resource = "ok"; break;
+    case StockGlyph::Cancel: sp = QStyle::SP_DialogCancelButton; resource = "cancel"; break;
+    case StockGlyph::Yes: sp = QStyle::SP_DialogYesButton; resource = "yes"; break;
+    case StockGlyph::No: sp = QStyle::SP_DialogNoButton; resource = "no"; break;
+    case StockGlyph::Retry: sp = QStyle::SP_DialogRetryButton; resource = "retry"; break;
+    case StockGlyph::Abort: sp = QStyle::SP_DialogAbortButton; resource = "abort"; break;
+    case StockGlyph::Ignore: sp = QStyle::SP_DialogIgnoreButton; resource = "ignore"; break;
+    case StockGlyph::Help: sp = QStyle::SP_DialogHelpButton; resource = "help"; break;
+    case StockGlyph::Close: sp = QStyle::SP_DialogCloseButton; resource = "close"; break;
+    }
+    QIcon icon = style ? style->standardIcon(sp) : QIcon();
+    if (icon.isNull())
+        icon = QIcon(QStringLiteral(":/glyphs/%1.svg").arg(resource));
+    return icon;
+}
+
+BitBtn::BitBtn(const QString& caption, const QIcon& glyph, Placement placement, QWidget* parent)
+    : QPushButton(caption, parent), caption_(caption), glyph_(glyph), placement_(placement) {
+    if (placement_ == Placement::Left)
+        setIcon(glyph_);
+}
+
+QSize BitBtn::sizeHint() const {
+    if (placement_ == Placement::Left)
+        return QPushButton::sizeHint();
+    const QFontMetrics fm(font());
+    const QString plain = QString(caption_).remove(QLatin1Char('&'));
+    const int w = fm.horizontalAdvance(plain) + 2 * kPadding + 4;
+    const int h = fm.height() + kGlyphSize + 3 * kPadding;
+    return {w, h};
+}
+
+void BitBtn::paintEvent(QPaintEvent* event) {
+    if (placement_ == Placement::Left) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // Caption on top and the glyph centred under it; the frame comes from the style.
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButton, option);
+    const QFontMetrics fm(font());
+    const QRect textRect(0, kPadding, width(), fm.height());
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, caption_);
+    const QPixmap pm = glyph_.pixmap(kGlyphSize, kGlyphSize, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    p.drawPixmap((width() - kGlyphSize) / 2, textRect.bottom() + kPadding, pm);
+}
+
+} // namespace quillon

@@ -1,0 +1,35 @@
+// A push button with a caption and a small picture beside or below it.
+#pragma once
+
+#include <QIcon>
+#include <QPushButton>
+
+class QLabel;
+
+namespace quillon {
+
+enum class StockGlyph { Ok, Cancel, Yes, No, Retry, Abort, Ignore, Help, Close };
+
+// The platform style's picture for the glyph, or our own where the style has none.
+QIcon StockIcon(StockGlyph glyph);
+
+class BitBtn : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Placement { Left, Below };
+
+    BitBtn(const QString& caption, const QIcon& glyph, Placement placement, QWidget* parent);
+
+    QString Caption() const { return caption_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+    QIcon glyph_;
+    Placement placement_;
+};
+
+} // namespace quillon

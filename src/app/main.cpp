@@ -1,0 +1,50 @@
+#include "app/quillon_app.h"
+#include "app/tform1.h"
+#include "app/user_prompts.h"
+#include "settings/settings_file.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <exception>
+
+namespace {
+
+// Last line of defence: an error that escapes a handler is shown instead of ending the program.
+class QuillonApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    quillon::QuillonApp* app = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            if (app && !app->ReportError(e))
+                exit(1);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QuillonApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillon"));
+
+    quillon::QtUserPrompts prompts;
+    quillon::AppEnvironment environment;
+    environment.exeFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    environment.settingsPath = QString::fromStdString(
+        quillon::SettingsFilePath(environment.exeFolder.toStdString()));
+
+    quillon::QuillonApp app(prompts, environment);
+    application.app = &app;
+    if (app.EndRequested())
+        return 1;
+    app.Form1->showMaximized();
+    const int rc = QApplication::exec();
+    application.app = nullptr;
+    return rc;
+}

@@ -1,0 +1,43 @@
+#include "app/quillon_app.h"
+
+#include "app/tform1.h"
+#include "app/user_prompts.h"
+#include "common/io_error.h"
+#include "info/aboutbox.h"
+#include "info/help.h"
+#include "info/upgrade.h"
+#include "settings/tform2.h"
+#include "settings/tform3.h"
+#include "settings/tform4.h"
+
+namespace quillon {
+
+QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env)
+    : prompts(p), environment(std::move(env)) {
+    // The settings dialogs fill their controls from the values the main window has just read.
+    Form1 = std::make_unique<TForm1>(*this);
+    Form2 = new TForm2(values, Form1.get());
+    Aboutbox = new TAboutbox(prompts, Form1.get());
+    Form3 = new TForm3(values, prompts, Form1.get());
+    help = new Thelp(Form1.get());
+    update1 = new Tupdate1(prompts, Form1.get());
+    Form4 = new TForm4(values, prompts, Form1.get());
+}
+
+QuillonApp::~QuillonApp() = default;
+
+QString QuillonApp::ErrorText(const std::exception& error) {
+    if (const auto* io = dynamic_cast<const IoError*>(&error))
+        return QString::fromStdString(io->Description()) + QStringLiteral("\n\n") +
+               QString::fromStdString(io->Path());
+    return QString::fromStdString(error.what());
+}
+
+bool QuillonApp::ReportError(const std::exception& error) {
+    QWidget* parent = Form1 ? Form1.get() : nullptr;
+    if (!prompts.Error(parent, ErrorText(error)))
+        endRequested_ = true;
+    return !endRequested_;
+}
+
+} // namespace quillon

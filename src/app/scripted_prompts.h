@@ -1,0 +1,67 @@
+// A UserPrompts that answers from a queue and records every text shown; for tests.
+#pragma once
+
+#include "app/user_prompts.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <variant>
+
+namespace quillon {
+
+class ScriptedPrompts : public UserPrompts {
+public:
+    // One shown box or dialog: its kind ("message", "warning", "information", "question",
+    // "error", "open", "save", "colour", "font", "url", "modal") and its text.
+    struct Shown {
+        QString kind;
+        QString text;
+        QString title;
+    };
+
+    // Answers are taken in order by the prompts that need one. Questions and errors take a
+    // bool, file dialogs a QString (an empty string cancels), pickers a QColor or QFont (an
+    // invalid colour or a default QFont with no family cancels), RunModal a callback that
+    // acts on the dialog and returns its result code.
+    using ModalAction = std::function<int(QDialog*)>;
+    using Answer = std::variant<bool, QString, QColor, QFont, ModalAction>;
+
+    void Push(Answer answer) { answers_.push_back(std::move(answer)); }
+    bool AllAnswersUsed() const { return answers_.empty(); }
+
+    const QList<Shown>& ShownList() const { return shown_; }
+    QStringList Texts(const QString& kind) const;
+    void ClearShown() { shown_.clear(); }
+
+    void Message(QWidget* parent, const QString& text) override;
+    void Warning(QWidget* parent, const QString& text) override;
+    void Information(QWidget* parent, const QString& text) override;
+    bool Question(QWidget* parent, const QString& title, const QString& text) override;
+    bool Error(QWidget* parent, const QString& text) override;
+    std::optional<QString> OpenFile(QWidget* parent, const QString& title,
+                                    const QString& filter) override;
+    std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& folder,
+                                    const QString& filter, const QString& defaultSuffix) override;
+    std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
+    std::optional<QFont> PickFont(QWidget* parent, const QFont& initial) override;
+    void OpenUrl(const QUrl& url) override;
+    int RunModal(QDialog* dialog) override;
+
+    // What the last file dialog and pickers were given.
+    QString lastFilter;
+    QString lastFolder;
+    QString lastSuffix;
+    QColor lastInitialColour;
+    QFont lastInitialFont;
+
+private:
+    template <typename T> T Take(const char* kind);
+
+    std::deque<Answer> answers_;
+    QList<Shown> shown_;
+};
+
+} // namespace quillon

@@ -1,0 +1,98 @@
+#include "app/user_prompts.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quillon {
+
+namespace {
+
+// Text from files and the user is never rendered as markup.
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, QStringLiteral("Quillon"), text, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void QtUserPrompts::Message(QWidget* parent, const QString& text) {
+    ShowBox(parent, QMessageBox::NoIcon, text);
+}
+
+void QtUserPrompts::Warning(QWidget* parent, const QString& text) {
+    ShowBox(parent, QMessageBox::Warning, text);
+}
+
+void QtUserPrompts::Information(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool QtUserPrompts::Question(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtUserPrompts::Error(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillon"), text,
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* carryOn = box.addButton(QObject::tr("Carry On"), QMessageBox::AcceptRole);
+    box.addButton(QObject::tr("End Quillon"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(carryOn);
+    box.setEscapeButton(carryOn);
+    box.exec();
+    return box.clickedButton() == carryOn;
+}
+
+std::optional<QString> QtUserPrompts::OpenFile(QWidget* parent, const QString& title,
+                                               const QString& filter) {
+    const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtUserPrompts::SaveFile(QWidget* parent, const QString& title,
+                                               const QString& folder, const QString& filter,
+                                               const QString& defaultSuffix) {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // Appending to an existing log is the point, so choosing one asks nothing.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> QtUserPrompts::PickColour(QWidget* parent, const QColor& initial) {
+    const QColor colour = QColorDialog::getColor(initial, parent);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+std::optional<QFont> QtUserPrompts::PickFont(QWidget* parent, const QFont& initial) {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+void QtUserPrompts::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+int QtUserPrompts::RunModal(QDialog* dialog) { return dialog->exec(); }
+
+} // namespace quillon

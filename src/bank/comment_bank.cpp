@@ -1,0 +1,62 @@
+#include "bank/comment_bank.h"
+
+#include "common/file_io.h"
+#include "common/text.h"
+
+namespace quillon {
+
+namespace {
+
+bool IsSeparator(std::string_view trimmed) { return trimmed == "\""; }
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+} // namespace
+
+CommentBank ParseCommentBank(std::string_view bytes) {
+    // Editors that save "UTF-8 with BOM" put these bytes first; they are not part of the text.
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        bytes.remove_prefix(kUtf8Bom.size());
+
+    CommentBank bank;
+    LineReader reader(bytes);
+
+    std::string_view title = Trim(reader.ReadLine());
+    if (title.substr(0, 2) == "//") {
+        bank.header = std::string(Trim(title.substr(2)));
+        title = Trim(reader.ReadLine());
+    }
+
+    for (;;) {
+        CommentSection& section = bank.sections.emplace_back();
+        section.title = std::string(title);
+        bool endedAtSeparator = false;
+        for (;;) {
+            const std::string_view line = Trim(reader.ReadLine());
+            if (IsSeparator(line)) {
+                endedAtSeparator = true;
+                break;
+            }
+            // The line at which the file ends closes the section and is not a comment.
+            if (reader.AtEnd())
+                break;
+            if (!line.empty())
+                section.comments.emplace_back(line);
+        }
+        if (!endedAtSeparator)
+            break;
+        if (static_cast<int>(bank.sections.size()) == kMaxSections) {
+            if (!reader.AtEnd())
+                bank.overflow = !Trim(reader.ReadLine()).empty();
+            break;
+        }
+        title = Trim(reader.ReadLine());
+    }
+    return bank;
+}
+
+CommentBank ReadCommentBank(const std::string& path) {
+    return ParseCommentBank(ReadWholeFile(path));
+}
+
+} // namespace quillon

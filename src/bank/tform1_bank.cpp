@@ -1,0 +1,92 @@
+// Loading a comment bank into the tabs and views, and the section tabs.
+#include "app/quillon_app.h"
+#include "app/tform1.h"
+#include "app/user_prompts.h"
+#include "bank/bank_text.h"
+#include "bank/comment_bank.h"
+#include "bank/section_view.h"
+#include "bank/tab_control.h"
+#include "common/file_io.h"
+#include "info/web_addresses.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace quillon {
+
+void TForm1::LoadCommentBank() {
+    for (SectionView* view : SynEdit)
+        view->SetLines({});
+    const CommentBank bank = ReadCommentBank(Values().lastBankPath);
+
+    StatusPanels[2]->setText(bank.header ? DecodeBankText(*bank.header)
+                                         : tr("Get more comments from ") + HomePageAddress());
+
+    // Every section has its own tab, so tab n always shows section n + 1; only the empty
+    // section that a closing separator line opens at the end gets none.
+    std::size_t shown = bank.sections.size();
+    const CommentSection& last = bank.sections.back();
+    if (last.title.empty() && last.comments.empty())
+        --shown;
+    QStringList captions;
+    for (std::size_t k = 0; k < shown; ++k)
+        captions << DecodeBankText(bank.sections[k].title);
+    TabControl1->SetCaptions(captions);
+
+    for (std::size_t k = 0; k < bank.sections.size(); ++k) {
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(bank.sections[k].comments.size()));
+        for (const std::string& comment : bank.sections[k].comments)
+            lines << DecodeBankText(comment);
+        SynEdit[k]->SetLines(lines);
+    }
+
+    if (bank.overflow)
+        Prompts().Warning(this, tr("The maximum sections allowed in your comment file is 15. Your "
+                                   "file has more and the extra sections will not be shown."));
+
+    for (int k = 0; k < kSectionViews; ++k)
+        SavedSections[k] = SynEdit[k]->Text();
+    for (int k = 1; k < kSectionViews; ++k)
+        SynEdit[k]->hide();
+    SynEdit[0]->show();
+}
+
+void TForm1::MenuItem6Click() {
+    const std::optional<QString> path = Prompts().OpenFile(
+        this, QString(), tr("Comment Bank and Text files only (*.txt *.qbk *.qba)"));
+    if (!path)
+        return;
+    Values().lastBankPath = path->toStdString();
+    LoadCommentBank();
+}
+
+void TForm1::ReloadLastBank(const std::string& storedPath) {
+    if (!storedPath.empty() && FileExists(storedPath)) {
+        Values().lastBankPath = storedPath;
+        LoadCommentBank();
+    } else if (storedPath != kNoBankPath) {
+        Prompts().Message(this, tr("The previous comment bank used, cannot be found and loaded."));
+    }
+}
+
+int TForm1::TabIndex() const { return TabControl1->TabIndex(); }
+
+void TForm1::SetTabIndex(int index) { TabControl1->SetTabIndex(index); }
+
+void TForm1::TabControl1Change() {
+    const bool missing = Edit1->text().isEmpty() || CurrentGender() == Gender::None;
+    if (missing) {
+        if (TabIndex() <= 0)
+            Prompts().Message(this, tr("Name and gender are both required"));
+        else
+            SetTabIndex(0); // runs this handler again for the first tab, message included
+    }
+    for (SectionView* view : SynEdit)
+        view->hide();
+    const int index = TabIndex();
+    if (index >= 0 && index < kSectionViews)
+        SynEdit[index]->show();
+}
+
+} // namespace quillon

@@ -1,0 +1,51 @@
+// Byte-string helpers: reading lines of a text file, trimming, a-z capitalising.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+// Characters with codes 0 to 32 count as blanks.
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+inline bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+
+// Raises a to z only; every other byte is returned unchanged.
+inline char CapitaliseChar(char c) { return IsLowerAscii(c) ? static_cast<char>(c - 32) : c; }
+
+std::string_view Trim(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+
+// Capitalises the first byte when it is a to z.
+std::string CapitaliseFirst(std::string s);
+
+// Number of characters in UTF-8 text (bytes that do not continue a sequence).
+std::size_t Utf8Length(std::string_view s);
+
+// Reads lines from bytes held in memory: a line ends at CR LF, LF or a lone CR, and a byte 26
+// ends the text. Reading past the end gives empty lines.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes);
+
+    bool AtEnd() const { return pos_ >= data_.size(); }
+    std::string_view ReadLine();
+
+private:
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+// Every line of the text, as LineReader reads them until the end.
+std::vector<std::string_view> SplitLines(std::string_view bytes);
+
+} // namespace quillon
+
+namespace quillon {
+
+bool IsValidUtf8(std::string_view s);
+
+} // namespace quillon

@@ -1,0 +1,65 @@
+// Values shared by the windows and the settings file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quillon {
+
+enum class Gender { None, Male, Female };
+
+// The shortcut characters in table order; each has a male and a female word.
+inline constexpr std::array<char, 5> kShortcutChars = {'~', '^', '*', '<', '>'};
+
+struct ShortcutTable {
+    // words[2 * i] is the male and words[2 * i + 1] the female word of kShortcutChars[i].
+    std::array<std::string, 10> words;
+
+    const std::string& Male(std::size_t i) const { return words[2 * i]; }
+    const std::string& Female(std::size_t i) const { return words[2 * i + 1]; }
+    bool operator==(const ShortcutTable& o) const { return words == o.words; }
+    bool operator!=(const ShortcutTable& o) const { return !(*this == o); }
+
+    static ShortcutTable Defaults() {
+        return {{"his", "her", "he", "she", "him", "her", "<", "<", ">", ">"}};
+    }
+};
+
+inline constexpr const char* kExtraSpaceOff = " ";
+inline constexpr const char* kExtraSpaceOn = "  ";
+
+struct UserOptions {
+    bool singleSexGroup = false;
+    bool jumpForward = false;
+    // Stored as the text itself; only exactly two spaces means on.
+    std::string extraSpace;
+    bool confirmClear = true;
+
+    bool ExtraSpaceOn() const { return extraSpace == kExtraSpaceOn; }
+};
+
+// Colours are red + 256 * green + 65536 * blue; any number read from the file is kept as is.
+using ColourNumber = std::int64_t;
+
+inline constexpr ColourNumber kWhite = 16777215;
+inline constexpr ColourNumber kBlack = 0;
+inline constexpr ColourNumber kPaleCyan = 16777147; // red 187, green 255, blue 255
+
+struct ColourSet {
+    ColourNumber bankBackground = kWhite;
+    ColourNumber bankText = kBlack;
+    ColourNumber reportBackground = kPaleCyan;
+    ColourNumber reportText = kBlack;
+
+    bool operator==(const ColourSet& o) const {
+        return bankBackground == o.bankBackground && bankText == o.bankText &&
+               reportBackground == o.reportBackground && reportText == o.reportText;
+    }
+    bool operator!=(const ColourSet& o) const { return !(*this == o); }
+};
+
+// The path written when no comment bank is in use.
+inline constexpr const char* kNoBankPath = "---";
+
+} // namespace quillon
