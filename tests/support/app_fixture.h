@@ -1,0 +1,66 @@
+// Builds the whole program for a test: a temporary folder for the settings file and the banks,
+// scripted prompts, and the seven windows.
+#pragma once
+
+#include "app/quillon_app.h"
+#include "app/scripted_prompts.h"
+#include "app/tform1.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace quillon::test {
+
+class AppFixture {
+public:
+    AppFixture() { Q_ASSERT(dir.isValid()); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString SettingsPath() const { return Path(QStringLiteral("qbk.cfg")); }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        QFile f(Path(name));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(name));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll();
+    }
+
+    // The 25 default lines with line 14 replaced.
+    static QByteArray SettingsNaming(const QString& bankPath) {
+        QList<QByteArray> lines = {"his", "her", "he", "she", "him", "her", "<", "<", ">", ">",
+                                   " ", "False", "False", bankPath.toUtf8(), "arial", "10",
+                                   "FALSE", "FALSE", "16777215", "FALSE", "FALSE", "16777215",
+                                   "0", "16777147", "0"};
+        return lines.join("\r\n") + "\r\n";
+    }
+
+    // Builds the program; FormCreate runs now, with the prompts as scripted so far.
+    TForm1& Start() {
+        AppEnvironment env;
+        env.exeFolder = dir.path();
+        env.settingsPath = SettingsPath();
+        app = std::make_unique<QuillonApp>(prompts, env);
+        app->Form1->show();
+        return *app->Form1;
+    }
+
+    TForm1& Form() { return *app->Form1; }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<QuillonApp> app;
+};
+
+} // namespace quillon::test

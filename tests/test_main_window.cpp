@@ -1,0 +1,469 @@
+// The main window: start-up, banks in tabs, the section tabs and composing a report.
+#include "support/app_fixture.h"
+
+#include "bank/section_view.h"
+#include "bank/tab_control.h"
+#include "settings/change_lang.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTextBlock>
+
+using namespace quillon;
+using quillon::test::AppFixture;
+
+namespace {
+
+QByteArray BankOfSections(int count, const QByteArray& after = {}) {
+    QByteArray bank = "// Many sections\r\n";
+    for (int s = 1; s <= count; ++s) {
+        bank += "Title " + QByteArray::number(s) + "\r\n";
+        bank += "# comment " + QByteArray::number(s) + ".\r\n";
+        bank += "\"\r\n";
+    }
+    return bank + after;
+}
+
+QString BankPath(AppFixture& f, const QByteArray& bytes, const QString& name = "bank.txt") {
+    return f.WriteFile(name, bytes);
+}
+
+void ClickLine(SectionView* view, int line) {
+    QTextCursor c(view->document()->findBlockByNumber(line));
+    const QPoint p = view->cursorRect(c).center() + QPoint(4, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+}
+
+QList<int> VisibleViews(TForm1& w) {
+    QList<int> out;
+    for (int k = 0; k < kSectionViews; ++k)
+        if (w.SynEdit[k]->isVisibleTo(&w))
+            out << k + 1;
+    return out;
+}
+
+void SetStudent(TForm1& w, const QString& name, Gender g) {
+    w.Edit1->setText(name);
+    w.SetGender(g);
+}
+
+QStringList FileLines(const QString& path) {
+    const QString text = QString::fromUtf8(AppFixture::ReadFile(path));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWithoutSettingsFile();
+    void storedBankIsReloaded();
+    void storedBankOverFifteenSectionsWarnsLast();
+    void missingStoredBankIsReportedAndForgotten();
+    void emptySettingsFileKeepsColoursAndAsksForBank();
+    void badNumberLineShowsErrorAndWindowOpens();
+    void controlsCarryTheirNamesAndCaptions();
+    void tabChanges_data();
+    void tabChanges();
+    void reentrantTabChangeShowsMessageOnce();
+    void settingTabIndexOutOfRangeOrSameIsIgnored();
+    void composeAcrossTabs_data();
+    void composeAcrossTabs();
+    void firstViewGuard_data();
+    void firstViewGuard();
+    void clickBelowLastLineTakesLastLine();
+    void appendedCommentCanBeUndone();
+    void secondBankReplacesEveryTabAndView();
+    void emptyTitleKeepsItsOwnTab();
+    void openDialogCancelledChangesNothing();
+    void fKeysWorkWhereverTheFocusIs();
+    void exitWritesSettings();
+    void bankMarkupAndEncodingShownAsText();
+    void unreadableBankShowsErrorAndKeepsTabs();
+};
+
+void TestMainWindow::firstStartWithoutSettingsFile() {
+    AppFixture f;
+    TForm1& w = f.Start();
+    QCOMPARE(w.windowTitle(), QString("Quillon"));
+    QCOMPARE(w.SynEdit[0]->Lines().size(), 5);
+    QCOMPARE(w.SynEdit[0]->Lines().first(), QString("To Start :"));
+    QVERIFY(w.SynEdit[0]->Lines().last().startsWith("Any Questions please email "));
+    QCOMPARE(w.Label7->text(), QString("~ = his / her"));
+    QCOMPARE(w.Label8->text(), QString("^ = he / she"));
+    QCOMPARE(w.Label9->text(), QString("* = him / her"));
+    QCOMPARE(w.Label6->text(), QString("# = Student Name"));
+    QCOMPARE(w.StatusPanels[0]->text(), QString("Characters = "));
+    QCOMPARE(w.StatusPanels[1]->text(), QString("Words = "));
+    QVERIFY(f.prompts.ShownList().isEmpty());
+    QCOMPARE(w.TabControl1->Count(), 1);
+    QCOMPARE(w.TabIndex(), 0);
+    QCOMPARE(VisibleViews(w), QList<int>{1});
+    QVERIFY(w.Panel4->isHidden());
+    const QStringList lines = FileLines(f.SettingsPath());
+    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines[10], QString(" "));
+    QCOMPARE(lines[13], QString("---"));
+    QCOMPARE(lines[15], QString("10"));
+    QCOMPARE(w.Memo1->font().family(), QString("arial"));
+    QCOMPARE(w.Memo1->font().pointSize(), 10);
+}
+
+void TestMainWindow::storedBankIsReloaded() {
+    AppFixture f;
+    const QString bank = QString(QUILLON_TEST_DATA) + "/two_sections.txt";
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
+    TForm1& w = f.Start();
+    QVERIFY(f.prompts.ShownList().isEmpty());
+    QCOMPARE(w.TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
+    QCOMPARE(w.SynEdit[0]->Lines(),
+             (QStringList{"# tries hard in every lesson.", "~ homework is always on time."}));
+    QCOMPARE(w.SynEdit[1]->Lines(), QStringList{"# is polite and helpful."});
+    for (int k = 2; k < kSectionViews; ++k)
+        QVERIFY(w.SynEdit[k]->Lines().isEmpty());
+    QCOMPARE(w.StatusPanels[2]->text(), QString("Year 7 effort and behaviour"));
+    QCOMPARE(w.SavedSections[0],
+             QString("# tries hard in every lesson.\r\n~ homework is always on time.\r\n"));
+    QCOMPARE(w.SavedSections[2], QString());
+    QCOMPARE(QString::fromStdString(w.Values().lastBankPath), bank);
+    QCOMPARE(VisibleViews(w), QList<int>{1});
+}
+
+void TestMainWindow::storedBankOverFifteenSectionsWarnsLast() {
+    AppFixture f;
+    const QString bank = BankPath(f, BankOfSections(16));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
+    TForm1& w = f.Start();
+    QCOMPARE(f.prompts.ShownList().size(), 1);
+    QCOMPARE(f.prompts.ShownList().last().kind, QString("warning"));
+    QVERIFY(f.prompts.ShownList().last().text.startsWith(
+        "The maximum sections allowed in your comment file is 15."));
+    QCOMPARE(w.TabControl1->Count(), 15);
+    QCOMPARE(w.SynEdit[14]->Lines(), QStringList{"# comment 15."});
+}
+
+void TestMainWindow::missingStoredBankIsReportedAndForgotten() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.Path("gone.txt")));
+    TForm1& w = f.Start();
+    QCOMPARE(f.prompts.Texts("message"),
+             QStringList{"The previous comment bank used, cannot be found and loaded."});
+    QCOMPARE(w.SynEdit[0]->Lines().first(), QString("To Start :"));
+    w.close();
+    QCOMPARE(FileLines(f.SettingsPath())[13], QString("---"));
+}
+
+void TestMainWindow::emptySettingsFileKeepsColoursAndAsksForBank() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", QByteArray());
+    TForm1& w = f.Start();
+    QCOMPARE(f.prompts.Texts("message"),
+             QStringList{"The previous comment bank used, cannot be found and loaded."});
+    QCOMPARE(w.Values().colours, ColourSet{});
+    QCOMPARE(w.Label7->text(), QString("~ =  / "));
+    QVERIFY(w.Values().options.extraSpace.empty());
+    QVERIFY(!w.Values().options.jumpForward);
+    QCOMPARE(w.Memo1->palette().color(QPalette::Base), QColor(187, 255, 255));
+}
+
+void TestMainWindow::badNumberLineShowsErrorAndWindowOpens() {
+    AppFixture f;
+    QByteArray settings = AppFixture::SettingsNaming("---");
+    settings.replace("arial\r\n10\r\n", "arial\r\nbig\r\n");
+    settings.replace("his\r\n", "their\r\n");
+    f.WriteFile("qbk.cfg", settings);
+    TForm1& w = f.Start();
+    const QStringList errors = f.prompts.Texts("error");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains("big"), qPrintable(errors[0]));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.Values().shortcuts.words[0], std::string("their")); // read before the bad line
+    QVERIFY(w.Label7->text().isEmpty()); // start-up ended before the key lines
+    QVERIFY(!f.app->EndRequested());
+}
+
+void TestMainWindow::controlsCarryTheirNamesAndCaptions() {
+    AppFixture f;
+    TForm1& w = f.Start();
+    const QList<QPair<QString, QString>> captions = {
+        {"MenuItem6", "Open Comment Bank"}, {"MenuItem10", "Exit"}, {"MenuItem2", "Font"},
+        {"MenuItem17", "Options"}, {"MenuItem20", "Colours"}, {"MenuItem18", "Scroll Names"},
+        {"MenuItem22", "Reset All"}, {"MenuItem11", "Basic Help"}, {"MenuItem12", "Update"},
+        {"MenuItem5", "Online Help"}, {"MenuItem14", "Visit Website"},
+        {"MenuItem15", "Get More Comments"}, {"MenuItem16", "About"}};
+    for (const auto& [name, caption] : captions) {
+        auto* a = w.findChild<QAction*>(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), caption);
+    }
+    QVERIFY(!w.MenuItem2->menu()); // acts at once, no submenu
+    QCOMPARE(w.findChild<QRadioButton*>("RadioButton1")->text(), QString("Male"));
+    QCOMPARE(w.findChild<QRadioButton*>("RadioButton2")->text(), QString("Female"));
+    for (int k = 1; k <= 15; ++k) {
+        auto* view = w.findChild<SectionView*>(QString("SynEdit%1").arg(k));
+        QVERIFY(view);
+        QVERIFY(view->isReadOnly());
+        QCOMPARE(view->font().family(), QString("Courier New"));
+        QCOMPARE(view->font().pixelSize(), 13);
+    }
+    QVERIFY(w.findChild<QPlainTextEdit*>("Memo1"));
+    QVERIFY(w.findChild<QLineEdit*>("Edit1"));
+    QCOMPARE(w.Panel2->width(), 170);
+}
+
+void TestMainWindow::tabChanges_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("gender");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("both given, fourth tab") << "Sam" << int(Gender::Male) << 3 << 3 << 0;
+    QTest::newRow("no name, third tab") << "" << int(Gender::Male) << 2 << 0 << 1;
+    QTest::newRow("no gender, second tab") << "Sam" << int(Gender::None) << 1 << 0 << 1;
+    QTest::newRow("blank name counts as a name") << " " << int(Gender::Female) << 2 << 2 << 0;
+}
+
+void TestMainWindow::tabChanges() {
+    QFETCH(QString, name);
+    QFETCH(int, gender);
+    QFETCH(int, chosen);
+    QFETCH(int, selectedAfter);
+    QFETCH(int, messages);
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(5))));
+    TForm1& w = f.Start();
+    SetStudent(w, name, Gender(gender));
+    w.TabControl1->Bar()->setCurrentIndex(chosen); // as a click on the tab does
+    QCOMPARE(w.TabIndex(), selectedAfter);
+    QCOMPARE(VisibleViews(w), QList<int>{selectedAfter + 1});
+    QCOMPARE(f.prompts.Texts("message").size(), messages);
+    if (messages)
+        QCOMPARE(f.prompts.Texts("message").first(), QString("Name and gender are both required"));
+}
+
+void TestMainWindow::reentrantTabChangeShowsMessageOnce() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(4))));
+    TForm1& w = f.Start();
+    SetStudent(w, "Sam", Gender::Male);
+    w.SetTabIndex(2);
+    QCOMPARE(VisibleViews(w), QList<int>{3});
+    w.Edit1->clear();
+    // From the third tab to the first: the change runs once and shows the message once.
+    w.SetTabIndex(0);
+    QCOMPARE(f.prompts.Texts("message").size(), 1);
+    QCOMPARE(VisibleViews(w), QList<int>{1});
+    // From the third tab to a later one: the change goes back to the first tab, nested.
+    SetStudent(w, "Sam", Gender::Male);
+    w.SetTabIndex(2);
+    w.Edit1->clear();
+    f.prompts.ClearShown();
+    w.SetTabIndex(3);
+    QCOMPARE(f.prompts.Texts("message"), QStringList{"Name and gender are both required"});
+    QCOMPARE(w.TabIndex(), 0);
+    QCOMPARE(VisibleViews(w), QList<int>{1});
+}
+
+void TestMainWindow::settingTabIndexOutOfRangeOrSameIsIgnored() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(3))));
+    TForm1& w = f.Start();
+    // No name: any change that ran would show the message.
+    for (int index : {0, 3, 7, -2}) {
+        w.SetTabIndex(index);
+        QCOMPARE(w.TabIndex(), 0);
+    }
+    QVERIFY(f.prompts.ShownList().isEmpty());
+}
+
+void TestMainWindow::composeAcrossTabs_data() {
+    QTest::addColumn<bool>("jump");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("tabAfter");
+    QTest::newRow("jump forward off") << false << "Sam comment 1. Sam comment 1." << 0;
+    QTest::newRow("jump forward on") << true << "Sam comment 1. Sam comment 2." << 1;
+}
+
+void TestMainWindow::composeAcrossTabs() {
+    QFETCH(bool, jump);
+    QFETCH(QString, report);
+    QFETCH(int, tabAfter);
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(2))));
+    TForm1& w = f.Start();
+    w.Values().options.jumpForward = jump;
+    SetStudent(w, "Sam", Gender::Male);
+    ClickLine(w.SynEdit[0], 0);
+    const int viewNext = w.TabIndex();
+    ClickLine(w.SynEdit[viewNext], 0);
+    QCOMPARE(w.Memo1->toPlainText(), report);
+    QCOMPARE(w.TabIndex(), tabAfter); // at the last tab a jump does nothing
+    QCOMPARE(w.StatusPanels[0]->text(), QString("Characters = %1").arg(report.size()));
+    QCOMPARE(w.StatusPanels[1]->text(), QString("Words = 6"));
+    QVERIFY(f.prompts.ShownList().isEmpty());
+}
+
+void TestMainWindow::firstViewGuard_data() {
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("one tab, no name") << 1 << "" << 0;
+    QTest::newRow("several tabs, no name") << 3 << "" << 1;
+    QTest::newRow("several tabs, no gender") << 3 << "Sam" << 1;
+}
+
+void TestMainWindow::firstViewGuard() {
+    QFETCH(int, sections);
+    QFETCH(QString, name);
+    QFETCH(int, messages);
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(sections))));
+    TForm1& w = f.Start();
+    w.Edit1->setText(name);
+    ClickLine(w.SynEdit[0], 0);
+    QVERIFY(w.Memo1->toPlainText().isEmpty());
+    QCOMPARE(f.prompts.Texts("message").size(), messages);
+    QCOMPARE(w.TabIndex(), 0);
+    QCOMPARE(VisibleViews(w), QList<int>{1});
+}
+
+void TestMainWindow::clickBelowLastLineTakesLastLine() {
+    AppFixture f;
+    const QString bank = QString(QUILLON_TEST_DATA) + "/two_sections.txt";
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
+    TForm1& w = f.Start();
+    SetStudent(w, "amy", Gender::Female);
+    QTest::mouseClick(w.SynEdit[0]->viewport(), Qt::LeftButton, {},
+                      QPoint(10, w.SynEdit[0]->viewport()->height() - 5));
+    QCOMPARE(w.Memo1->toPlainText(), QString("Her homework is always on time."));
+    QCOMPARE(w.SynEdit[0]->textCursor().selectedText(), QString("~ homework is always on time."));
+}
+
+void TestMainWindow::appendedCommentCanBeUndone() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(1))));
+    TForm1& w = f.Start();
+    SetStudent(w, "Sam", Gender::Male);
+    w.Memo1->setPlainText("Typed.");
+    ClickLine(w.SynEdit[0], 0);
+    QCOMPARE(w.Memo1->toPlainText(), QString("Typed. Sam comment 1."));
+    w.Memo1->undo();
+    QCOMPARE(w.Memo1->toPlainText(), QString("Typed."));
+}
+
+void TestMainWindow::secondBankReplacesEveryTabAndView() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(6))));
+    TForm1& w = f.Start();
+    SetStudent(w, "Sam", Gender::Male);
+    w.SetTabIndex(4);
+    const QString second = BankPath(f, "Only\r\none line\r\n\"\r\n", "second.txt");
+    f.prompts.Push(second);
+    w.MenuItem6->trigger();
+    QCOMPARE(w.TabControl1->Captions(), QStringList{"Only"});
+    QCOMPARE(w.SynEdit[0]->Lines(), QStringList{"one line"});
+    for (int k = 1; k < kSectionViews; ++k) {
+        QVERIFY(w.SynEdit[k]->Lines().isEmpty());
+        QVERIFY(w.SavedSections[k].isEmpty());
+    }
+    QCOMPARE(w.TabIndex(), 0);
+    QCOMPARE(VisibleViews(w), QList<int>{1});
+    QCOMPARE(w.StatusPanels[2]->text(), QString("Get more comments from https://quillon.example.org/"));
+    QCOMPARE(QString::fromStdString(w.Values().lastBankPath), second);
+    QCOMPARE(f.prompts.Texts("message").size(), 0);
+}
+
+void TestMainWindow::emptyTitleKeepsItsOwnTab() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(
+                               BankPath(f, "A\r\na1\r\n\"\r\n\r\nb1\r\n\"\r\nC\r\nc1\r\n\"\r\n")));
+    TForm1& w = f.Start();
+    QCOMPARE(w.TabControl1->Captions(), (QStringList{"A", "", "C"}));
+    SetStudent(w, "Sam", Gender::Male);
+    w.SetTabIndex(2);
+    QCOMPARE(VisibleViews(w), QList<int>{3});
+    QCOMPARE(w.SynEdit[2]->Lines(), QStringList{"c1"});
+}
+
+void TestMainWindow::openDialogCancelledChangesNothing() {
+    AppFixture f;
+    const QString bank = BankPath(f, BankOfSections(2));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
+    TForm1& w = f.Start();
+    f.prompts.Push(QString());
+    w.MenuItem6->trigger();
+    QCOMPARE(f.prompts.lastFilter, QString("Comment Bank and Text files only (*.txt *.qbk *.qba)"));
+    QCOMPARE(QString::fromStdString(w.Values().lastBankPath), bank);
+    QCOMPARE(w.TabControl1->Count(), 2);
+}
+
+void TestMainWindow::fKeysWorkWhereverTheFocusIs() {
+    AppFixture f;
+    TForm1& w = f.Start();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (QWidget* focus : QList<QWidget*>{w.Memo1, w.Edit1, w.SynEdit[0]}) {
+        focus->setFocus();
+        f.prompts.Push(QString());
+        QTest::keyClick(focus, Qt::Key_F3);
+        QCOMPARE(f.prompts.Texts("open").size() > 0, true);
+        f.prompts.ClearShown();
+    }
+    QTest::keyClick(w.Memo1, Qt::Key_F6);
+    QVERIFY(w.Panel4->isVisible());
+}
+
+void TestMainWindow::exitWritesSettings() {
+    AppFixture f;
+    TForm1& w = f.Start();
+    w.Values().shortcuts.words[0] = "their";
+    w.Values().options.jumpForward = true;
+    w.MenuItem10->trigger();
+    QVERIFY(!w.isVisible());
+    const QStringList lines = FileLines(f.SettingsPath());
+    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines[0], QString("their"));
+    QCOMPARE(lines[11], QString("True"));
+    QCOMPARE(lines[13], QString("---"));
+    QCOMPARE(lines[18], QString("0")); // the report font takes the report text colour
+}
+
+void TestMainWindow::bankMarkupAndEncodingShownAsText() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(
+                               f, "//<b>Bold</b> caf\xe9\r\nT&amp\r\n\xc3\xa9l\xc3\xa8ve\r\n\"\r\n")));
+    TForm1& w = f.Start();
+    QCOMPARE(w.StatusPanels[2]->textFormat(), Qt::PlainText);
+    QCOMPARE(w.StatusPanels[2]->text(), QString::fromUtf8("<b>Bold</b> caf\u00e9"));
+    QCOMPARE(w.TabControl1->Captions(), QStringList{"T&amp"});
+    QCOMPARE(w.SynEdit[0]->Lines(), QStringList{QString::fromUtf8("\u00e9l\u00e8ve")});
+}
+
+void TestMainWindow::unreadableBankShowsErrorAndKeepsTabs() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(3))));
+    TForm1& w = f.Start();
+    // A folder where a bank is expected cannot be read.
+    QDir(f.dir.path()).mkdir("folder.txt");
+    f.prompts.Push(f.Path("folder.txt"));
+    w.MenuItem6->trigger();
+    QCOMPARE(f.prompts.Texts("error").size(), 1);
+    QVERIFY(f.prompts.Texts("error").first().contains("directory"));
+    QCOMPARE(w.TabControl1->Count(), 3);
+    for (SectionView* view : w.SynEdit)
+        QVERIFY(view->Lines().isEmpty());
+    QCOMPARE(QString::fromStdString(w.Values().lastBankPath), f.Path("folder.txt"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
