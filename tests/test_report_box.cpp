@@ -1,0 +1,412 @@
+// The report box and the class list: counts, New Paragraph, Copy with the report log, Clear,
+// Save as, the name box, and stepping through a class.
+#include "support/app_fixture.h"
+
+#include "app/bitbtn.h"
+#include "bank/section_view.h"
+#include "bank/tab_control.h"
+#include "settings/change_lang.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextBlock>
+
+using namespace quillon;
+using quillon::test::AppFixture;
+
+namespace {
+
+const QByteArray kBank = "Effort\r\n# tries hard.\r\n^ is kind.\r\n\"\r\nBehaviour\r\n# listens.\r\n\"\r\n";
+
+void ClickLine(SectionView* view, int line) {
+    QTextCursor c(view->document()->findBlockByNumber(line));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(c).center() + QPoint(4, 0));
+}
+
+struct Started {
+    AppFixture f;
+    TForm1* w = nullptr;
+    explicit Started(bool withBank = true) {
+        if (withBank)
+            f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.WriteFile("bank.txt", kBank)));
+        w = &f.Start();
+    }
+};
+
+// Ticks "Save as ..." and chooses the given log file.
+void ChooseLog(Started& s, const QString& path) {
+    s.f.prompts.Push(path);
+    s.w->CheckBox1->setChecked(true);
+}
+
+QString Lf(const char* text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+class TestReportBox : public QObject {
+    Q_OBJECT
+private slots:
+    void counts_data();
+    void counts();
+    void newParagraphThenComment();
+    void copyEmptyReportKeepsClipboardAndLogsEmptyEntry();
+    void copyLogsIntoExistingFileInOrder();
+    void unwritableLogShowsMessageAndKeepsTheClass();
+    void clearAnsweredNoAndYes();
+    void clearKeepsGenderForSingleSexGroup();
+    void clearWithPanelShownAsksNothing();
+    void clearRestoresViewsFromLoad();
+    void clearBeforeAnyBankEmptiesEveryView();
+    void clearFromLaterTabWithoutNameShowsMessage();
+    void saveAsCancelled();
+    void saveAsChoosesLogWithoutTouchingIt();
+    void leavingNameBoxTidiesIt_data();
+    void leavingNameBoxTidiesIt();
+    void stepThroughClass();
+    void blankLineStopsStepping();
+    void copyPastLastStudent();
+    void goOnStartText();
+    void enterAndEscReachPanelOnlyWhenShown();
+};
+
+void TestReportBox::counts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("words");
+    QTest::newRow("sentence") << "Sam's work (e.g. science) is good." << 34 << 7;
+    QTest::newRow("line break counts two") << "one\ntwo" << 8 << 2;
+    QTest::newRow("joined words") << "don't well-done Good!" << 21 << 3;
+    QTest::newRow("number splits") << "7.5" << 3 << 2;
+    QTest::newRow("accents count once") << Lf("caf\u00e9 \u00e9l\u00e8ve") << 10 << 2;
+}
+
+void TestReportBox::counts() {
+    QFETCH(QString, text);
+    QFETCH(int, characters);
+    QFETCH(int, words);
+    Started s(false);
+    s.w->Memo1->setPlainText(text);
+    QCOMPARE(s.w->StatusPanels[0]->text(), QString("Characters = %1").arg(characters));
+    QCOMPARE(s.w->StatusPanels[1]->text(), QString("Words = %1").arg(words));
+}
+
+void TestReportBox::newParagraphThenComment() {
+    Started s;
+    s.w->Edit1->setText("Sam");
+    s.w->SetGender(Gender::Male);
+    ClickLine(s.w->SynEdit[0], 0);
+    QTest::mouseClick(s.w->BitBtn3, Qt::LeftButton);
+    ClickLine(s.w->SynEdit[0], 1);
+    QCOMPARE(s.w->Memo1->toPlainText(), QString("Sam tries hard.\nHe is kind."));
+    QCOMPARE(s.w->StatusPanels[0]->text(), QString("Characters = 28"));
+}
+
+void TestReportBox::copyEmptyReportKeepsClipboardAndLogsEmptyEntry() {
+    Started s;
+    QApplication::clipboard()->setText("earlier");
+    const QString log = s.f.Path("log.txt");
+    ChooseLog(s, log);
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), QString("earlier"));
+    QCOMPARE(AppFixture::ReadFile(log), QByteArray("Name = \n---------\n\n\n"));
+}
+
+void TestReportBox::copyLogsIntoExistingFileInOrder() {
+    Started s;
+    const QString log = s.f.WriteFile("old.txt", "Kept from before\n");
+    ChooseLog(s, log);
+    QCOMPARE(s.w->windowTitle(), "Quillon - " + log);
+    s.w->Edit1->setText("Amy");
+    s.w->Memo1->setPlainText("First paragraph.\nSecond one.");
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), QString("First paragraph.\nSecond one."));
+    QCOMPARE(s.w->Memo1->textCursor().selectedText().size(), s.w->Memo1->toPlainText().size());
+    s.w->Edit1->setText("Jo");
+    s.w->Memo1->setPlainText("Good.");
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    QCOMPARE(AppFixture::ReadFile(log),
+             QByteArray("Kept from before\n"
+                        "Name = Amy\n------------\nFirst paragraph.Second one.\n\n"
+                        "Name = Jo\n-----------\nGood.\n\n"));
+    // Unticked, copies are not logged, and the log stays chosen.
+    s.w->CheckBox1->setChecked(false);
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    QCOMPARE(AppFixture::ReadFile(log).count("Name = "), 2);
+    QCOMPARE(s.w->windowTitle(), "Quillon - " + log);
+}
+
+void TestReportBox::unwritableLogShowsMessageAndKeepsTheClass() {
+    Started s;
+    const QString log = s.f.Path("log.txt");
+    ChooseLog(s, log);
+    s.w->MenuItem18->trigger();
+    s.w->Memo3->setPlainText("Ann, f\nBob, m");
+    QTest::mouseClick(s.w->BitBtn6, Qt::LeftButton);
+    s.w->Memo1->setPlainText("Ann works well.");
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    QCOMPARE(s.w->Edit1->text(), QString("Bob"));
+    // The log is replaced by a folder after it was chosen.
+    QFile::remove(log);
+    QVERIFY(QDir(s.f.dir.path()).mkdir("log.txt"));
+    s.w->Memo1->setPlainText("Bob works well.");
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    const QStringList messages = s.f.prompts.Texts("message");
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains("directory") && messages[0].contains(log), qPrintable(messages[0]));
+    QCOMPARE(QApplication::clipboard()->text(), QString("Bob works well."));
+    QCOMPARE(s.w->NamePosition, 1);
+    QCOMPARE(s.w->Edit1->text(), QString("Bob"));
+    QCOMPARE(s.w->Memo1->toPlainText(), QString("Bob works well."));
+}
+
+void TestReportBox::clearAnsweredNoAndYes() {
+    Started s;
+    s.w->Edit1->setText("Sam");
+    s.w->SetGender(Gender::Male);
+    s.w->Memo1->setPlainText("Report.");
+    s.f.prompts.Push(false);
+    QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
+    QCOMPARE(s.f.prompts.ShownList().last().title, QString("Quillon"));
+    QCOMPARE(s.f.prompts.ShownList().last().text, QString("Are you sure you want to clear your Report Box"));
+    QCOMPARE(s.w->Memo1->toPlainText(), QString("Report."));
+    QCOMPARE(s.w->Edit1->text(), QString("Sam"));
+    s.f.prompts.Push(true);
+    QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
+    QVERIFY(s.w->Memo1->toPlainText().isEmpty());
+    QVERIFY(s.w->Edit1->text().isEmpty());
+    QCOMPARE(s.w->CurrentGender(), Gender::None);
+    QCOMPARE(s.w->StatusPanels[0]->text(), QString("Characters = 0"));
+    QCOMPARE(s.w->StatusPanels[1]->text(), QString("Words = 0"));
+    // Without the confirmation option nothing is asked.
+    s.w->Values().options.confirmClear = false;
+    s.w->Memo1->setPlainText("Again.");
+    QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
+    QVERIFY(s.w->Memo1->toPlainText().isEmpty());
+    QCOMPARE(s.f.prompts.Texts("question").size(), 2);
+}
+
+void TestReportBox::clearKeepsGenderForSingleSexGroup() {
+    Started s;
+    s.w->Values().options.singleSexGroup = true;
+    s.w->Edit1->setText("Sam");
+    s.w->SetGender(Gender::Female);
+    s.f.prompts.Push(true);
+    QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
+    QCOMPARE(s.w->CurrentGender(), Gender::Female);
+    QVERIFY(s.w->Edit1->text().isEmpty());
+}
+
+void TestReportBox::clearWithPanelShownAsksNothing() {
+    Started s;
+    s.w->MenuItem18->trigger();
+    s.w->Memo1->setPlainText("Report.");
+    QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
+    QVERIFY(s.w->Memo1->toPlainText().isEmpty());
+    QVERIFY(s.f.prompts.ShownList().isEmpty());
+}
+
+void TestReportBox::clearRestoresViewsFromLoad() {
+    Started s;
+    s.w->Edit1->setText("Sam");
+    s.w->SetGender(Gender::Male);
+    ClickLine(s.w->SynEdit[0], 1);
+    QCOMPARE(s.w->SynEdit[0]->textCursor().selectedText(), QString("^ is kind."));
+    s.w->SetTabIndex(1);
+    s.f.prompts.Push(true);
+    QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
+    QCOMPARE(s.w->TabIndex(), 0);
+    QCOMPARE(s.w->SynEdit[0]->Lines(), (QStringList{"# tries hard.", "^ is kind."}));
+    QVERIFY(!s.w->SynEdit[0]->textCursor().hasSelection());
+    QCOMPARE(s.w->SynEdit[1]->Lines(), QStringList{"# listens."});
+}
+
+void TestReportBox::clearBeforeAnyBankEmptiesEveryView() {
+    Started s(false);
+    s.f.prompts.Push(true);
+    QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
+    for (SectionView* view : s.w->SynEdit)
+        QVERIFY(view->Lines().isEmpty());
+}
+
+void TestReportBox::clearFromLaterTabWithoutNameShowsMessage() {
+    Started s;
+    s.w->Edit1->setText("Sam");
+    s.w->SetGender(Gender::Male);
+    s.w->SetTabIndex(1);
+    s.w->Edit1->clear();
+    s.f.prompts.Push(true);
+    QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
+    QCOMPARE(s.f.prompts.Texts("message"), QStringList{"Name and gender are both required"});
+    QCOMPARE(s.w->TabIndex(), 0);
+    QCOMPARE(s.w->CurrentGender(), Gender::None);
+}
+
+void TestReportBox::saveAsCancelled() {
+    Started s;
+    s.f.prompts.Push(QString());
+    s.w->CheckBox1->setChecked(true);
+    QCOMPARE(s.f.prompts.ShownList().first().title, QString("Save your comments as"));
+    QCOMPARE(s.f.prompts.lastFilter, QString("Text file (*.txt)"));
+    QCOMPARE(s.f.prompts.lastSuffix, QString("txt"));
+    QCOMPARE(s.f.prompts.lastFolder, QDir::currentPath());
+    QCOMPARE(s.f.prompts.Texts("message"),
+             QStringList{"Save to file was cancelled - You will not save your comments."});
+    QVERIFY(!s.w->CheckBox1->isChecked());
+    QCOMPARE(s.w->windowTitle(), QString("Quillon"));
+    QVERIFY(s.f.prompts.AllAnswersUsed()); // unticking asked nothing again
+}
+
+void TestReportBox::saveAsChoosesLogWithoutTouchingIt() {
+    Started s;
+    const QString fresh = s.f.Path("new-log.txt");
+    ChooseLog(s, fresh);
+    QVERIFY(QFile::exists(fresh));
+    QCOMPARE(QFileInfo(fresh).size(), 0);
+    const QString existing = s.f.WriteFile("kept.txt", "old");
+    s.w->CheckBox1->setChecked(false);
+    ChooseLog(s, existing);
+    QCOMPARE(AppFixture::ReadFile(existing), QByteArray("old"));
+    QCOMPARE(s.w->ReportLogPath, existing);
+    // A log that cannot be created: the message names the reason, the box stays ticked.
+    s.w->CheckBox1->setChecked(false);
+    ChooseLog(s, s.f.Path("no-such-folder/log.txt"));
+    QCOMPARE(s.f.prompts.Texts("message").size(), 1);
+    QVERIFY(s.f.prompts.Texts("message").first().contains("No such file or directory"));
+    QVERIFY(s.w->CheckBox1->isChecked());
+    QCOMPARE(s.w->windowTitle(), "Quillon - " + s.f.Path("no-such-folder/log.txt"));
+}
+
+void TestReportBox::leavingNameBoxTidiesIt_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tidied");
+    QTest::newRow("blanks around") << "  maria camila  " << "Maria camila";
+    QTest::newRow("blanks only stay") << "   " << "   ";
+    QTest::newRow("accent not raised") << Lf("\u00e9mile") << Lf("\u00e9mile");
+}
+
+void TestReportBox::leavingNameBoxTidiesIt() {
+    QFETCH(QString, typed);
+    QFETCH(QString, tidied);
+    Started s;
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.w->Edit1->setFocus();
+    s.w->Edit1->setText(typed);
+    s.w->SetGender(Gender::Female);
+    // Clicking a comment moves the focus, so the name is tidied before it is used.
+    ClickLine(s.w->SynEdit[0], 0);
+    QCOMPARE(s.w->Edit1->text(), tidied);
+    if (!tidied.trimmed().isEmpty())
+        QCOMPARE(s.w->Memo1->toPlainText(), tidied + " tries hard.");
+}
+
+void TestReportBox::stepThroughClass() {
+    Started s;
+    s.w->MenuItem18->trigger();
+    QVERIFY(s.w->Panel4->isVisible());
+    s.w->Memo3->setPlainText("maria camila, f\n  John ,  M  \nSmith, John, m\njohn\n, f");
+    struct Step {
+        BitBtn* button;
+        QString name;
+        Gender gender;
+        int position;
+    };
+    const QList<Step> steps = {
+        {s.w->BitBtn6, "Maria camila", Gender::Female, 0},
+        {s.w->BitBtn9, "John", Gender::Male, 1},
+        {s.w->BitBtn9, "Smith", Gender::None, 2},
+        {s.w->BitBtn9, "john", Gender::None, 3},
+        {s.w->BitBtn9, "", Gender::Female, 4},
+        {s.w->BitBtn9, "", Gender::Female, 4}, // an empty name box does not move on
+        {s.w->BitBtn11, "john", Gender::None, 3},
+        {s.w->BitBtn5, "Maria camila", Gender::Female, 0},
+        {s.w->BitBtn11, "Maria camila", Gender::Female, 0},
+    };
+    for (const Step& step : steps) {
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        QCOMPARE(s.w->Edit1->text(), step.name);
+        QCOMPARE(s.w->CurrentGender(), step.gender);
+        QCOMPARE(s.w->NamePosition, step.position);
+    }
+    QVERIFY(s.f.prompts.ShownList().isEmpty());
+    QTest::mouseClick(s.w->BitBtn8, Qt::LeftButton);
+    QVERIFY(s.w->Memo3->toPlainText().isEmpty());
+    QCOMPARE(s.w->NamePosition, 0);
+    QTest::mouseClick(s.w->BitBtn7, Qt::LeftButton);
+    QVERIFY(s.w->Panel4->isHidden());
+}
+
+void TestReportBox::blankLineStopsStepping() {
+    Started s;
+    s.w->MenuItem18->trigger();
+    s.w->Memo3->setPlainText("Ann, f\n   \nBob, m");
+    QTest::mouseClick(s.w->BitBtn6, Qt::LeftButton);
+    QTest::mouseClick(s.w->BitBtn9, Qt::LeftButton);
+    QCOMPARE(s.f.prompts.Texts("message"), QStringList{"No More Names"});
+    QVERIFY(s.w->Edit1->text().isEmpty());
+    QCOMPARE(s.w->CurrentGender(), Gender::None);
+    QTest::mouseClick(s.w->BitBtn9, Qt::LeftButton);
+    QCOMPARE(s.f.prompts.Texts("message").size(), 2);
+    QCOMPARE(s.w->NamePosition, 1);
+}
+
+void TestReportBox::copyPastLastStudent() {
+    Started s;
+    s.w->MenuItem18->trigger();
+    s.w->Memo3->setPlainText("Ann, f\nBob, m");
+    QTest::mouseClick(s.w->BitBtn5, Qt::LeftButton);
+    ClickLine(s.w->SynEdit[0], 0);
+    QCOMPARE(s.w->Memo1->toPlainText(), QString("Ann tries hard."));
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton); // no question although confirmation is on
+    QCOMPARE(QApplication::clipboard()->text(), QString("Ann tries hard."));
+    QVERIFY(s.w->Memo1->toPlainText().isEmpty());
+    QCOMPARE(s.w->Edit1->text(), QString("Bob"));
+    QCOMPARE(s.w->CurrentGender(), Gender::Male);
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    QCOMPARE(s.f.prompts.Texts("message"), (QStringList{"No More Names", "No More Names"}));
+    QCOMPARE(s.w->NamePosition, 3);
+    QVERIFY(s.f.prompts.Texts("question").isEmpty());
+    // Hidden, Copy no longer moves the class on.
+    QTest::mouseClick(s.w->BitBtn7, Qt::LeftButton);
+    QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
+    QCOMPARE(s.w->NamePosition, 3);
+}
+
+void TestReportBox::goOnStartText() {
+    Started s(false);
+    s.w->MenuItem18->trigger();
+    QTest::mouseClick(s.w->BitBtn6, Qt::LeftButton);
+    QCOMPARE(s.w->Edit1->text(), QString("Put name and gender"));
+    QCOMPARE(s.w->CurrentGender(), Gender::None);
+    QCOMPARE(s.w->Memo3->document()->blockCount(), 10);
+}
+
+void TestReportBox::enterAndEscReachPanelOnlyWhenShown() {
+    Started s;
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.w->Memo3->setPlainText("Ann, f\nBob, m");
+    s.w->Edit1->setFocus();
+    QTest::keyClick(s.w->Edit1, Qt::Key_Return);
+    QTest::keyClick(s.w->Edit1, Qt::Key_Escape);
+    QVERIFY(s.w->Edit1->text().isEmpty());
+    QCOMPARE(s.w->Memo3->toPlainText(), QString("Ann, f\nBob, m"));
+    s.w->MenuItem18->trigger();
+    s.w->Edit1->setFocus();
+    QTest::keyClick(s.w->Edit1, Qt::Key_Return);
+    QCOMPARE(s.w->Edit1->text(), QString("Ann"));
+    QTest::keyClick(s.w->Edit1, Qt::Key_Escape);
+    QVERIFY(s.w->Memo3->toPlainText().isEmpty());
+}
+
+QTEST_MAIN(TestReportBox)
+#include "test_report_box.moc"
