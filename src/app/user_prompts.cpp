@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,7 +74,12 @@ std::optional<QString> QtUserPrompts::SaveFile(QWidget* parent, const QString& t
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    QString path = dialog.selectedFiles().constFirst();
+    // The system's own dialog may not add the suffix to a new name typed without one.
+    const QFileInfo info(path);
+    if (!defaultSuffix.isEmpty() && info.suffix().isEmpty() && !info.exists())
+        path += QLatin1Char('.') + defaultSuffix;
+    return path;
 }
 
 std::optional<QColor> QtUserPrompts::PickColour(QWidget* parent, const QColor& initial) {

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTextBlock>
 
 namespace quillon {
 
@@ -24,33 +25,91 @@ SectionView::SectionView(bool withKeys, QWidget* parent)
 }
 
 void SectionView::SetText(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
+    // The document keeps lines apart with LF only; one break at the very end adds no line.
+    QString plain;
+    plain.reserve(text.size());
+    int lines = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << text.mid(start, i - start);
             if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-            start = i + 1;
+            ++lines;
+            if (i + 1 < n)
+                plain += QLatin1Char('\n');
+        } else {
+            plain += c;
         }
     }
-    if (start < n)
-        lines << text.mid(start);
-    SetLines(lines);
+    if (n > 0 && text.at(n - 1) != QLatin1Char('\r') && text.at(n - 1) != QLatin1Char('\n'))
+        ++lines;
+    SetJoinedLines(plain, lines);
 }
 
 void SectionView::SetLines(const QStringList& lines) {
-    lines_ = lines;
-    setPlainText(lines_.join(QLatin1Char('\n')));
+    SetJoinedLines(lines.join(QLatin1Char('\n')), static_cast<int>(lines.size()));
+}
+
+void SectionView::SetJoinedLines(const QString& joined, int count) {
+    lineCount_ = count;
+    longLines_.clear();
+    qsizetype start = 0;
+    bool anyLong = false;
+    for (qsizetype i = 0; i <= joined.size(); ++i) {
+        if (i == joined.size() || joined.at(i) == QLatin1Char('\n')) {
+            if (i - start > kLongestShownLine) {
+                anyLong = true;
+                break;
+            }
+            start = i + 1;
+        }
+    }
+    if (!anyLong) {
+        setPlainText(joined);
+    } else {
+        QString shown;
+        start = 0;
+        int line = 0;
+        for (qsizetype i = 0; i <= joined.size(); ++i) {
+            if (i == joined.size() || joined.at(i) == QLatin1Char('\n')) {
+                const qsizetype len = i - start;
+                if (len > kLongestShownLine) {
+                    longLines_.insert(line, joined.mid(start, len));
+                    shown += QStringView(joined).mid(start, kLongestShownLine);
+                    shown += QChar(0x2026);
+                } else {
+                    shown += QStringView(joined).mid(start, len);
+                }
+                if (i < joined.size())
+                    shown += QLatin1Char('\n');
+                start = i + 1;
+                ++line;
+            }
+        }
+        setPlainText(shown);
+    }
     moveCursor(QTextCursor::Start);
+}
+
+QString SectionView::FullLine(const QTextBlock& block) const {
+    const auto it = longLines_.constFind(block.blockNumber());
+    return it != longLines_.constEnd() ? *it : block.text();
+}
+
+QStringList SectionView::Lines() const {
+    QStringList out;
+    QTextBlock block = document()->firstBlock();
+    for (int i = 0; i < lineCount_ && block.isValid(); ++i, block = block.next())
+        out << FullLine(block);
+    return out;
 }
 
 QString SectionView::Text() const {
     QString out;
-    for (const QString& line : lines_) {
-        out += line;
+    QTextBlock block = document()->firstBlock();
+    for (int i = 0; i < lineCount_ && block.isValid(); ++i, block = block.next()) {
+        out += FullLine(block);
         out += QLatin1String("\r\n");
     }
     return out;
@@ -59,10 +118,9 @@ QString SectionView::Text() const {
 int SectionView::CaretLine() const { return textCursor().blockNumber(); }
 
 QString SectionView::CaretLineText() const {
-    const int line = CaretLine();
-    if (line < 0 || line >= lines_.size())
+    if (lineCount_ == 0)
         return {};
-    return lines_.at(line);
+    return FullLine(textCursor().block());
 }
 
 void SectionView::SetColours(const QColor& background, const QColor& text) {

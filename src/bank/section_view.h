@@ -2,23 +2,33 @@
 // whole line under the pointer and the release reports a click.
 #pragma once
 
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QStringList>
+
+class QTextBlock;
 
 namespace quillon {
 
 class SectionView : public QPlainTextEdit {
     Q_OBJECT
 public:
+    // Longer lines are shown cut short with an ellipsis; laying out a line of millions of
+    // characters would take seconds and hundreds of megabytes.
+    static constexpr int kLongestShownLine = 1000;
+
     // withKeys: the standard caret keys and Ctrl+C; without them no key does anything.
     SectionView(bool withKeys, QWidget* parent);
 
     // Splits at CR LF, LF or CR; a break at the very end adds no empty line.
     void SetText(const QString& text);
     void SetLines(const QStringList& lines);
+    // Lines already joined by LF, with their number (a join of one empty line is empty too).
+    void SetJoinedLines(const QString& joined, int count);
     // Every line followed by CR LF.
     QString Text() const;
-    const QStringList& Lines() const { return lines_; }
+    QStringList Lines() const;
+    int LineCount() const { return lineCount_; }
     // The line the caret stands on; empty when there are no lines.
     QString CaretLineText() const;
     int CaretLine() const;
@@ -37,11 +47,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QString FullLine(const QTextBlock& block) const;
     void SelectLineAt(const QPoint& viewportPos);
 
     bool withKeys_;
     bool pressed_ = false;
-    QStringList lines_;
+    // The document always has one block, so an empty view and a view of one empty line are
+    // told apart by this count.
+    int lineCount_ = 0;
+    // Lines too long to lay out quickly are shown cut short; their whole text is kept here.
+    QHash<int, QString> longLines_;
 };
 
 } // namespace quillon

@@ -17,7 +17,7 @@ namespace quillon {
 void TForm1::LoadCommentBank() {
     for (SectionView* view : SynEdit)
         view->SetLines({});
-    const CommentBank bank = ReadCommentBank(Values().lastBankPath);
+    CommentBank bank = ReadCommentBank(Values().lastBankPath);
 
     StatusPanels[2]->setText(bank.header ? DecodeBankText(*bank.header)
                                          : tr("Get more comments from ") + HomePageAddress());
@@ -34,11 +34,17 @@ void TForm1::LoadCommentBank() {
     TabControl1->SetCaptions(captions);
 
     for (std::size_t k = 0; k < bank.sections.size(); ++k) {
-        QStringList lines;
-        lines.reserve(static_cast<qsizetype>(bank.sections[k].comments.size()));
-        for (const std::string& comment : bank.sections[k].comments)
-            lines << DecodeBankText(comment);
-        SynEdit[k]->SetLines(lines);
+        std::vector<std::string>& comments = bank.sections[k].comments;
+        const int count = static_cast<int>(comments.size());
+        QString joined;
+        for (std::size_t i = 0; i < comments.size(); ++i) {
+            if (i > 0)
+                joined += QLatin1Char('\n');
+            joined += DecodeBankText(comments[i]);
+        }
+        // A large bank is held once in the views, not also in its parsed form.
+        std::vector<std::string>().swap(comments);
+        SynEdit[k]->SetJoinedLines(joined, count);
     }
 
     if (bank.overflow)
