@@ -6,6 +6,7 @@ QUILLON_PACKAGES=(
     qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth python3 python3-xlib
+    dpkg-dev file desktop-file-utils appstream
 )
 
 quillon_install_packages() {

@@ -1,0 +1,61 @@
+# Install layout (GNU directories) and the Debian package made by CPack.
+include(GNUInstallDirs)
+
+set(QUILLON_APP_ID "org.example.quillon")
+set(QUILLON_DESKTOP_FILE "${PROJECT_SOURCE_DIR}/resources/${QUILLON_APP_ID}.desktop")
+set(QUILLON_METAINFO_FILE "${PROJECT_SOURCE_DIR}/resources/${QUILLON_APP_ID}.metainfo.xml")
+
+install(TARGETS quillon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${QUILLON_DESKTOP_FILE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${PROJECT_SOURCE_DIR}/resources/icons/quillon.svg"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES "${QUILLON_METAINFO_FILE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "quillon")
+set(CPACK_PACKAGE_VENDOR "The Quillon developers")
+set(CPACK_PACKAGE_CONTACT "The Quillon developers <${QUILLON_CONTACT_EMAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "school report writer for teachers")
+# One line per line of the package's long description.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quillon helps a teacher write school reports from a comment bank, a plain text\n\
+file of ready-made comment lines in titled sections. Each chosen comment joins\n\
+the report with the student's name and pronouns put in; the finished report is\n\
+copied to the clipboard and can be kept in a report log. A pasted class list is\n\
+stepped through one student per report.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+set(CPACK_DEBIAN_PACKAGE_SECTION "education")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLON_SITE_ADDRESS}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads the SVG icon engine and the platform's fonts at run time, out of dpkg-shlibdeps' sight.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
+
+if(QUILLON_BUILD_TESTS)
+    find_program(QUILLON_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+    find_program(QUILLON_APPSTREAMCLI appstreamcli REQUIRED)
+
+    # The tools exit 0 on some warnings, so any diagnostic they print fails the test as well.
+    add_test(NAME desktop_entry_valid
+             COMMAND ${QUILLON_DESKTOP_FILE_VALIDATE} --no-hints "${QUILLON_DESKTOP_FILE}")
+    set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "error|warning")
+
+    add_test(NAME install_tree_valid
+             COMMAND "${PROJECT_SOURCE_DIR}/tests/install_tree_check.sh"
+                     "${CMAKE_BINARY_DIR}" "${CMAKE_COMMAND}" "${QUILLON_APPSTREAMCLI}")
+    set_tests_properties(install_tree_valid PROPERTIES FAIL_REGULAR_EXPRESSION "(^|\n) *[EWI]: ")
+
+    # Builds the package, installs it on this machine and removes it again; needs root (skipped
+    # otherwise). Leave it out with: ctest -LE package
+    add_test(NAME package_install COMMAND "${PROJECT_SOURCE_DIR}/tests/package_install.sh")
+    set_tests_properties(package_install PROPERTIES
+        LABELS package SKIP_RETURN_CODE 77 TIMEOUT 1800)
+endif()
