@@ -32,6 +32,8 @@ public:
 int main(int argc, char* argv[]) {
     QuillonApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    // Lets desktops match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillon"));
 
     quillon::QtUserPrompts prompts;
     quillon::AppEnvironment environment;

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb from a temporary folder, waits for its window, checks that
+# the settings file appears beside it with the 25 default lines, closes the window and checks
+# the file was written again at exit.
+set -euo pipefail
+
+binary=$1
+tools=$(cd "$(dirname "$0")/tools" && pwd)
+python=/usr/bin/python3
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
+    exit 1
+}
+
+cp "$binary" "$work/quillon"
+
+exec 8>"$work/display"
+Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+display=":$(head -1 "$work/display")"
+
+(cd "$work" && DISPLAY=$display XDG_RUNTIME_DIR="$work" exec ./quillon) >"$work/app.log" 2>&1 &
+app_pid=$!
+
+"$python" "$tools/wait_window.py" "$display" Quillon 60 >/dev/null || fail "no window titled Quillon"
+[ -f "$work/qbk.cfg" ] || fail "qbk.cfg was not created beside the program"
+
+expected=$(printf '%s\r\n' his her he she him her '<' '<' '>' '>' ' ' False False --- arial 10 \
+    FALSE FALSE 16777215 FALSE FALSE 16777215 0 16777147 0 | od -c)
+[ "$(od -c <"$work/qbk.cfg")" = "$expected" ] || fail "qbk.cfg does not hold the 25 default lines"
+
+windows=$("$python" "$tools/close_window.py" --list "$display")
+[ "$(echo "$windows" | grep -c .)" -eq 1 ] || fail "more than the main window is shown: $windows"
+
+# Make the file different, so the write at exit can be seen.
+printf 'marker\r\n' >"$work/qbk.cfg"
+"$python" "$tools/close_window.py" "$display" Quillon 30 >/dev/null || fail "the window did not close"
+wait "$app_pid" || fail "the program ended with status $?"
+app_pid=""
+
+[ "$(grep -c $'\r$' "$work/qbk.cfg")" -eq 25 ] || fail "qbk.cfg was not written again at exit"
+[ "$(head -1 "$work/qbk.cfg")" = $'his\r' ] || fail "qbk.cfg written at exit starts wrongly"
+echo "smoke test passed"
