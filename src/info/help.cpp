@@ -1,10 +1,163 @@
 #include "info/help.h"
 
+#include "app/dialog_look.h"
+#include "info/web_addresses.h"
+
+#include <QIcon>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QStringList>
+#include <QTabBar>
+#include <QVBoxLayout>
+
 namespace quillon {
 
+namespace {
+
+// The platform's tabs are padded so widely that the four captions would not fit the window's
+// width, and scroll buttons would hide the last one; this narrows the padding of this strip.
+class CompactTabs : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace)
+            return 12;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
+QString Thelp::PageText(int page) {
+    QStringList lines;
+    switch (page) {
+    case 1:
+        lines = QStringList{
+            tr("This program will help Teachers write their reports."),
+            QString(),
+            tr("Simply load in a text (or QBK or QBA)  file containing your comments."),
+            QString(),
+            tr("Enter the name and gender of the student."),
+            QString(),
+            tr("Click on the appropriate comment(s) and then click on the tab"),
+            QString(),
+            tr("If your comment needs a slight tweak, then click on the "),
+            tr("box where it has been pasted and change it."),
+            QString(),
+            tr("Simply press the \"copy to clipboard\" comment and then paste"),
+            tr("it your document/report"),
+            QString(),
+            tr("Press Clear and start again. Hope it helps"),
+        };
+        break;
+    case 2:
+        lines = QStringList{
+            tr("If you want to write your own comments, follow these steps"),
+            QString(),
+            tr("1. Open up Notepad (easiest for the task)."),
+            QString(),
+            tr("2. Type in a topic title for the group of comments on the first line,"),
+            tr("     ie Positive and then press Enter."),
+            QString(),
+            tr("3. Write your comments each on a new line, but remember to replace all"),
+            tr("    gender based comments with approriate shortcuts."),
+            QString(),
+            tr("4. If you want to add another title for a new group of comments  "),
+            tr("    put quote marks \" on a new line and then the next line put your"),
+            tr("    new title. "),
+            QString(),
+            tr("5. Go to step 3 until you have finished. When complete put \" on the last "),
+            tr("line."),
+            QString(),
+            tr("6. Save it as a .txt file and you have created a comment bank"),
+            QString(),
+            tr("It should look something like"),
+            QString(),
+            QStringLiteral("Title 1"),
+            QStringLiteral("Comment 1a"),
+            QStringLiteral("Comment 1b"),
+            QStringLiteral("Comment 1c"),
+            QString(),
+            QStringLiteral("\""),
+            QStringLiteral("Title 2"),
+            QString(),
+            QStringLiteral("Comment 2a"),
+            QStringLiteral("Comment 2b"),
+            QStringLiteral("Comment 2c"),
+            QString(),
+            QString(),
+            QStringLiteral("\""),
+        };
+        break;
+    case 3:
+        lines = QStringList{
+            tr("If you would like to donate your comment bank for us to offer to other"),
+            tr("teachers, please email it to ") + ContactEmailAddress() + tr(", letting us know"),
+            tr("which subject and Grade / Key stage you think it is suitable for."),
+            QString(),
+            tr("Please add any link associated with the comment bank donated (such as"),
+            tr("your name, link to school/your site)"),
+            QString(),
+            tr("You can send it in as a text or word processor document."),
+            QString(),
+            tr("We will then upload it and allow others to use it free of charge."),
+            QString(),
+        };
+        break;
+    default:
+        lines = QStringList{
+            tr("If you have any ideas on how this program can be "),
+            tr("improved, or if you have found a bug then please "),
+            tr("send me an email to"),
+            QString(),
+            ContactEmailAddress(),
+        };
+        break;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 Thelp::Thelp(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("help"));
-    setWindowTitle(tr("Help"));
+    PrepareFixedDialog(this, QStringLiteral("help"), tr("Help"), 416, 274);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    TabControl1 = new QTabBar(this);
+    auto* compact = new CompactTabs;
+    compact->setParent(TabControl1);
+    TabControl1->setStyle(compact);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setFocusPolicy(Qt::NoFocus);
+    TabControl1->setExpanding(false);
+    TabControl1->setDrawBase(true);
+    for (const QString& caption : {tr("Introduction"), tr("Make my own Comments"),
+                                   tr("Contribute comments"), tr("More...")})
+        TabControl1->addTab(caption);
+    layout->addWidget(TabControl1);
+
+    for (int i = 0; i < 4; ++i) {
+        auto* memo = new QPlainTextEdit(this);
+        memo->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
+        memo->setPlainText(PageText(i + 1));
+        memo->setReadOnly(i < 3);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(i == 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        Memos[i] = memo;
+        layout->addWidget(memo, 1);
+    }
+    TabControl1->setCurrentIndex(0);
+    TabControl1Change();
+    connect(TabControl1, &QTabBar::currentChanged, this, [this](int) { TabControl1Change(); });
+}
+
+void Thelp::TabControl1Change() {
+    for (QPlainTextEdit* memo : Memos)
+        memo->hide();
+    const int index = TabControl1->currentIndex();
+    if (index >= 0 && index < static_cast<int>(Memos.size()))
+        Memos[index]->show();
 }
 
 } // namespace quillon

@@ -1,10 +1,129 @@
 #include "settings/tform2.h"
 
+#include "app/bitbtn.h"
+#include "app/dialog_look.h"
+#include "settings/change_lang.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
 namespace quillon {
 
-TForm2::TForm2(SharedValues&, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(tr("Change Shortcuts"));
+namespace {
+
+constexpr int kRowTops[5] = {41, 80, 114, 160, 197};
+constexpr int kRowLefts[5] = {37, 38, 38, 37, 37};
+constexpr int kMaleLeft = 104;
+constexpr int kFemaleLeft = 255;
+
+} // namespace
+
+TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_(values) {
+    PrepareFixedDialog(this, QStringLiteral("Form2"), tr("Change Shortcuts"), 392, 378);
+
+    Label6 = new QLabel(tr("Male"), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->move(kMaleLeft, 17);
+    Label7 = new QLabel(tr("Female"), this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->move(kFemaleLeft, 17);
+
+    QFont rowFont(QStringLiteral("Arial"));
+    rowFont.setPixelSize(24);
+    rowFont.setBold(true);
+    QPalette red = palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    const int rowHeight = QFontMetrics(rowFont).height();
+    constexpr int kEditHeight = 23;
+    for (int row = 0; row < 5; ++row) {
+        auto* label = new QLabel(QString(QLatin1Char(kShortcutChars[row])), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
+        label->setFont(rowFont);
+        label->setPalette(red);
+        label->setGeometry(kRowLefts[row], kRowTops[row], 30, rowHeight);
+        RowLabels[row] = label;
+        // Each box sits level with the middle of its row's character.
+        const int top = kRowTops[row] + (rowHeight - kEditHeight) / 2;
+        for (int column = 0; column < 2; ++column) {
+            const int index = 2 * row + column;
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(QStringLiteral("Edit%1").arg(index + 1));
+            edit->setGeometry(column == 0 ? kMaleLeft : kFemaleLeft, top, 80, kEditHeight);
+            Edits[index] = edit;
+        }
+    }
+
+    GroupBox1 = new QGroupBox(tr("Do you want to change the Shortcuts ?"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(43, 255, 299, 49);
+    // Places inside the group are measured from below its caption.
+    const int inside = GroupBox1->fontMetrics().height();
+    auto radio = [this, inside](const char* name, const QString& caption, int left) {
+        auto* b = new QRadioButton(caption, GroupBox1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->move(left, inside + 4);
+        b->resize(b->sizeHint());
+        return b;
+    };
+    RadioButton1 = radio("RadioButton1", tr("No"), 14);
+    RadioButton2 = radio("RadioButton2", tr("Yes"), 107);
+    RadioButton3 = radio("RadioButton3", tr("Reset to Original"), 179);
+    RadioButton1->setChecked(true);
+
+    BitBtn3 = new BitBtn(tr("&OK"), StockIcon(StockGlyph::Ok), BitBtn::Placement::Left, this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setGeometry(64, 332, 75, 30);
+    BitBtn3->setDefault(true);
+    BitBtn2 = new BitBtn(tr("Cancel"), StockIcon(StockGlyph::Cancel), BitBtn::Placement::Left, this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(227, 332, 75, 30);
+
+    QList<QWidget*> order;
+    for (QLineEdit* edit : Edits)
+        order << edit;
+    order << RadioButton1 << BitBtn3 << BitBtn2;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton1Change(); });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton2Change(); });
+    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton3Change(); });
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+void TForm2::FormCreate() {
+    for (std::size_t i = 0; i < Edits.size(); ++i)
+        Edits[i]->setText(QString::fromStdString(values_.shortcuts.words[i]));
+    EnableBoxes(false);
+}
+
+void TForm2::EnableBoxes(bool enabled) {
+    for (QLineEdit* edit : Edits)
+        edit->setEnabled(enabled);
+}
+
+void TForm2::RadioButton1Change() { EnableBoxes(false); }
+
+void TForm2::RadioButton2Change() { EnableBoxes(true); }
+
+void TForm2::RadioButton3Change() {
+    const ShortcutTable defaults = ShortcutTable::Defaults();
+    for (std::size_t i = 0; i < Edits.size(); ++i)
+        Edits[i]->setText(QString::fromStdString(defaults.words[i]));
+    EnableBoxes(false);
+}
+
+void TForm2::BitBtn3Click() {
+    // Every box is written, whatever the choice and whether the boxes are enabled.
+    for (std::size_t i = 0; i < Edits.size(); ++i)
+        values_.shortcuts.words[i] = Edits[i]->text().toStdString();
+    accept();
 }
 
 } // namespace quillon

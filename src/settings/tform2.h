@@ -2,16 +2,46 @@
 
 #include <QDialog>
 
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
 namespace quillon {
 
+class BitBtn;
 struct SharedValues;
-class UserPrompts;
 
-// "Change Shortcuts"
+// "Change Shortcuts": the male and female word of each shortcut character. The boxes are
+// filled once, at creation, and afterwards keep what the user left in them.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
     TForm2(SharedValues& values, QWidget* parent);
+
+    QLabel* Label6 = nullptr; // "Male"
+    QLabel* Label7 = nullptr; // "Female"
+    std::array<QLabel*, 5> RowLabels{};   // Label1 .. Label5: ~ ^ * < >
+    std::array<QLineEdit*, 10> Edits{};   // Edit1 .. Edit10, male then female, row by row
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* RadioButton1 = nullptr; // No
+    QRadioButton* RadioButton2 = nullptr; // Yes
+    QRadioButton* RadioButton3 = nullptr; // Reset to Original
+    BitBtn* BitBtn3 = nullptr;            // OK
+    BitBtn* BitBtn2 = nullptr;            // Cancel
+
+    void FormCreate();
+    void RadioButton1Change();
+    void RadioButton2Change();
+    void RadioButton3Change();
+    void BitBtn3Click();
+
+private:
+    void EnableBoxes(bool enabled);
+
+    SharedValues& values_;
 };
 
 } // namespace quillon
