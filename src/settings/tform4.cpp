@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
@@ -45,11 +47,11 @@ constexpr NamedColour kNamed[ColourList::kNamedColours] = {
 };
 
 QIcon Sample(ColourNumber colour) {
-    QPixmap pm(14, 14);
+    QPixmap pm(12, 12);
     pm.fill(ToQColor(colour));
     QPainter p(&pm);
     p.setPen(Qt::black);
-    p.drawRect(0, 0, 13, 13);
+    p.drawRect(0, 0, 11, 11);
     return QIcon(pm);
 }
 
@@ -76,6 +78,8 @@ void ColourSwatch::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 ColourList::ColourList(QWidget* parent) : QComboBox(parent) {
+    setIconSize(QSize(12, 12));
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const NamedColour& c : kNamed) {
         const ColourNumber n = c.red + 256 * c.green + 65536 * static_cast<ColourNumber>(c.blue);
         addItem(Sample(n), tr(c.name), QVariant::fromValue<qlonglong>(n));
@@ -117,15 +121,20 @@ TForm4::TForm4(SharedValues& values, UserPrompts& prompts, QWidget* parent)
     Panel1 = new ColourSwatch(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(216, 30, 64, 21);
+    // A list too narrow for its longest name grows to the left, keeping its right edge.
+    auto placeList = [](ColourList* list, int top) {
+        const int width = std::max(100, list->sizeHint().width());
+        list->setGeometry(216 + 100 - width, top, width, 22);
+    };
     ColorBox1 = new ColourList(this);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    ColorBox1->setGeometry(216, 66, 100, 22);
+    placeList(ColorBox1, 66);
     Panel3 = new ColourSwatch(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(216, 107, 64, 26);
     ColorBox2 = new ColourList(this);
     ColorBox2->setObjectName(QStringLiteral("ColorBox2"));
-    ColorBox2->setGeometry(216, 152, 100, 22);
+    placeList(ColorBox2, 152);
 
     auto button = [this](const char* name, const QString& caption, StockGlyph glyph, int left) {
         auto* b = new BitBtn(caption, StockIcon(glyph), BitBtn::Placement::Left, this);

@@ -1,0 +1,862 @@
+// The settings dialogs, Reset All, the font command, and the help, about and upgrade windows,
+// driven through the main window's commands with every modal window answered by a script.
+#include "support/app_fixture.h"
+
+#include "app/bitbtn.h"
+#include "app/colour.h"
+#include "bank/section_view.h"
+#include "bank/tab_control.h"
+#include "info/aboutbox.h"
+#include "info/help.h"
+#include "info/upgrade.h"
+#include "info/web_addresses.h"
+#include "settings/change_lang.h"
+#include "settings/settings_file.h"
+#include "settings/tform2.h"
+#include "settings/tform3.h"
+#include "settings/tform4.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
+
+using namespace quillon;
+using quillon::test::AppFixture;
+
+namespace {
+
+// Shows the window as a modal run would, takes the steps, and reports how it closed; a window
+// the steps leave open is closed by its close box.
+template <typename Dialog>
+ScriptedPrompts::ModalAction Modal(std::function<void(Dialog*)> steps) {
+    return [steps](QDialog* d) {
+        auto* dialog = qobject_cast<Dialog*>(d);
+        if (!dialog)
+            qFatal("unexpected window %s", qPrintable(d->objectName()));
+        d->show();
+        steps(dialog);
+        if (d->isVisible())
+            d->reject();
+        return d->result();
+    };
+}
+
+void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+QStringList Words(const ShortcutTable& t) {
+    QStringList out;
+    for (const std::string& w : t.words)
+        out << QString::fromStdString(w);
+    return out;
+}
+
+QStringList Boxes(const TForm2* f) {
+    QStringList out;
+    for (const QLineEdit* e : f->Edits)
+        out << e->text();
+    return out;
+}
+
+QString Choice(const TForm2* f) {
+    for (const QRadioButton* b : {f->RadioButton1, f->RadioButton2, f->RadioButton3})
+        if (b->isChecked())
+            return b->text();
+    return {};
+}
+
+QStringList KeyLines(const TForm1& w) { return {w.Label7->text(), w.Label8->text(), w.Label9->text()}; }
+
+// Options as four letters, Y for on: single sex group, jump forward, extra space, confirm clear.
+QString OptionsCode(const UserOptions& o) {
+    QString code;
+    code += o.singleSexGroup ? 'Y' : 'N';
+    code += o.jumpForward ? 'Y' : 'N';
+    code += o.extraSpace == kExtraSpaceOn ? 'Y' : o.extraSpace == kExtraSpaceOff ? 'N' : '?';
+    code += o.confirmClear ? 'Y' : 'N';
+    return code;
+}
+
+// What the options dialog shows, in the same letters; '?' where a pair has not exactly one
+// button selected.
+QString ShownCode(const TForm3* f) {
+    const QRadioButton* pairs[4][2] = {{f->RadioButton1, f->RadioButton2},
+                                       {f->RadioButton3, f->RadioButton4},
+                                       {f->RadioButton5, f->RadioButton6},
+                                       {f->RadioButton7, f->RadioButton8}};
+    QString code;
+    for (const auto& pair : pairs) {
+        if (pair[0]->isChecked() == pair[1]->isChecked())
+            code += '?';
+        else
+            code += pair[1]->isChecked() ? 'Y' : 'N';
+    }
+    return code;
+}
+
+ColourNumber Rgb(int r, int g, int b) { return r + 256 * g + 65536 * static_cast<ColourNumber>(b); }
+
+// A settings file whose every value differs from the defaults.
+SettingsRecord CustomSettings(const QString& bankPath) {
+    SettingsRecord r = SettingsRecord::Defaults();
+    r.shortcuts = {{"his1", "her1", "he1", "she1", "him1", "her2", "lt1", "lt2", "gt1", "gt2"}};
+    r.extraSpace = kExtraSpaceOn;
+    r.jumpForward = true;
+    r.singleSexGroup = true;
+    r.bankPath = bankPath.toStdString();
+    r.font.name = "Liberation Serif";
+    r.font.size = 14;
+    r.colours = {Rgb(255, 0, 0), Rgb(0, 0, 128), Rgb(0, 255, 0), Rgb(128, 0, 0)};
+    r.font.colour = r.colours.reportText;
+    return r;
+}
+
+void WriteSettingsFile(AppFixture& f, const SettingsRecord& r) {
+    f.WriteFile(QStringLiteral("qbk.cfg"), QByteArray::fromStdString(FormatSettings(r)));
+}
+
+QString TwoSectionBank() { return QStringLiteral(QUILLON_TEST_DATA "/two_sections.txt"); }
+
+QColor Background(const QWidget* w) { return w->palette().color(QPalette::Base); }
+QColor TextColour(const QWidget* w) { return w->palette().color(QPalette::Text); }
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void windows_data();
+    void windows();
+
+    void shortcuts_data();
+    void shortcuts();
+    void keyLinesRefreshAfterCancelAndResetAll();
+
+    void options_data();
+    void options();
+    void optionHelp_data();
+    void optionHelp();
+
+    void colourDefault();
+    void swatchThenCancel();
+    void colourListsOk();
+    void colourNotInList_data();
+    void colourNotInList();
+
+    void font_data();
+    void font();
+
+    void resetAnsweredNo();
+    void resetAnsweredYes();
+    void resetTabMessage_data();
+    void resetTabMessage();
+
+    void helpTabs();
+    void helpPages_data();
+    void helpPages();
+
+    void aboutBox();
+    void upgrade_data();
+    void upgrade();
+    void webLinks_data();
+    void webLinks();
+};
+
+// ---- All six windows ----
+
+void TestDialogs::windows_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("shortcuts") << "Form2" << "Change Shortcuts" << QSize(392, 378);
+    QTest::newRow("about") << "Aboutbox" << "About this Program" << QSize(320, 240);
+    QTest::newRow("options") << "Form3" << "Options" << QSize(320, 352);
+    QTest::newRow("help") << "help" << "Help" << QSize(416, 274);
+    QTest::newRow("upgrade") << "update1" << "Upgrade Information" << QSize(333, 271);
+    QTest::newRow("colours") << "Form4" << "Colour Changer" << QSize(320, 273);
+}
+
+void TestDialogs::windows() {
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    AppFixture f;
+    TForm1& w = f.Start();
+    w.setGeometry(100, 80, 930, 654);
+    auto* dialog = w.findChild<QDialog*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), title);
+    QVERIFY(!dialog->windowIcon().isNull());
+    QCOMPARE(dialog->minimumSize(), size);
+    QCOMPARE(dialog->maximumSize(), size);
+    dialog->show();
+    const QPoint offset = dialog->geometry().center() - w.geometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("off centre by %1, %2")
+                                                           .arg(offset.x())
+                                                           .arg(offset.y())));
+    dialog->hide();
+}
+
+// ---- Shortcut words ----
+
+void TestDialogs::shortcuts_data() {
+    // Steps: "yes", "no", "reset" choose; "type:N=text" types into EditN (empty text empties).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QStringList>("keyLines");
+    QTest::addColumn<QStringList>("boxesNext");
+    QTest::addColumn<QString>("choiceNext");
+    QTest::addColumn<QStringList>("tableAfterNextOk");
+
+    const QStringList custom = {"his1", "her1", "he1", "she1", "him1", "her2", "lt1", "lt2", "gt1", "gt2"};
+    const QStringList customKeys = {"~ = his1 / her1", "^ = he1 / she1", "* = him1 / her2"};
+    const QStringList defaults = {"his", "her", "he", "she", "him", "her", "<", "<", ">", ">"};
+    QStringList their = custom;
+    their[0] = their[1] = "their";
+    QStringList it = custom;
+    it[2] = "it";
+    QStringList emptied = custom;
+    emptied[5] = "";
+
+    QTest::newRow("untouched OK") << QStringList{} << true << custom << customKeys << custom << "No"
+                                  << custom;
+    QTest::newRow("typing while No changes nothing")
+        << QStringList{"type:1=zzz"} << true << custom << customKeys << custom << "No" << custom;
+    QTest::newRow("their for both genders")
+        << QStringList{"yes", "type:1=their", "type:2=their"} << true << their
+        << QStringList{"~ = their / their", "^ = he1 / she1", "* = him1 / her2"} << their << "Yes"
+        << their;
+    QTest::newRow("typed then No, OK writes them")
+        << QStringList{"yes", "type:3=it", "no"} << true << it
+        << QStringList{"~ = his1 / her1", "^ = it / she1", "* = him1 / her2"} << it << "No" << it;
+    QTest::newRow("emptied box") << QStringList{"yes", "type:6="} << true << emptied
+                                 << QStringList{"~ = his1 / her1", "^ = he1 / she1", "* = him1 / "}
+                                 << emptied << "Yes" << emptied;
+    QTest::newRow("reset to original then Cancel")
+        << QStringList{"reset"} << false << custom << customKeys << defaults << "Reset to Original"
+        << defaults;
+    QTest::newRow("typed then Cancel") << QStringList{"yes", "type:1=their", "type:2=their"} << false
+                                       << custom << customKeys << their << "Yes" << their;
+    QTest::newRow("rows four and five")
+        << QStringList{"yes", "type:7=Mr", "type:8=Ms", "type:9=sir", "type:10=madam"} << true
+        << QStringList{"his1", "her1", "he1", "she1", "him1", "her2", "Mr", "Ms", "sir", "madam"}
+        << customKeys
+        << QStringList{"his1", "her1", "he1", "she1", "him1", "her2", "Mr", "Ms", "sir", "madam"}
+        << "Yes"
+        << QStringList{"his1", "her1", "he1", "she1", "him1", "her2", "Mr", "Ms", "sir", "madam"};
+}
+
+void TestDialogs::shortcuts() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, table);
+    QFETCH(QStringList, keyLines);
+    QFETCH(QStringList, boxesNext);
+    QFETCH(QString, choiceNext);
+    QFETCH(QStringList, tableAfterNextOk);
+
+    AppFixture f;
+    WriteSettingsFile(f, CustomSettings(QStringLiteral("---")));
+    TForm1& w = f.Start();
+
+    f.prompts.Push(Modal<TForm2>([&](TForm2* d) {
+        QCOMPARE(Boxes(d), Words(w.Values().shortcuts));
+        QCOMPARE(Choice(d), QStringLiteral("No"));
+        for (const QString& step : steps) {
+            if (step == "yes")
+                Click(d->RadioButton2);
+            else if (step == "no")
+                Click(d->RadioButton1);
+            else if (step == "reset")
+                Click(d->RadioButton3);
+            else {
+                const int eq = step.indexOf('=');
+                const int box = step.mid(5, eq - 5).toInt();
+                Type(d->Edits[box - 1], step.mid(eq + 1));
+            }
+        }
+        const bool enabled = Choice(d) == "Yes";
+        for (const QLineEdit* e : d->Edits)
+            QCOMPARE(e->isEnabled(), enabled);
+        Click(ok ? static_cast<QAbstractButton*>(d->BitBtn3) : d->BitBtn2);
+    }));
+    Click(w.BitBtn10);
+    QCOMPARE(Words(w.Values().shortcuts), table);
+    QCOMPARE(KeyLines(w), keyLines);
+
+    f.prompts.Push(Modal<TForm2>([&](TForm2* d) {
+        QCOMPARE(Boxes(d), boxesNext);
+        QCOMPARE(Choice(d), choiceNext);
+        Click(d->BitBtn3);
+    }));
+    Click(w.BitBtn10);
+    QCOMPARE(Words(w.Values().shortcuts), tableAfterNextOk);
+    QVERIFY(f.prompts.AllAnswersUsed());
+}
+
+void TestDialogs::keyLinesRefreshAfterCancelAndResetAll() {
+    AppFixture f;
+    WriteSettingsFile(f, CustomSettings(QStringLiteral("---")));
+    TForm1& w = f.Start();
+    const QStringList customKeys = {"~ = his1 / her1", "^ = he1 / she1", "* = him1 / her2"};
+
+    // Reset All puts the default words in the table but leaves the key lines and the boxes.
+    f.prompts.Push(true);
+    w.MenuItem22->trigger();
+    QCOMPARE(w.Values().shortcuts, ShortcutTable::Defaults());
+    QCOMPARE(KeyLines(w), customKeys);
+
+    // Cancel still refreshes the key lines, from the table as it now stands.
+    f.prompts.Push(Modal<TForm2>([](TForm2* d) { Click(d->BitBtn2); }));
+    Click(w.BitBtn10);
+    QCOMPARE(KeyLines(w), (QStringList{"~ = his / her", "^ = he / she", "* = him / her"}));
+
+    // The boxes still hold the words from before the reset, and OK writes them back.
+    f.prompts.Push(Modal<TForm2>([](TForm2* d) {
+        QCOMPARE(d->Edits[0]->text(), QStringLiteral("his1"));
+        Click(d->BitBtn3);
+    }));
+    Click(w.BitBtn10);
+    QCOMPARE(w.Values().shortcuts.words[0], std::string("his1"));
+    QCOMPARE(KeyLines(w), customKeys);
+}
+
+// ---- Options ----
+
+void TestDialogs::options_data() {
+    QTest::addColumn<bool>("restoredOn"); // settings with the three stored options on
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("shownNext");
+    QTest::addColumn<QString>("afterNextOk");
+
+    QTest::newRow("first run, untouched OK")
+        << false << QStringList{} << true << "NNNY" << "NNNY" << "NNNY" << "NNNY";
+    QTest::newRow("restored on, untouched OK")
+        << true << QStringList{} << true << "YYYY" << "YYYY" << "YYYY" << "YYYY";
+    QTest::newRow("extra space Yes then Cancel")
+        << false << QStringList{"RadioButton6"} << false << "NNNY" << "NNNY" << "NNYY" << "NNYY";
+    QTest::newRow("every option changed")
+        << false << QStringList{"RadioButton2", "RadioButton4", "RadioButton6", "RadioButton7"}
+        << true << "NNNY" << "YYYN" << "YYYN" << "YYYN";
+    QTest::newRow("restored on, turned off")
+        << true << QStringList{"RadioButton1", "RadioButton3", "RadioButton5"} << true << "YYYY"
+        << "NNNY" << "NNNY" << "NNNY";
+}
+
+void TestDialogs::options() {
+    QFETCH(bool, restoredOn);
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, ok);
+    QFETCH(QString, shown);
+    QFETCH(QString, after);
+    QFETCH(QString, shownNext);
+    QFETCH(QString, afterNextOk);
+
+    AppFixture f;
+    if (restoredOn)
+        WriteSettingsFile(f, CustomSettings(QStringLiteral("---")));
+    TForm1& w = f.Start();
+
+    f.prompts.Push(Modal<TForm3>([&](TForm3* d) {
+        QCOMPARE(ShownCode(d), shown);
+        for (const QString& name : clicks)
+            Click(d->findChild<QRadioButton*>(name));
+        Click(ok ? static_cast<QAbstractButton*>(d->BitBtn1) : d->BitBtn2);
+    }));
+    w.MenuItem17->trigger();
+    QCOMPARE(OptionsCode(w.Values().options), after);
+
+    f.prompts.Push(Modal<TForm3>([&](TForm3* d) {
+        QCOMPARE(ShownCode(d), shownNext);
+        Click(d->BitBtn1);
+    }));
+    w.MenuItem17->trigger();
+    QCOMPARE(OptionsCode(w.Values().options), afterNextOk);
+    QVERIFY(f.prompts.AllAnswersUsed());
+}
+
+void TestDialogs::optionHelp_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("single sex group")
+        << 1
+        << "If you have a single sex class or group, then the program will preserve the gender "
+           "selected when you press the Clear button.";
+    QTest::newRow("jump forward") << 2 << "If selected, the program will jump to the next tab.";
+    QTest::newRow("extra space")
+        << 3
+        << "When writing the report, the program puts in 1 space after the full stop. If you "
+           "select this option, the program will put 2 spaces after the full stop.";
+    QTest::newRow("confirm clear")
+        << 4
+        << "The program will confirm that you want to clear (delete) the report you have "
+           "created. Select No and it will clear it without confirmation.";
+}
+
+void TestDialogs::optionHelp() {
+    QFETCH(int, button);
+    QFETCH(QString, text);
+    AppFixture f;
+    TForm1& w = f.Start();
+    f.prompts.Push(Modal<TForm3>([&](TForm3* d) {
+        Click(d->RadioButton2);
+        Click(d->SpeedButtons[button - 1]);
+        QCOMPARE(f.prompts.Texts("information"), QStringList{text});
+        QCOMPARE(ShownCode(d), QStringLiteral("YNNY"));
+        QCOMPARE(OptionsCode(w.Values().options), QStringLiteral("NNNY"));
+        QVERIFY(d->isVisible());
+        Click(d->BitBtn2);
+    }));
+    w.MenuItem17->trigger();
+    QCOMPARE(OptionsCode(w.Values().options), QStringLiteral("NNNY"));
+}
+
+// ---- Colours ----
+
+void TestDialogs::colourDefault() {
+    AppFixture f;
+    WriteSettingsFile(f, CustomSettings(QStringLiteral("---")));
+    TForm1& w = f.Start();
+    QCOMPARE(Background(w.Memo1), QColor(0, 255, 0));
+
+    f.prompts.Push(Modal<TForm4>([](TForm4* d) {
+        QCOMPARE(d->Panel1->Colour(), Rgb(255, 0, 0));
+        QCOMPARE(d->ColorBox1->currentText(), QStringLiteral("Navy"));
+        Click(d->BitBtn3);
+        QVERIFY(!d->isVisible());
+    }));
+    w.MenuItem20->trigger();
+    QVERIFY(w.Values().colours == ColourSet{});
+    QCOMPARE(Background(w.Memo1), QColor(187, 255, 255));
+    QCOMPARE(TextColour(w.Memo1), QColor(Qt::black));
+    QCOMPARE(Background(w.SynEdit[0]), QColor(Qt::white));
+    QCOMPARE(TextColour(w.SynEdit[14]), QColor(Qt::black));
+
+    f.prompts.Push(Modal<TForm4>([](TForm4* d) {
+        QCOMPARE(d->Panel1->Colour(), kWhite);
+        QCOMPARE(d->ColorBox1->currentText(), QStringLiteral("Black"));
+        QCOMPARE(d->Panel3->Colour(), kPaleCyan);
+        QCOMPARE(d->ColorBox2->currentText(), QStringLiteral("Black"));
+        Click(d->BitBtn2);
+    }));
+    w.MenuItem20->trigger();
+    QVERIFY(w.Values().colours == ColourSet{});
+}
+
+void TestDialogs::swatchThenCancel() {
+    AppFixture f;
+    TForm1& w = f.Start();
+
+    f.prompts.Push(Modal<TForm4>([&](TForm4* d) {
+        f.prompts.Push(QColor(Qt::red));
+        QTest::mouseClick(d->Panel1, Qt::LeftButton);
+        // The picker opens at black the first time, whatever the swatch shows.
+        QCOMPARE(f.prompts.lastInitialColour, QColor(Qt::black));
+        QCOMPARE(d->Panel1->Colour(), Rgb(255, 0, 0));
+        Click(d->BitBtn2);
+    }));
+    w.MenuItem20->trigger();
+    QCOMPARE(w.Values().colours.bankBackground, kWhite);
+    QCOMPARE(Background(w.SynEdit[0]), QColor(Qt::white));
+
+    f.prompts.Push(Modal<TForm4>([&](TForm4* d) {
+        QCOMPARE(d->Panel1->Colour(), Rgb(255, 0, 0));
+        // A cancelled picker changes nothing; it opened where it was last confirmed.
+        f.prompts.Push(QColor());
+        QTest::mouseClick(d->Panel1, Qt::LeftButton);
+        QCOMPARE(f.prompts.lastInitialColour, QColor(Qt::red));
+        QCOMPARE(d->Panel1->Colour(), Rgb(255, 0, 0));
+        // The other swatch has its own picker, still at black.
+        f.prompts.Push(QColor(10, 20, 30));
+        QTest::mouseClick(d->Panel3, Qt::LeftButton);
+        QCOMPARE(f.prompts.lastInitialColour, QColor(Qt::black));
+        Click(d->BitBtn1);
+    }));
+    w.MenuItem20->trigger();
+    QCOMPARE(w.Values().colours.bankBackground, Rgb(255, 0, 0));
+    QCOMPARE(w.Values().colours.reportBackground, Rgb(10, 20, 30));
+    QCOMPARE(Background(w.SynEdit[0]), QColor(Qt::red));
+    QCOMPARE(Background(w.Memo1), QColor(10, 20, 30));
+    QVERIFY(f.prompts.AllAnswersUsed());
+}
+
+void TestDialogs::colourListsOk() {
+    AppFixture f;
+    TForm1& w = f.Start();
+    f.prompts.Push(Modal<TForm4>([](TForm4* d) {
+        QCOMPARE(d->ColorBox1->count(), 20);
+        d->ColorBox1->setCurrentIndex(d->ColorBox1->findText("Navy"));
+        d->ColorBox2->setCurrentIndex(d->ColorBox2->findText("Money Green"));
+        Click(d->BitBtn1);
+    }));
+    w.MenuItem20->trigger();
+    QCOMPARE(w.Values().colours.bankText, Rgb(0, 0, 128));
+    QCOMPARE(w.Values().colours.reportText, Rgb(192, 220, 192));
+    QCOMPARE(TextColour(w.SynEdit[3]), QColor(0, 0, 128));
+    QCOMPARE(TextColour(w.Memo1), QColor(192, 220, 192));
+}
+
+void TestDialogs::colourNotInList_data() {
+    QTest::addColumn<qlonglong>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("named colour") << qlonglong(Rgb(166, 202, 240)) << "Sky Blue" << 20;
+    QTest::newRow("unnamed colour") << qlonglong(Rgb(1, 2, 3)) << "Custom" << 21;
+    QTest::newRow("beyond 24 bits") << qlonglong(536870912) << "Custom" << 21;
+}
+
+void TestDialogs::colourNotInList() {
+    QFETCH(qlonglong, stored);
+    QFETCH(QString, shown);
+    QFETCH(int, entries);
+    AppFixture f;
+    SettingsRecord r = SettingsRecord::Defaults();
+    r.colours.bankText = stored;
+    r.colours.reportText = stored;
+    WriteSettingsFile(f, r);
+    TForm1& w = f.Start();
+    f.prompts.Push(Modal<TForm4>([&](TForm4* d) {
+        for (const ColourList* list : {d->ColorBox1, d->ColorBox2}) {
+            QCOMPARE(list->currentText(), shown);
+            QCOMPARE(list->count(), entries);
+        }
+        // Leaving the list and coming back to the stored colour keeps it.
+        d->ColorBox2->setCurrentIndex(0);
+        d->ColorBox2->setCurrentIndex(d->ColorBox2->findText(shown));
+        Click(d->BitBtn1);
+    }));
+    w.MenuItem20->trigger();
+    QCOMPARE(qlonglong(w.Values().colours.bankText), stored);
+    QCOMPARE(qlonglong(w.Values().colours.reportText), stored);
+}
+
+// ---- Font ----
+
+void TestDialogs::font_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestDialogs::font() {
+    QFETCH(bool, confirm);
+    AppFixture f;
+    TForm1& w = f.Start();
+    w.Memo1->setPlainText(QStringLiteral("First line.\nSecond line."));
+    const QFont before = w.Memo1->font();
+    const QColor textBefore = TextColour(w.Memo1);
+
+    QFont chosen(QStringLiteral("Liberation Serif"));
+    chosen.setPointSize(20);
+    chosen.setItalic(true);
+    // A font with no family at all is the script's way of cancelling the dialog.
+    QFont cancel;
+    cancel.setFamilies({});
+    f.prompts.Push(confirm ? chosen : cancel);
+    w.MenuItem2->trigger();
+
+    QCOMPARE(f.prompts.lastInitialFont.family(), before.family());
+    QCOMPARE(f.prompts.lastInitialFont.pointSize(), before.pointSize());
+    const QFont after = w.Memo1->font();
+    QCOMPARE(after.family(), confirm ? chosen.family() : before.family());
+    QCOMPARE(after.pointSize(), confirm ? 20 : before.pointSize());
+    QCOMPARE(after.italic(), confirm);
+    // The whole report takes the font at once, and its colour stays.
+    QCOMPARE(QFontInfo(w.Memo1->document()->defaultFont()).italic(), confirm);
+    QCOMPARE(TextColour(w.Memo1), textBefore);
+    QVERIFY(w.SynEdit[0]->font().family() != chosen.family());
+}
+
+// ---- Reset All ----
+
+void TestDialogs::resetAnsweredNo() {
+    AppFixture f;
+    WriteSettingsFile(f, CustomSettings(TwoSectionBank()));
+    TForm1& w = f.Start();
+    w.Edit1->setText(QStringLiteral("Sam"));
+    w.SetGender(Gender::Male);
+    w.Memo1->setPlainText(QStringLiteral("Sam works hard."));
+    const SharedValues before = w.Values();
+    const QFont fontBefore = w.Memo1->font();
+    const QStringList captions = w.TabControl1->Captions();
+    const QStringList firstView = w.SynEdit[0]->Lines();
+
+    f.prompts.Push(false);
+    w.MenuItem22->trigger();
+
+    QCOMPARE(f.prompts.ShownList().last().kind, QStringLiteral("question"));
+    QCOMPARE(f.prompts.ShownList().last().text,
+             QStringLiteral("This will reset all defaults back to their original state, clear all "
+                            "comments etc, so are you sure?"));
+    const SharedValues& after = w.Values();
+    QCOMPARE(after.shortcuts, before.shortcuts);
+    QCOMPARE(OptionsCode(after.options), OptionsCode(before.options));
+    QVERIFY(after.colours == before.colours);
+    QCOMPARE(after.lastBankPath, before.lastBankPath);
+    QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("Sam works hard."));
+    QCOMPARE(w.Memo1->font(), fontBefore);
+    QCOMPARE(w.TabControl1->Captions(), captions);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("Sam"));
+    QCOMPARE(w.CurrentGender(), Gender::Male);
+    QCOMPARE(w.SynEdit[0]->Lines(), firstView);
+}
+
+void TestDialogs::resetAnsweredYes() {
+    AppFixture f;
+    WriteSettingsFile(f, CustomSettings(TwoSectionBank()));
+    TForm1& w = f.Start();
+    QCOMPARE(w.TabControl1->Count(), 2);
+    w.Values().options.confirmClear = false;
+    w.Edit1->setText(QStringLiteral("Sam"));
+    w.SetGender(Gender::Female);
+    w.Memo1->setPlainText(QStringLiteral("Sam works hard."));
+    // A font chosen during the run goes; the one the program started with comes back.
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPointSize(22);
+    f.prompts.Push(chosen);
+    w.MenuItem2->trigger();
+    QCOMPARE(w.Memo1->font().pointSize(), 22);
+    const std::array<QString, kSectionViews> saved = w.SavedSections;
+    const QStringList keysBefore = KeyLines(w);
+    f.prompts.ClearShown();
+
+    f.prompts.Push(true);
+    w.MenuItem22->trigger();
+
+    const SharedValues& v = w.Values();
+    QCOMPARE(v.shortcuts, ShortcutTable::Defaults());
+    QCOMPARE(v.options.extraSpace, std::string(" "));
+    QVERIFY(!v.options.jumpForward);
+    QVERIFY(!v.options.singleSexGroup);
+    QVERIFY(!v.options.confirmClear); // not one of the reset values
+    QVERIFY(v.colours == ColourSet{});
+    QCOMPARE(v.lastBankPath, std::string("---"));
+    QCOMPARE(w.Memo1->toPlainText(), QString());
+    QCOMPARE(w.TabControl1->Count(), 0);
+    QCOMPARE(w.Edit1->text(), QString());
+    QCOMPARE(w.CurrentGender(), Gender::None);
+    QCOMPARE(w.SynEdit[0]->Lines(), TForm1::StartText().split(QStringLiteral("\r\n")));
+    QVERIFY(w.SynEdit[0]->isVisibleTo(&w));
+    for (int k = 1; k < kSectionViews; ++k)
+        QVERIFY(!w.SynEdit[k]->isVisibleTo(&w));
+    QCOMPARE(w.Memo1->font().family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(w.Memo1->font().pointSize(), 14);
+    QCOMPARE(Background(w.Memo1), QColor(187, 255, 255));
+    QCOMPARE(Background(w.SynEdit[0]), QColor(Qt::white));
+    QCOMPARE(TextColour(w.SynEdit[0]), QColor(Qt::black));
+    // The start-up font comes back after the colours, its colour with it: the report comments
+    // colour in force at start-up, until the next Colours command.
+    QCOMPARE(TextColour(w.Memo1), QColor(128, 0, 0));
+    QVERIFY(w.SavedSections == saved);
+    QCOMPARE(KeyLines(w), keysBefore);
+    QCOMPARE(f.prompts.Texts("message"), QStringList{});
+
+    // Clear fills the views again from the bank loaded before the reset.
+    w.BitBtn1->click();
+    QCOMPARE(w.SynEdit[0]->Text(), saved[0]);
+
+    // The settings file written at exit names no bank.
+    w.close();
+    const QList<QByteArray> lines = AppFixture::ReadFile(f.SettingsPath()).split('\n');
+    QCOMPARE(lines.value(13), QByteArray("---\r"));
+}
+
+void TestDialogs::resetTabMessage_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("gender");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList required{"Name and gender are both required"};
+    QTest::newRow("no name, no gender") << QString() << int(Gender::None) << required;
+    QTest::newRow("name only") << "Sam" << int(Gender::None) << required;
+    QTest::newRow("gender only") << QString() << int(Gender::Male) << required;
+    QTest::newRow("name and gender") << "Sam" << int(Gender::Male) << QStringList{};
+}
+
+void TestDialogs::resetTabMessage() {
+    QFETCH(QString, name);
+    QFETCH(int, gender);
+    QFETCH(QStringList, messages);
+    AppFixture f;
+    WriteSettingsFile(f, CustomSettings(TwoSectionBank()));
+    TForm1& w = f.Start();
+    QCOMPARE(w.TabIndex(), 0);
+    w.Edit1->setText(name);
+    w.SetGender(static_cast<Gender>(gender));
+    f.prompts.ClearShown();
+
+    f.prompts.Push(true);
+    w.MenuItem22->trigger();
+
+    QCOMPARE(f.prompts.Texts("message"), messages);
+    QCOMPARE(w.TabControl1->Count(), 0);
+    QCOMPARE(w.SynEdit[0]->Lines(), TForm1::StartText().split(QStringLiteral("\r\n")));
+}
+
+// ---- Help window ----
+
+void TestDialogs::helpTabs() {
+    AppFixture f;
+    TForm1& w = f.Start();
+    auto visiblePages = [](Thelp* d) {
+        QList<int> out;
+        for (int i = 0; i < 4; ++i)
+            if (d->Memos[i]->isVisible())
+                out << i + 1;
+        return out;
+    };
+    auto clickTab = [](Thelp* d, int index) {
+        QTest::mouseClick(d->TabControl1, Qt::LeftButton, {}, d->TabControl1->tabRect(index).center());
+    };
+
+    f.prompts.Push(Modal<Thelp>([&](Thelp* d) {
+        QCOMPARE(d->TabControl1->count(), 4);
+        QCOMPARE(d->TabControl1->tabText(3), QStringLiteral("More..."));
+        QCOMPARE(d->TabControl1->currentIndex(), 0);
+        QCOMPARE(visiblePages(d), QList<int>{1});
+        clickTab(d, 2);
+        QCOMPARE(visiblePages(d), QList<int>{3});
+        clickTab(d, 2);
+        QCOMPARE(visiblePages(d), QList<int>{3});
+        clickTab(d, 3);
+        QCOMPARE(visiblePages(d), QList<int>{4});
+        QTest::keyClicks(d->Memos[3], QStringLiteral("Thanks"));
+        clickTab(d, 1);
+        QCOMPARE(visiblePages(d), QList<int>{2});
+    }));
+    w.MenuItem11->trigger();
+
+    // Opened again: the tab chosen last, and the edited page as it was left.
+    f.prompts.Push(Modal<Thelp>([&](Thelp* d) {
+        QCOMPARE(d->TabControl1->currentIndex(), 1);
+        QCOMPARE(visiblePages(d), QList<int>{2});
+        QVERIFY(d->Memos[3]->toPlainText().contains(QStringLiteral("Thanks")));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(d->Memos[i]->isReadOnly());
+        QVERIFY(!d->Memos[3]->isReadOnly());
+    }));
+    w.MenuItem11->trigger();
+    QVERIFY(f.prompts.AllAnswersUsed());
+    QCOMPARE(f.prompts.Texts("modal"), (QStringList{"Help", "Help"}));
+}
+
+void TestDialogs::helpPages_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1: two blanks before file")
+        << 1 << 15 << 3 << "Simply load in a text (or QBK or QBA)  file containing your comments.";
+    QTest::newRow("1: trailing blank") << 1 << 15 << 9
+                                       << "If your comment needs a slight tweak, then click on the ";
+    QTest::newRow("1: quotes")
+        << 1 << 15 << 12 << "Simply press the \"copy to clipboard\" comment and then paste";
+    QTest::newRow("2: five leading blanks") << 2 << 35 << 6 << "     ie Positive and then press Enter.";
+    QTest::newRow("2: spelling kept")
+        << 2 << 35 << 9 << "    gender based comments with approriate shortcuts.";
+    QTest::newRow("2: two trailing blanks")
+        << 2 << 35 << 11 << "4. If you want to add another title for a new group of comments  ";
+    QTest::newRow("2: quote in step 5")
+        << 2 << 35 << 15 << "5. Go to step 3 until you have finished. When complete put \" on the last ";
+    QTest::newRow("2: lone quote") << 2 << 35 << 27 << "\"";
+    QTest::newRow("2: last line") << 2 << 35 << 35 << "\"";
+    QTest::newRow("3: contact address")
+        << 3 << 11 << 2 << "teachers, please email it to " + ContactEmailAddress() + ", letting us know";
+    QTest::newRow("3: ends empty") << 3 << 11 << 11 << "";
+    QTest::newRow("4: contact address") << 4 << 5 << 5 << ContactEmailAddress();
+}
+
+void TestDialogs::helpPages() {
+    QFETCH(int, page);
+    QFETCH(int, lineCount);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    AppFixture f;
+    f.Start();
+    const QStringList lines = f.app->help->Memos[page - 1]->toPlainText().split('\n');
+    QCOMPARE(lines.size(), lineCount);
+    QCOMPARE(lines[line - 1], text);
+}
+
+// ---- About, upgrade and the web links ----
+
+void TestDialogs::aboutBox() {
+    AppFixture f;
+    TForm1& w = f.Start();
+    f.prompts.Push(Modal<TAboutbox>([&](TAboutbox* d) {
+        QCOMPARE(d->Label1->text(), QStringLiteral("Quillon"));
+        QCOMPARE(d->Label2->text(), QStringLiteral("Version : 2.06251050"));
+        QCOMPARE(d->Label3->text(), RightsNotice());
+        QCOMPARE(d->Label4->text(), "More comments at " + HomePageAddress());
+        QVERIFY(!d->Image1->pixmap().isNull());
+        QTest::mouseClick(d->Label4, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.prompts.Texts("url"), QStringList{HomePageAddress() + "comments.html"});
+        QVERIFY(d->isVisible());
+        Click(d->BitBtn1);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+    }));
+    w.MenuItem16->trigger();
+    QVERIFY(f.prompts.AllAnswersUsed());
+}
+
+void TestDialogs::upgrade_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("urls");
+    QTest::newRow("OK opens the update page") << true << QStringList{HomePageAddress() + "update.html"};
+    QTest::newRow("Cancel opens nothing") << false << QStringList{};
+}
+
+void TestDialogs::upgrade() {
+    QFETCH(bool, ok);
+    QFETCH(QStringList, urls);
+    AppFixture f;
+    TForm1& w = f.Start();
+    f.prompts.Push(Modal<Tupdate1>([&](Tupdate1* d) {
+        QCOMPARE(d->StaticText1->text(), QStringLiteral("2.06251050"));
+        Click(ok ? static_cast<QAbstractButton*>(d->BitBtn1) : d->BitBtn2);
+        QVERIFY(!d->isVisible());
+    }));
+    w.MenuItem12->trigger();
+    QCOMPARE(f.prompts.Texts("url"), urls);
+    QVERIFY(f.prompts.AllAnswersUsed());
+}
+
+void TestDialogs::webLinks_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("Online Help") << "MenuItem5" << HomePageAddress() + "qbk_guide.html";
+    QTest::newRow("Visit Website") << "MenuItem14" << HomePageAddress();
+    QTest::newRow("Get More Comments") << "MenuItem15" << HomePageAddress() + "comments.html";
+}
+
+void TestDialogs::webLinks() {
+    QFETCH(QString, item);
+    QFETCH(QString, url);
+    AppFixture f;
+    TForm1& w = f.Start();
+    auto* action = w.findChild<QAction*>(item);
+    QVERIFY(action);
+    f.prompts.ClearShown();
+    action->trigger();
+    QCOMPARE(f.prompts.Texts("url"), QStringList{url});
+    QCOMPARE(f.prompts.ShownList().size(), 1);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "test_dialogs.moc"
