@@ -81,7 +81,7 @@ std::optional<QFont> ScriptedPrompts::PickFont(QWidget*, const QFont& initial) {
     shown_.push_back({"font", initial.family(), {}});
     lastInitialFont = initial;
     QFont f = Take<QFont>("font");
-    if (f.family().isEmpty())
+    if (f.families().isEmpty())
         return std::nullopt;
     return f;
 }

@@ -24,8 +24,9 @@ public:
 
     // Answers are taken in order by the prompts that need one. Questions and errors take a
     // bool, file dialogs a QString (an empty string cancels), pickers a QColor or QFont (an
-    // invalid colour or a default QFont with no family cancels), RunModal a callback that
-    // acts on the dialog and returns its result code.
+    // invalid colour cancels), RunModal a callback that
+    // acts on the dialog and returns its result code. A QFont with no families cancels the font
+    // picker.
     using ModalAction = std::function<int(QDialog*)>;
     using Answer = std::variant<bool, QString, QColor, QFont, ModalAction>;
 
