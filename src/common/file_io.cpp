@@ -63,6 +63,7 @@ void WriteAllOrThrow(std::FILE* f, std::string_view bytes, const std::string& pa
 }
 
 void CloseOrThrow(FilePtr f, const std::string& path) {
+    errno = 0;
     if (std::fclose(f.release()) != 0)
         throw IoError::FromErrno(errno ? errno : EIO, path);
 }
@@ -117,10 +118,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         FilePtr f = OpenOrThrow(temp, "wb");
         WriteAllOrThrow(f.get(), bytes, temp);
         CloseOrThrow(std::move(f), temp);
-    } catch (const IoError&) {
+    } catch (const IoError& e) {
         std::error_code ec;
         fs::remove(ToPath(temp), ec);
-        throw;
+        // The user knows the file by its own name, not by the temporary one.
+        throw IoError(e.Description(), path);
     }
     std::error_code ec;
     fs::rename(ToPath(temp), ToPath(path), ec);

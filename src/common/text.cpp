@@ -1,5 +1,6 @@
 #include "common/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quillon {
@@ -34,23 +35,27 @@ std::size_t Utf8Length(std::string_view s) {
 
 LineReader::LineReader(std::string_view bytes) : data_(bytes) {
     // Ctrl-Z marks the end of a text file: nothing after it is read.
+    if (data_.empty())
+        return;
     if (const void* eof = std::memchr(data_.data(), 26, data_.size()))
         data_ = data_.substr(0, static_cast<const char*>(eof) - data_.data());
+}
+
+std::size_t LineReader::Next(char c, std::size_t& cached) const {
+    if (cached == std::string_view::npos || cached < pos_) {
+        const void* hit = std::memchr(data_.data() + pos_, c, data_.size() - pos_);
+        cached = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data_.data())
+                     : data_.size();
+    }
+    return cached;
 }
 
 std::string_view LineReader::ReadLine() {
     if (AtEnd())
         return {};
-    const char* begin = data_.data() + pos_;
-    const std::size_t left = data_.size() - pos_;
-    std::size_t len = 0;
-    // memchr is far quicker than a byte loop on long lines; a CR is rare, so look for LF first.
-    const void* lf = std::memchr(begin, '\n', left);
-    const std::size_t lfAt = lf ? static_cast<const char*>(lf) - begin : left;
-    const void* cr = std::memchr(begin, '\r', lfAt);
-    len = cr ? static_cast<const char*>(cr) - begin : lfAt;
-    std::string_view line(begin, len);
-    pos_ += len;
+    const std::size_t end = std::min(Next('\n', nextLf_), Next('\r', nextCr_));
+    const std::string_view line = data_.substr(pos_, end - pos_);
+    pos_ = end;
     if (pos_ < data_.size()) {
         if (data_[pos_] == '\r') {
             ++pos_;

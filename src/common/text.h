@@ -35,8 +35,14 @@ public:
     std::string_view ReadLine();
 
 private:
+    std::size_t Next(char c, std::size_t& cached) const;
+
     std::string_view data_;
     std::size_t pos_ = 0;
+    // Where the next LF and CR lie (npos until first looked for); remembering them keeps a
+    // file with only one kind of line end from being searched to its end for every line.
+    std::size_t nextLf_ = std::string_view::npos;
+    std::size_t nextCr_ = std::string_view::npos;
 };
 
 // Every line of the text, as LineReader reads them until the end.
