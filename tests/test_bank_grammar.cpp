@@ -77,11 +77,13 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 class TestBankGrammar : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void grammar_data();
     void grammar();
     void workedExampleFile();
     void workedExampleWithoutLastLine();
+    void largeBanks_data();
+    void largeBanks();
     void readFailures_data();
     void readFailures();
 };
@@ -93,16 +95,15 @@ void TestBankGrammar::grammar_data() {
     QTest::addColumn<Sections>("sections");
     QTest::addColumn<bool>("overflow");
 
-    const Sections example{{"Effort", "# tries hard.", "~ homework is on time."},
-                           {"Behaviour", "# is polite."},
-                           {""}};
-    const QByteArrayList exampleLines{"// Year 7",          "Effort", "# tries hard.",
-                                      "~ homework is on time.", "",       "\"",
-                                      "Behaviour",          "# is polite.", "\""};
+    const Sections example{
+        {"Effort", "# tries hard.", "~ homework is on time."}, {"Behaviour", "# is polite."}, {""}};
+    const QByteArrayList exampleLines{
+        "// Year 7",    "Effort", "# tries hard.", "~ homework is on time.", "", "\"", "Behaviour",
+        "# is polite.", "\""};
     for (const char* end : {"\r\n", "\n", "\r"}) {
         const QByteArray name = QByteArray("line ends ") + (end[0] == '\n' ? "LF"
-                                                            : end[1]      ? "CR LF"
-                                                                          : "CR");
+                                                            : end[1]       ? "CR LF"
+                                                                           : "CR");
         QTest::newRow(name.constData())
             << Lines(exampleLines, end) << true << QByteArray("Year 7") << example << false;
     }
@@ -112,11 +113,10 @@ void TestBankGrammar::grammar_data() {
         << true << QByteArray("Year 7") << example << false;
 
     // Header rules.
-    QTest::newRow("header trimmed twice")
-        << Lines({" \t//  Head \t", "T", "\""}) << true << QByteArray("Head")
-        << Sections{{"T"}, {""}} << false;
-    QTest::newRow("three slashes") << Lines({"///x", "T", "\""}) << true << QByteArray("/x")
-                                   << Sections{{"T"}, {""}} << false;
+    QTest::newRow("header trimmed twice") << Lines({" \t//  Head \t", "T", "\""}) << true
+                                          << QByteArray("Head") << Sections{{"T"}, {""}} << false;
+    QTest::newRow("three slashes")
+        << Lines({"///x", "T", "\""}) << true << QByteArray("/x") << Sections{{"T"}, {""}} << false;
     QTest::newRow("one slash is a title") << Lines({"/ T", "a", "\""}) << false << QByteArray()
                                           << Sections{{"/ T", "a"}, {""}} << false;
     QTest::newRow("slashes later are a title")
@@ -128,31 +128,28 @@ void TestBankGrammar::grammar_data() {
                                  << Sections{{""}} << false;
     QTest::newRow("header only, no line end")
         << QByteArray("// Head") << true << QByteArray("Head") << Sections{{""}} << false;
-    QTest::newRow("slashes alone") << QByteArray("//") << true << QByteArray() << Sections{{""}}
-                                   << false;
-    QTest::newRow("empty file") << QByteArray() << false << QByteArray() << Sections{{""}}
-                                << false;
-    QTest::newRow("line ends only") << QByteArray("\r\n\r\n\r\n") << false << QByteArray()
-                                    << Sections{{""}} << false;
+    QTest::newRow("slashes alone")
+        << QByteArray("//") << true << QByteArray() << Sections{{""}} << false;
+    QTest::newRow("empty file") << QByteArray() << false << QByteArray() << Sections{{""}} << false;
+    QTest::newRow("line ends only")
+        << QByteArray("\r\n\r\n\r\n") << false << QByteArray() << Sections{{""}} << false;
     QTest::newRow("title only") << QByteArray("T") << false << QByteArray() << Sections{{"T"}}
                                 << false;
 
     // Byte-order mark.
-    QTest::newRow("bom before header")
-        << kBom + Lines({"// Head", "T", "\""}) << true << QByteArray("Head")
-        << Sections{{"T"}, {""}} << false;
+    QTest::newRow("bom before header") << kBom + Lines({"// Head", "T", "\""}) << true
+                                       << QByteArray("Head") << Sections{{"T"}, {""}} << false;
     QTest::newRow("bom before title") << kBom + Lines({"T", "a", "\""}) << false << QByteArray()
                                       << Sections{{"T", "a"}, {""}} << false;
-    QTest::newRow("bom later is text")
-        << Lines({"T", kBom + "a", "\""}) << false << QByteArray()
-        << Sections{{"T", kBom + "a"}, {""}} << false;
+    QTest::newRow("bom later is text") << Lines({"T", kBom + "a", "\""}) << false << QByteArray()
+                                       << Sections{{"T", kBom + "a"}, {""}} << false;
     QTest::newRow("two boms") << kBom + kBom + Lines({"// Head", "\""}) << false << QByteArray()
                               << Sections{{kBom + "// Head"}, {""}} << false;
 
     // Separator rules.
-    QTest::newRow("separator with blanks") << Lines({"T", "a", " \t\" \t", "U", "b", "\""})
-                                           << false << QByteArray()
-                                           << Sections{{"T", "a"}, {"U", "b"}, {""}} << false;
+    QTest::newRow("separator with blanks")
+        << Lines({"T", "a", " \t\" \t", "U", "b", "\""}) << false << QByteArray()
+        << Sections{{"T", "a"}, {"U", "b"}, {""}} << false;
     QTest::newRow("two quotation marks are a comment")
         << Lines({"T", "\"\"", "\" x", "x \"", "\""}) << false << QByteArray()
         << Sections{{"T", "\"\"", "\" x", "x \""}, {""}} << false;
@@ -168,15 +165,14 @@ void TestBankGrammar::grammar_data() {
     QTest::newRow("blank comment lines dropped")
         << Lines({"T", "", "a", " \t ", "\x01\x1F", "b", "", "\""}) << false << QByteArray()
         << Sections{{"T", "a", "b"}, {""}} << false;
-    QTest::newRow("texts trimmed") << Lines({" \tT\t ", "\t a b \t", "\""}) << false
-                                   << QByteArray() << Sections{{"T", "a b"}, {""}} << false;
-    QTest::newRow("nul bytes are blanks")
-        << QByteArray("\0T\0\r\n\0a\0\r\n\"\0\r\n", 14) << false << QByteArray()
-        << Sections{{"T", "a"}, {""}} << false;
+    QTest::newRow("texts trimmed") << Lines({" \tT\t ", "\t a b \t", "\""}) << false << QByteArray()
+                                   << Sections{{"T", "a b"}, {""}} << false;
+    QTest::newRow("nul bytes are blanks") << QByteArray("\0T\0\r\n\0a\0\r\n\"\0\r\n", 14) << false
+                                          << QByteArray() << Sections{{"T", "a"}, {""}} << false;
 
     // The last line is never a comment.
-    QTest::newRow("no final separator") << Lines({"T", "a", "b"}) << false << QByteArray()
-                                        << Sections{{"T", "a"}} << false;
+    QTest::newRow("no final separator")
+        << Lines({"T", "a", "b"}) << false << QByteArray() << Sections{{"T", "a"}} << false;
     QTest::newRow("no final separator, no line end")
         << QByteArray("T\r\na\r\nb") << false << QByteArray() << Sections{{"T", "a"}} << false;
     QTest::newRow("separator without line end")
@@ -186,9 +182,8 @@ void TestBankGrammar::grammar_data() {
                                           << QByteArray() << Sections{{"T", "a"}, {""}} << false;
 
     // Byte 26 ends the file.
-    QTest::newRow("ctrl-z in a section")
-        << QByteArray("T\r\na\r\nb\x1A\r\nc\r\n\"\r\n") << false << QByteArray()
-        << Sections{{"T", "a"}} << false;
+    QTest::newRow("ctrl-z in a section") << QByteArray("T\r\na\r\nb\x1A\r\nc\r\n\"\r\n") << false
+                                         << QByteArray() << Sections{{"T", "a"}} << false;
     QTest::newRow("ctrl-z after separator")
         << QByteArray("T\r\na\r\n\"\r\n\x1AU\r\nb\r\n\"\r\n") << false << QByteArray()
         << Sections{{"T", "a"}, {""}} << false;
@@ -203,16 +198,18 @@ void TestBankGrammar::grammar_data() {
     QTest::newRow("15 sections") << Lines(SectionLines(15)) << false << QByteArray()
                                  << SectionList(15) << false;
     QTest::newRow("15 sections, last separator without line end")
-        << Lines(SectionLines(15)).chopped(2) << false << QByteArray() << SectionList(15)
-        << false;
-    QTest::newRow("15 sections and a line") << Lines(SectionLines(15) << "more") << false
-                                            << QByteArray() << SectionList(15) << true;
+        << Lines(SectionLines(15)).chopped(2) << false << QByteArray() << SectionList(15) << false;
+    QTest::newRow("15 sections and a line")
+        << Lines(SectionLines(15) << "more") << false << QByteArray() << SectionList(15) << true;
     QTest::newRow("15 sections and blank lines")
-        << Lines(SectionLines(15) << " \t" << "" << "") << false << QByteArray()
-        << SectionList(15) << false;
+        << Lines(SectionLines(15) << " \t"
+                                  << ""
+                                  << "")
+        << false << QByteArray() << SectionList(15) << false;
     QTest::newRow("15 sections, blank line, then text")
-        << Lines(SectionLines(15) << "" << "more") << false << QByteArray() << SectionList(15)
-        << false;
+        << Lines(SectionLines(15) << ""
+                                  << "more")
+        << false << QByteArray() << SectionList(15) << false;
     QTest::newRow("16 sections") << Lines(SectionLines(16)) << false << QByteArray()
                                  << SectionList(15) << true;
     QTest::newRow("16 sections after a header")
@@ -269,13 +266,50 @@ void TestBankGrammar::workedExampleWithoutLastLine() {
     QCOMPARE(Describe(bank), expected);
 }
 
+void TestBankGrammar::largeBanks_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<int>("comments"); // in the first section
+    QTest::addColumn<int>("titleLength");
+
+    const int lines = 300000;
+    for (const char* end : {"\r", "\n", "\r\n"}) {
+        QByteArray bytes = "Title" + QByteArray(end);
+        for (int i = 0; i < lines; ++i)
+            bytes += "comment " + QByteArray::number(i) + end;
+        bytes += "\"" + QByteArray(end);
+        const QByteArray name = QByteArray("many lines, ") + (end[0] == '\n' ? "LF"
+                                                              : end[1]       ? "CR LF"
+                                                                             : "CR");
+        QTest::newRow(name.constData()) << bytes << 2 << lines << 5;
+    }
+    QTest::newRow("one 20 MB line") << QByteArray(20 << 20, 'x') << 1 << 0 << (20 << 20);
+    QByteArray nul(4 << 20, '\0');
+    nul[0] = 'T';
+    QTest::newRow("4 MB of NUL bytes") << nul << 1 << 0 << 1;
+}
+
+// Long files are read line by line without searching the rest of the file for every line.
+void TestBankGrammar::largeBanks() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, sections);
+    QFETCH(int, comments);
+    QFETCH(int, titleLength);
+    const CommentBank bank = Parse(bytes);
+    QCOMPARE(bank.sections.size(), static_cast<std::size_t>(sections));
+    QCOMPARE(bank.sections[0].comments.size(), static_cast<std::size_t>(comments));
+    QCOMPARE(bank.sections[0].title.size(), static_cast<std::size_t>(titleLength));
+    if (comments > 0)
+        QCOMPARE(bank.sections[0].comments.back(), "comment " + std::to_string(comments - 1));
+}
+
 void TestBankGrammar::readFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("description");
     QTest::newRow("missing file") << QString("missing.qbk")
                                   << QByteArray("No such file or directory");
-    QTest::newRow("missing folder") << QString("no-folder/bank.qbk")
-                                    << QByteArray("No such file or directory");
+    QTest::newRow("missing folder")
+        << QString("no-folder/bank.qbk") << QByteArray("No such file or directory");
     QTest::newRow("a directory") << QString("folder.qbk") << QByteArray("Is a directory");
 }
 

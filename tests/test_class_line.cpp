@@ -18,7 +18,7 @@ const int kFemale = static_cast<int>(Gender::Female);
 
 class TestClassLine : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void readClassLine_data();
     void readClassLine();
     void tidyName_data();
@@ -31,38 +31,37 @@ void TestClassLine::readClassLine_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<int>("gender");
 
-    QTest::newRow("start text example female") << QByteArray("Maria Camila, f") << true
-                                               << QByteArray("Maria Camila") << kFemale;
-    QTest::newRow("start text example male") << QByteArray("John, m") << true
-                                             << QByteArray("John") << kMale;
-    QTest::newRow("only the first letter raised") << QByteArray("maria camila, f") << true
-                                                  << QByteArray("Maria camila") << kFemale;
-    QTest::newRow("blanks around both parts") << QByteArray("  John ,  M  ") << true
-                                              << QByteArray("John") << kMale;
-    QTest::newRow("tabs and controls trimmed") << QByteArray("\tJohn\x01,\tm\t\r") << true
-                                               << QByteArray("John") << kMale;
+    QTest::newRow("start text example female")
+        << QByteArray("Maria Camila, f") << true << QByteArray("Maria Camila") << kFemale;
+    QTest::newRow("start text example male")
+        << QByteArray("John, m") << true << QByteArray("John") << kMale;
+    QTest::newRow("only the first letter raised")
+        << QByteArray("maria camila, f") << true << QByteArray("Maria camila") << kFemale;
+    QTest::newRow("blanks around both parts")
+        << QByteArray("  John ,  M  ") << true << QByteArray("John") << kMale;
+    QTest::newRow("tabs and controls trimmed")
+        << QByteArray("\tJohn\x01,\tm\t\r") << true << QByteArray("John") << kMale;
     QTest::newRow("no comma") << QByteArray("John") << true << QByteArray("John") << kNone;
-    QTest::newRow("no comma, not raised") << QByteArray("john") << true << QByteArray("john")
-                                          << kNone;
-    QTest::newRow("no comma, trimmed") << QByteArray("  john smith \t") << true
-                                       << QByteArray("john smith") << kNone;
-    QTest::newRow("instruction line") << QByteArray("Put name and gender ") << true
-                                      << QByteArray("Put name and gender") << kNone;
-    QTest::newRow("nothing after the comma") << QByteArray("John,") << true
-                                             << QByteArray("John") << kNone;
+    QTest::newRow("no comma, not raised")
+        << QByteArray("john") << true << QByteArray("john") << kNone;
+    QTest::newRow("no comma, trimmed")
+        << QByteArray("  john smith \t") << true << QByteArray("john smith") << kNone;
+    QTest::newRow("instruction line")
+        << QByteArray("Put name and gender ") << true << QByteArray("Put name and gender") << kNone;
+    QTest::newRow("nothing after the comma")
+        << QByteArray("John,") << true << QByteArray("John") << kNone;
     QTest::newRow("no name") << QByteArray(", f") << true << QByteArray() << kFemale;
     QTest::newRow("comma alone") << QByteArray(",") << true << QByteArray() << kNone;
     QTest::newRow("whole word") << QByteArray("John, female") << true << QByteArray("John")
                                 << kNone;
-    QTest::newRow("further commas") << QByteArray("Smith, John, m") << true
-                                    << QByteArray("Smith") << kNone;
-    QTest::newRow("other letter") << QByteArray("John, x") << true << QByteArray("John")
-                                  << kNone;
+    QTest::newRow("further commas")
+        << QByteArray("Smith, John, m") << true << QByteArray("Smith") << kNone;
+    QTest::newRow("other letter") << QByteArray("John, x") << true << QByteArray("John") << kNone;
     QTest::newRow("capital F") << QByteArray("amy,F") << true << QByteArray("Amy") << kFemale;
-    QTest::newRow("later words keep case") << QByteArray("van der berg, m") << true
-                                           << QByteArray("Van der berg") << kMale;
-    QTest::newRow("accented first letter") << QByteArray("\xC3\xA9mile, m") << true
-                                           << QByteArray("\xC3\xA9mile") << kMale;
+    QTest::newRow("later words keep case")
+        << QByteArray("van der berg, m") << true << QByteArray("Van der berg") << kMale;
+    QTest::newRow("accented first letter")
+        << QByteArray("\xC3\xA9mile, m") << true << QByteArray("\xC3\xA9mile") << kMale;
     QTest::newRow("empty") << QByteArray() << false << QByteArray() << kNone;
     QTest::newRow("blanks only") << QByteArray(" \t ") << false << QByteArray() << kNone;
     QTest::newRow("single blank") << QByteArray(" ") << false << QByteArray() << kNone;

@@ -28,7 +28,7 @@ const int kFemale = static_cast<int>(Gender::Female);
 
 class TestExpand : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void expand_data();
     void expand();
 };
@@ -48,8 +48,7 @@ void TestExpand::expand_data() {
     // The worked examples.
     QTest::newRow("male, empty report")
         << QByteArray("^ has worked hard and ~ effort shows.") << QByteArray("Sam") << kMale
-        << first << kOff << QByteArray()
-        << QByteArray("He has worked hard and his effort shows.");
+        << first << kOff << QByteArray() << QByteArray("He has worked hard and his effort shows.");
     QTest::newRow("female after a full stop")
         << amy << QByteArray("Amy") << kFemale << first << kOff << QByteArray("Good.")
         << QByteArray(" Amy is a pleasure to teach. Her homework is always neat.");
@@ -66,19 +65,20 @@ void TestExpand::expand_data() {
         << QByteArray("# scored 7.5 in the test. well done, *self included.") << QByteArray("Sam")
         << kMale << first << kOff << QByteArray()
         << QByteArray("Sam scored 7.5 in the test. Well done, himself included.");
-    QTest::newRow("user words")
-        << QByteArray("< of #, a fine >.") << QByteArray("Sam") << kFemale
-        << QByteArrayList{"his", "her", "he", "she", "him", "her", "son", "daughter", "boy", "girl"}
-        << kOff << QByteArray() << QByteArray("Daughter of Sam, a fine girl.");
+    QTest::newRow("user words") << QByteArray("< of #, a fine >.") << QByteArray("Sam") << kFemale
+                                << QByteArrayList{"his", "her", "he",       "she", "him",
+                                                  "her", "son", "daughter", "boy", "girl"}
+                                << kOff << QByteArray()
+                                << QByteArray("Daughter of Sam, a fine girl.");
     QTest::newRow("word holding a later shortcut")
         << QByteArray("~ turn.") << QByteArray("Sam") << kMale << QByteArrayList{"^s"} << kOff
         << QByteArray() << QByteArray("Hes turn.");
     QTest::newRow("no gender, report not empty")
         << QByteArray("# works hard.") << QByteArray("Sam") << kNone << first << kOff
         << QByteArray("Good.") << QByteArray(" ");
-    QTest::newRow("no gender, empty report") << QByteArray("# works hard.") << QByteArray("Sam")
-                                             << kNone << first << kOff << QByteArray()
-                                             << QByteArray();
+    QTest::newRow("no gender, empty report")
+        << QByteArray("# works hard.") << QByteArray("Sam") << kNone << first << kOff
+        << QByteArray() << QByteArray();
     QTest::newRow("leading spaces kept")
         << QByteArray("   ^ tries hard.") << QByteArray("Sam") << kFemale << first << kOff
         << QByteArray() << QByteArray("   she tries hard.");
@@ -90,12 +90,12 @@ void TestExpand::expand_data() {
     QTest::newRow("after a lone carriage return")
         << QByteArray("well done.") << QByteArray("Sam") << kMale << first << kOff
         << QByteArray("Good.\r") << QByteArray(" well done.");
-    QTest::newRow("after other text") << QByteArray("well done.") << QByteArray("Sam") << kMale
-                                      << first << kOn << QByteArray("Good")
-                                      << QByteArray(" well done.");
-    QTest::newRow("after a space") << QByteArray("well done.") << QByteArray("Sam") << kMale
-                                   << first << kOff << QByteArray("Good. ")
-                                   << QByteArray(" well done.");
+    QTest::newRow("after other text")
+        << QByteArray("well done.") << QByteArray("Sam") << kMale << first << kOn
+        << QByteArray("Good") << QByteArray(" well done.");
+    QTest::newRow("after a space")
+        << QByteArray("well done.") << QByteArray("Sam") << kMale << first << kOff
+        << QByteArray("Good. ") << QByteArray(" well done.");
     QTest::newRow("no gender after a line break")
         << QByteArray("# works hard.") << QByteArray("Sam") << kNone << first << kOn
         << QByteArray("Good.\r\n") << QByteArray(" ");
@@ -106,14 +106,13 @@ void TestExpand::expand_data() {
         << QByteArray(" \t ") << QByteArray("Sam") << kMale << first << kOn
         << QByteArray("Good.\r\n") << QByteArray(" ");
     QTest::newRow("empty comment, empty report") << QByteArray() << QByteArray("Sam") << kFemale
-                                                 << first << kOff << QByteArray()
-                                                 << QByteArray();
+                                                 << first << kOff << QByteArray() << QByteArray();
     QTest::newRow("empty shortcut word leaves blanks only")
         << QByteArray("~ ") << QByteArray("Sam") << kMale << QByteArrayList{""} << kOn
         << QByteArray("Good.") << QByteArray(" ");
     QTest::newRow("three spaces are not extra space on")
-        << QByteArray("well done.") << QByteArray("Sam") << kMale << first
-        << QByteArray("   ") << QByteArray("Good.") << QByteArray(" Well done.");
+        << QByteArray("well done.") << QByteArray("Sam") << kMale << first << QByteArray("   ")
+        << QByteArray("Good.") << QByteArray(" Well done.");
     QTest::newRow("empty extra space text is off")
         << QByteArray("well done.") << QByteArray("Sam") << kMale << first << QByteArray()
         << QByteArray("Good.") << QByteArray(" Well done.");
@@ -129,8 +128,8 @@ void TestExpand::expand_data() {
         << QByteArray("done.    next") << QByteArray("Sam") << kMale << first << kOff
         << QByteArray() << QByteArray("Done.    Next");
     QTest::newRow("tab after a full stop")
-        << QByteArray("done.\tnext") << QByteArray("Sam") << kMale << first << kOff
-        << QByteArray() << QByteArray("Done.\tnext");
+        << QByteArray("done.\tnext") << QByteArray("Sam") << kMale << first << kOff << QByteArray()
+        << QByteArray("Done.\tnext");
     QTest::newRow("full stops in a row")
         << QByteArray("wait... then go") << QByteArray("Sam") << kMale << first << kOff
         << QByteArray(",") << QByteArray(" wait... Then go");
@@ -138,11 +137,11 @@ void TestExpand::expand_data() {
         << QByteArray("said. \"yes\"") << QByteArray("Sam") << kMale << first << kOff
         << QByteArray() << QByteArray("Said. \"yes\"");
     QTest::newRow("accented letter not raised")
-        << QByteArray("\xC3\xA9tude. \xC3\xA9tude") << QByteArray("Sam") << kMale << first
-        << kOff << QByteArray() << QByteArray("\xC3\xA9tude. \xC3\xA9tude");
+        << QByteArray("\xC3\xA9tude. \xC3\xA9tude") << QByteArray("Sam") << kMale << first << kOff
+        << QByteArray() << QByteArray("\xC3\xA9tude. \xC3\xA9tude");
     QTest::newRow("capitals never lowered")
-        << QByteArray("GOOD. wORK") << QByteArray("Sam") << kMale << first << kOff
-        << QByteArray() << QByteArray("GOOD. WORK");
+        << QByteArray("GOOD. wORK") << QByteArray("Sam") << kMale << first << kOff << QByteArray()
+        << QByteArray("GOOD. WORK");
     QTest::newRow("name raised after a full stop")
         << QByteArray("well done. # tried.") << QByteArray("sam") << kMale << first << kOff
         << QByteArray() << QByteArray("Well done. Sam tried.");
@@ -155,8 +154,8 @@ void TestExpand::expand_data() {
         << QByteArray("~ ^ * < > #") << QByteArray("Sam") << kMale << first << kOff
         << QByteArray("x") << QByteArray(" his he him < > Sam");
     QTest::newRow("every shortcut, female")
-        << QByteArray("~^*<>#") << QByteArray("Amy") << kFemale << first << kOff
-        << QByteArray("x") << QByteArray(" hersheher<>Amy");
+        << QByteArray("~^*<>#") << QByteArray("Amy") << kFemale << first << kOff << QByteArray("x")
+        << QByteArray(" hersheher<>Amy");
     QTest::newRow("word holding an earlier or the same shortcut")
         << QByteArray("^ *") << QByteArray("Sam") << kMale
         << QByteArrayList{"his", "her", "~^", "she", "*x", "her"} << kOff << QByteArray("x")
@@ -167,12 +166,11 @@ void TestExpand::expand_data() {
     QTest::newRow("name holding shortcuts")
         << QByteArray("# and ~") << QByteArray("~^*<>#") << kMale << first << kOff
         << QByteArray("x") << QByteArray(" ~^*<># and his");
-    QTest::newRow("empty name") << QByteArray("# tried.") << QByteArray() << kMale << first
-                                << kOff << QByteArray() << QByteArray(" tried.");
-    QTest::newRow("words kept as stored")
-        << QByteArray("^ ~") << QByteArray("Sam") << kFemale
-        << QByteArrayList{"his", "HER ", "he", "sHe"} << kOff << QByteArray("x")
-        << QByteArray(" sHe HER");
+    QTest::newRow("empty name") << QByteArray("# tried.") << QByteArray() << kMale << first << kOff
+                                << QByteArray() << QByteArray(" tried.");
+    QTest::newRow("words kept as stored") << QByteArray("^ ~") << QByteArray("Sam") << kFemale
+                                          << QByteArrayList{"his", "HER ", "he", "sHe"} << kOff
+                                          << QByteArray("x") << QByteArray(" sHe HER");
     QTest::newRow("word with trailing blank at the end")
         << QByteArray("with ~") << QByteArray("Sam") << kMale << QByteArrayList{"his  "} << kOff
         << QByteArray("x") << QByteArray(" with his");

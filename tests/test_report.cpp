@@ -32,7 +32,7 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 
 class TestReport : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void countWords_data();
     void countWords();
     void countCharacters_data();
@@ -48,15 +48,18 @@ private slots:
 void TestReport::countWords_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("words");
-    QTest::newRow("sentence with brackets") << QByteArray("Sam's work (e.g. science) is good.") << 7;
+    QTest::newRow("sentence with brackets")
+        << QByteArray("Sam's work (e.g. science) is good.") << 7;
     QTest::newRow("apostrophe, hyphen, marks join")
         << QByteArray("don't well-done Good! \"quoted\"") << 4;
-    QTest::newRow("every separator")
-        << QByteArray("a(b)c,d.e/f:g;h?i\\j") << 10;
+    QTest::newRow("every separator") << QByteArray("a(b)c,d.e/f:g;h?i\\j") << 10;
     QTest::newRow("number with a point") << QByteArray("7.5") << 2;
     QTest::newRow("line break splits") << QByteArray("one.\r\nTwo") << 2;
     QTest::newRow("no separator between lines") << QByteArray("one\ntwo\rthree") << 3;
-    QTest::newRow("controls split") << QByteArray("a\tb\x01" "c\x7F" "d") << 3;
+    QTest::newRow("controls split") << QByteArray("a\tb\x01"
+                                                  "c\x7F"
+                                                  "d")
+                                    << 3;
     QTest::newRow("separators only") << QByteArray(" (.,) \r\n ") << 0;
     QTest::newRow("utf-8 word") << QByteArray("\xC3\xA9t\xC3\xA9 caf\xC3\xA9") << 2;
     QTest::newRow("leading and trailing blanks") << QByteArray("  a  ") << 1;
@@ -148,12 +151,11 @@ void TestReport::appendFailures_data() {
     QTest::addColumn<QString>("path"); // relative to a fresh folder unless absolute
     QTest::addColumn<QByteArray>("description");
     QTest::newRow("a directory") << QString("folder") << QByteArray("Is a directory");
-    QTest::newRow("missing folder") << QString("gone/log.txt")
-                                    << QByteArray("No such file or directory");
-    QTest::newRow("a file as folder") << QString("file.txt/log.txt")
-                                      << QByteArray("Not a directory");
-    QTest::newRow("device full") << QString("/dev/full")
-                                 << QByteArray("No space left on device");
+    QTest::newRow("missing folder")
+        << QString("gone/log.txt") << QByteArray("No such file or directory");
+    QTest::newRow("a file as folder")
+        << QString("file.txt/log.txt") << QByteArray("Not a directory");
+    QTest::newRow("device full") << QString("/dev/full") << QByteArray("No space left on device");
 }
 
 void TestReport::appendFailures() {

@@ -45,16 +45,16 @@ QByteArray Lines(const QByteArrayList& lines, const QByteArray& end = "\r\n") {
 }
 
 QByteArrayList DefaultLines() {
-    return {"his",   "her",      "he",    "she",   "him",      "her", "<",        "<", ">",
-            ">",     " ",        "False", "False", "---",      "arial", "10",     "FALSE",
-            "FALSE", "16777215", "FALSE", "FALSE", "16777215", "0",   "16777147", "0"};
+    return {"his",      "her",   "he",    "she",      "him", "her",      "<",  "<",     ">",
+            ">",        " ",     "False", "False",    "---", "arial",    "10", "FALSE", "FALSE",
+            "16777215", "FALSE", "FALSE", "16777215", "0",   "16777147", "0"};
 }
 
 // A record whose every field differs from the defaults.
 SettingsRecord AllChanged() {
     SettingsRecord r;
-    r.shortcuts.words = {"him's", "her's", "He", "She", "", " them ", "son", "daughter",
-                         "boy", "girl"};
+    r.shortcuts.words = {"him's",  "her's", "He",       "She", "",
+                         " them ", "son",   "daughter", "boy", "girl"};
     r.extraSpace = "  ";
     r.jumpForward = true;
     r.singleSexGroup = true;
@@ -74,10 +74,31 @@ SettingsRecord AllChanged() {
 }
 
 QByteArrayList AllChangedLines() {
-    return {"him's", "her's", "He",    "She",   "",      " them ", "son",
-            "daughter", "boy", "girl", "  ",    "True",  "True",   "/home/t/banks/Year 7 \xC3\xA9t\xC3\xA9.qbk",
-            "DejaVu Sans", "14", "TRUE", "TRUE", "255",  "TRUE",   "TRUE",
-            "12345", "65280", "-7",   "16711680"};
+    return {"him's",
+            "her's",
+            "He",
+            "She",
+            "",
+            " them ",
+            "son",
+            "daughter",
+            "boy",
+            "girl",
+            "  ",
+            "True",
+            "True",
+            "/home/t/banks/Year 7 \xC3\xA9t\xC3\xA9.qbk",
+            "DejaVu Sans",
+            "14",
+            "TRUE",
+            "TRUE",
+            "255",
+            "TRUE",
+            "TRUE",
+            "12345",
+            "65280",
+            "-7",
+            "16711680"};
 }
 
 // The values in force before a read; none of them is what any test file holds.
@@ -107,22 +128,53 @@ void CopyLine(SettingsRecord& to, const SettingsRecord& from, int n) {
         return;
     }
     switch (n) {
-    case 11: to.extraSpace = from.extraSpace; break;
-    case 12: to.jumpForward = from.jumpForward; break;
-    case 13: to.singleSexGroup = from.singleSexGroup; break;
-    case 14: to.bankPath = from.bankPath; break;
-    case 15: to.font.name = from.font.name; break;
-    case 16: to.font.size = from.font.size; break;
-    case 17: to.font.strikeOut = from.font.strikeOut; break;
-    case 18: to.font.underline = from.font.underline; break;
-    case 19: to.font.colour = from.font.colour; break;
-    case 20: to.font.bold = from.font.bold; break;
-    case 21: to.font.italic = from.font.italic; break;
-    case 22: to.colours.bankBackground = from.colours.bankBackground; break;
-    case 23: to.colours.bankText = from.colours.bankText; break;
-    case 24: to.colours.reportBackground = from.colours.reportBackground; break;
-    case 25: to.colours.reportText = from.colours.reportText; break;
-    default: break;
+    case 11:
+        to.extraSpace = from.extraSpace;
+        break;
+    case 12:
+        to.jumpForward = from.jumpForward;
+        break;
+    case 13:
+        to.singleSexGroup = from.singleSexGroup;
+        break;
+    case 14:
+        to.bankPath = from.bankPath;
+        break;
+    case 15:
+        to.font.name = from.font.name;
+        break;
+    case 16:
+        to.font.size = from.font.size;
+        break;
+    case 17:
+        to.font.strikeOut = from.font.strikeOut;
+        break;
+    case 18:
+        to.font.underline = from.font.underline;
+        break;
+    case 19:
+        to.font.colour = from.font.colour;
+        break;
+    case 20:
+        to.font.bold = from.font.bold;
+        break;
+    case 21:
+        to.font.italic = from.font.italic;
+        break;
+    case 22:
+        to.colours.bankBackground = from.colours.bankBackground;
+        break;
+    case 23:
+        to.colours.bankText = from.colours.bankText;
+        break;
+    case 24:
+        to.colours.reportBackground = from.colours.reportBackground;
+        break;
+    case 25:
+        to.colours.reportText = from.colours.reportText;
+        break;
+    default:
+        break;
     }
 }
 
@@ -152,7 +204,7 @@ template <typename Change> SettingsRecord Defaults(Change change) {
 
 // Restores one environment variable when the test ends.
 class EnvGuard {
-public:
+  public:
     explicit EnvGuard(const char* name)
         : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
     ~EnvGuard() {
@@ -162,7 +214,7 @@ public:
             qunsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     bool had_;
     QByteArray value_;
@@ -172,7 +224,7 @@ private:
 
 class TestSettingsFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void defaultFile();
     void formatAllChanged();
     void roundTrip();
@@ -237,9 +289,8 @@ void TestSettingsFile::parse_data() {
     QTest::newRow("cr line ends") << Lines(AllChangedLines(), "\r") << AllChanged();
     QTest::newRow("no final line end") << Lines(AllChangedLines()).chopped(2) << AllChanged();
 
-    QTest::newRow("TRUE on line 12")
-        << Lines(With(defaults, 12, "TRUE"))
-        << Defaults([](SettingsRecord& r) { r.jumpForward = true; });
+    QTest::newRow("TRUE on line 12") << Lines(With(defaults, 12, "TRUE"))
+                                     << Defaults([](SettingsRecord& r) { r.jumpForward = true; });
     QTest::newRow("false on line 13")
         << Lines(With(defaults, 13, "false"))
         << Defaults([](SettingsRecord& r) { r.singleSexGroup = true; });
@@ -251,16 +302,15 @@ void TestSettingsFile::parse_data() {
     QTest::newRow("FALSE on line 13")
         << Lines(With(defaults, 13, "FALSE"))
         << Defaults([](SettingsRecord& r) { r.singleSexGroup = true; });
-    QTest::newRow("True on line 17") << Lines(With(defaults, 17, "True"))
-                                     << SettingsRecord::Defaults();
-    QTest::newRow("TRUE with a blank on line 18") << Lines(With(defaults, 18, "TRUE "))
-                                                  << SettingsRecord::Defaults();
+    QTest::newRow("True on line 17")
+        << Lines(With(defaults, 17, "True")) << SettingsRecord::Defaults();
+    QTest::newRow("TRUE with a blank on line 18")
+        << Lines(With(defaults, 18, "TRUE ")) << SettingsRecord::Defaults();
     QTest::newRow("TRUE on line 21") << Lines(With(defaults, 21, "TRUE"))
                                      << Defaults([](SettingsRecord& r) { r.font.italic = true; });
 
     QTest::newRow("number with blanks around")
-        << Lines(With(defaults, 24, " \t16777147 \t"))
-        << SettingsRecord::Defaults();
+        << Lines(With(defaults, 24, " \t16777147 \t")) << SettingsRecord::Defaults();
     QTest::newRow("number followed by words")
         << Lines(With(defaults, 16, "12 point bold"))
         << Defaults([](SettingsRecord& r) { r.font.size = 12; });
@@ -269,13 +319,11 @@ void TestSettingsFile::parse_data() {
     QTest::newRow("leading zeros") << Lines(With(defaults, 23, "007"))
                                    << Defaults([](SettingsRecord& r) { r.colours.bankText = 7; });
     QTest::newRow("largest number")
-        << Lines(With(defaults, 22, "9223372036854775807"))
-        << Defaults([](SettingsRecord& r) {
+        << Lines(With(defaults, 22, "9223372036854775807")) << Defaults([](SettingsRecord& r) {
                r.colours.bankBackground = std::numeric_limits<std::int64_t>::max();
            });
     QTest::newRow("smallest number")
-        << Lines(With(defaults, 22, "-9223372036854775808"))
-        << Defaults([](SettingsRecord& r) {
+        << Lines(With(defaults, 22, "-9223372036854775808")) << Defaults([](SettingsRecord& r) {
                r.colours.bankBackground = std::numeric_limits<std::int64_t>::min();
            });
     QTest::newRow("empty number line in the middle")
@@ -283,12 +331,10 @@ void TestSettingsFile::parse_data() {
     QTest::newRow("blank number line") << Lines(With(defaults, 19, " \t "))
                                        << Defaults([](SettingsRecord& r) { r.font.colour = 0; });
 
-    QTest::newRow("three spaces kept")
-        << Lines(With(defaults, 11, "   "))
-        << Defaults([](SettingsRecord& r) { r.extraSpace = "   "; });
+    QTest::newRow("three spaces kept") << Lines(With(defaults, 11, "   "))
+                                       << Defaults([](SettingsRecord& r) { r.extraSpace = "   "; });
     QTest::newRow("text lines not trimmed")
-        << Lines(With(With(defaults, 15, " arial\t"), 1, ""))
-        << Defaults([](SettingsRecord& r) {
+        << Lines(With(With(defaults, 15, " arial\t"), 1, "")) << Defaults([](SettingsRecord& r) {
                r.font.name = " arial\t";
                r.shortcuts.words[0] = "";
            });
@@ -301,8 +347,9 @@ void TestSettingsFile::parse_data() {
     one.shortcuts.words[0] = "him's";
     QTest::newRow("one line") << QByteArray("him's") << one;
     QTest::newRow("one empty line") << QByteArray("\r\n") << AllEmpty();
-    QTest::newRow("lines after the 25th ignored")
-        << Lines(AllChangedLines() << "junk" << "more junk") << AllChanged();
+    QTest::newRow("lines after the 25th ignored") << Lines(AllChangedLines() << "junk"
+                                                                             << "more junk")
+                                                  << AllChanged();
     SettingsRecord cut = AllEmpty();
     for (int n = 1; n <= 10; ++n)
         CopyLine(cut, AllChanged(), n);
@@ -337,8 +384,8 @@ void TestSettingsFile::invalidNumber_data() {
     QTest::newRow("decimal point") << 16 << QByteArray("10.5") << QByteArray("10.5");
     QTest::newRow("sign alone") << 22 << QByteArray("- 5") << QByteArray("-");
     QTest::newRow("hexadecimal") << 23 << QByteArray("0xFF") << QByteArray("0xFF");
-    QTest::newRow("thousands separator") << 24 << QByteArray("16,777,147")
-                                         << QByteArray("16,777,147");
+    QTest::newRow("thousands separator")
+        << 24 << QByteArray("16,777,147") << QByteArray("16,777,147");
     QTest::newRow("too large") << 25 << QByteArray("9223372036854775808")
                                << QByteArray("9223372036854775808");
     QTest::newRow("too small") << 25 << QByteArray("-9223372036854775809")
@@ -376,13 +423,12 @@ void TestSettingsFile::settingsPath_data() {
     QTest::addColumn<QString>("exeFolder"); // relative to a fresh folder
     QTest::addColumn<bool>("trailingSlash");
     QTest::addColumn<QString>("expected"); // relative to the same folder
-    QTest::newRow("writable program folder") << QString("bin") << false
-                                             << QString("bin/qbk.cfg");
+    QTest::newRow("writable program folder") << QString("bin") << false << QString("bin/qbk.cfg");
     QTest::newRow("trailing separator") << QString("bin") << true << QString("bin/qbk.cfg");
-    QTest::newRow("missing program folder") << QString("gone") << false
-                                            << QString("config/qbk.cfg");
-    QTest::newRow("missing folder, trailing separator") << QString("gone") << true
-                                                        << QString("config/qbk.cfg");
+    QTest::newRow("missing program folder")
+        << QString("gone") << false << QString("config/qbk.cfg");
+    QTest::newRow("missing folder, trailing separator")
+        << QString("gone") << true << QString("config/qbk.cfg");
 }
 
 void TestSettingsFile::settingsPath() {
@@ -399,12 +445,12 @@ void TestSettingsFile::settingsPath() {
 }
 
 void TestSettingsFile::userConfigFolder_data() {
-    QTest::addColumn<QByteArray>("xdg"); // null: unset
+    QTest::addColumn<QByteArray>("xdg");   // null: unset
     QTest::addColumn<QString>("expected"); // "~" stands for HOME
-    QTest::newRow("XDG_CONFIG_HOME set") << QByteArray("/tmp/xdg-here")
-                                         << QString("/tmp/xdg-here/quillon");
-    QTest::newRow("XDG_CONFIG_HOME relative is ignored") << QByteArray("relative/config")
-                                                         << QString("~/.config/quillon");
+    QTest::newRow("XDG_CONFIG_HOME set")
+        << QByteArray("/tmp/xdg-here") << QString("/tmp/xdg-here/quillon");
+    QTest::newRow("XDG_CONFIG_HOME relative is ignored")
+        << QByteArray("relative/config") << QString("~/.config/quillon");
     QTest::newRow("XDG_CONFIG_HOME empty") << QByteArray("") << QString("~/.config/quillon");
     QTest::newRow("XDG_CONFIG_HOME unset") << QByteArray() << QString("~/.config/quillon");
 }
@@ -469,8 +515,8 @@ void TestSettingsFile::readFailures() {
 void TestSettingsFile::writeFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("description");
-    QTest::newRow("settings file is a directory") << QString("folder")
-                                                  << QByteArray("Is a directory");
+    QTest::newRow("settings file is a directory")
+        << QString("folder") << QByteArray("Is a directory");
     QTest::newRow("a file as folder") << QString("file/qbk.cfg") << QByteArray("Not a directory");
     QTest::newRow("a file on the folder path")
         << QString("file/sub/qbk.cfg") << QByteArray("Not a directory");
@@ -513,7 +559,8 @@ void TestSettingsFile::failedWriteKeepsPreviousFile() {
     const QByteArray before = ReadAll(path);
     QVERIFY(QDir(dir.path()).mkpath("qbk.cfg.new/blocker"));
 
-    QVERIFY_THROWS_EXCEPTION(IoError, WriteSettings(path.toStdString(), SettingsRecord::Defaults()));
+    QVERIFY_THROWS_EXCEPTION(IoError,
+                             WriteSettings(path.toStdString(), SettingsRecord::Defaults()));
     QVERIFY_THROWS_EXCEPTION(IoError, WriteDefaultSettings(path.toStdString()));
     QCOMPARE(ReadAll(path), before);
     QVERIFY(QFileInfo(dir.filePath("qbk.cfg.new/blocker")).isDir());

@@ -18,7 +18,7 @@ QByteArray Bytes(std::string_view s) {
 
 class TestText : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void splitLines_data();
     void splitLines();
     void readingPastTheEndGivesEmptyLines();
@@ -41,13 +41,19 @@ void TestText::splitLines_data() {
     QTest::newRow("cr cr lf") << QByteArray("a\r\r\nb") << QByteArrayList{"a", "", "b"};
     QTest::newRow("lf cr is two ends") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
     QTest::newRow("mixed") << QByteArray("a\rb\nc\r\nd") << QByteArrayList{"a", "b", "c", "d"};
-    QTest::newRow("blank lines kept") << QByteArray("a\n\n\nb\n") << QByteArrayList{"a", "", "", "b"};
+    QTest::newRow("blank lines kept")
+        << QByteArray("a\n\n\nb\n") << QByteArrayList{"a", "", "", "b"};
     QTest::newRow("one line end") << QByteArray("\r\n") << QByteArrayList{""};
     QTest::newRow("no final line end") << QByteArray("only") << QByteArrayList{"only"};
-    QTest::newRow("ctrl-z ends") << QByteArray("a\nb\x1A" "c\n") << QByteArrayList{"a", "b"};
+    QTest::newRow("ctrl-z ends") << QByteArray("a\nb\x1A"
+                                               "c\n")
+                                 << QByteArrayList{"a", "b"};
     QTest::newRow("ctrl-z after line end") << QByteArray("a\r\n\x1A\r\nb") << QByteArrayList{"a"};
-    QTest::newRow("ctrl-z first") << QByteArray("\x1A" "a\nb") << QByteArrayList{};
-    QTest::newRow("nul is text") << QByteArray("a\0b\nc", 5) << QByteArrayList{QByteArray("a\0b", 3), "c"};
+    QTest::newRow("ctrl-z first") << QByteArray("\x1A"
+                                                "a\nb")
+                                  << QByteArrayList{};
+    QTest::newRow("nul is text") << QByteArray("a\0b\nc", 5)
+                                 << QByteArrayList{QByteArray("a\0b", 3), "c"};
     QTest::newRow("tabs and spaces kept") << QByteArray(" \ta \t\n") << QByteArrayList{" \ta \t"};
     QTest::newRow("empty") << QByteArray() << QByteArrayList{};
 }
@@ -104,12 +110,19 @@ void TestText::trim_data() {
     QTest::addColumn<QByteArray>("trimmed");
     QTest::addColumn<QByteArray>("rightTrimmed");
     QTest::newRow("spaces") << QByteArray("  a b  ") << QByteArray("a b") << QByteArray("  a b");
-    QTest::newRow("tabs and controls")
-        << QByteArray("\t\x01\x1F" "a\x7F\t\r\n") << QByteArray("a\x7F") << QByteArray("\t\x01\x1F" "a\x7F");
+    QTest::newRow("tabs and controls") << QByteArray("\t\x01\x1F"
+                                                     "a\x7F\t\r\n")
+                                       << QByteArray("a\x7F")
+                                       << QByteArray("\t\x01\x1F"
+                                                     "a\x7F");
     QTest::newRow("nul bytes") << QByteArray("\0a\0", 3) << QByteArray("a") << QByteArray("\0a", 2);
     QTest::newRow("code 33 stays") << QByteArray("!a!") << QByteArray("!a!") << QByteArray("!a!");
-    QTest::newRow("high bytes stay")
-        << QByteArray("\xC2\xA0" "a\xA0") << QByteArray("\xC2\xA0" "a\xA0") << QByteArray("\xC2\xA0" "a\xA0");
+    QTest::newRow("high bytes stay") << QByteArray("\xC2\xA0"
+                                                   "a\xA0")
+                                     << QByteArray("\xC2\xA0"
+                                                   "a\xA0")
+                                     << QByteArray("\xC2\xA0"
+                                                   "a\xA0");
     QTest::newRow("blanks only") << QByteArray(" \t ") << QByteArray() << QByteArray();
     QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray();
 }
@@ -148,7 +161,9 @@ void TestText::utf8_data() {
     QTest::addColumn<int>("length");
     QTest::newRow("ascii") << QByteArray("Amy") << true << 3;
     QTest::newRow("two-byte") << QByteArray("Zo\xC3\xAB") << true << 3;
-    QTest::newRow("three-byte") << QByteArray("\xE2\x82\xAC" "5") << true << 2;
+    QTest::newRow("three-byte") << QByteArray("\xE2\x82\xAC"
+                                              "5")
+                                << true << 2;
     QTest::newRow("four-byte") << QByteArray("\xF0\x9F\x98\x80") << true << 1;
     QTest::newRow("latin-1") << QByteArray("Zo\xEB") << false << 3;
     QTest::newRow("cut short") << QByteArray("\xE2\x82") << false << 1;
