@@ -515,16 +515,19 @@ void TestSettingsFile::readFailures() {
 void TestSettingsFile::writeFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("failedPath"); // what the error names: the part that failed
     QTest::newRow("settings file is a directory")
-        << QString("folder") << QByteArray("Is a directory");
-    QTest::newRow("a file as folder") << QString("file/qbk.cfg") << QByteArray("Not a directory");
+        << QString("folder") << QByteArray("Is a directory") << QString("folder");
+    QTest::newRow("a file as folder")
+        << QString("file/qbk.cfg") << QByteArray("Not a directory") << QString("file/qbk.cfg.new");
     QTest::newRow("a file on the folder path")
-        << QString("file/sub/qbk.cfg") << QByteArray("Not a directory");
+        << QString("file/sub/qbk.cfg") << QByteArray("Not a directory") << QString("file/sub");
 }
 
 void TestSettingsFile::writeFailures() {
     QFETCH(QString, name);
     QFETCH(QByteArray, description);
+    QFETCH(QString, failedPath);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir("folder"));
@@ -540,7 +543,7 @@ void TestSettingsFile::writeFailures() {
             QFAIL("no error raised");
         } catch (const IoError& e) {
             QCOMPARE(QByteArray(e.Description().c_str()), description);
-            QCOMPARE(e.Path(), path);
+            QCOMPARE(QString::fromStdString(e.Path()), dir.filePath(failedPath));
         }
     }
     QCOMPARE(ReadAll(dir.filePath("folder/inside")), QByteArray("kept"));

@@ -118,11 +118,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         FilePtr f = OpenOrThrow(temp, "wb");
         WriteAllOrThrow(f.get(), bytes, temp);
         CloseOrThrow(std::move(f), temp);
-    } catch (const IoError& e) {
+    } catch (const IoError&) {
         std::error_code ec;
         fs::remove(ToPath(temp), ec);
-        // The user knows the file by its own name, not by the temporary one.
-        throw IoError(e.Description(), path);
+        throw;
     }
     std::error_code ec;
     fs::rename(ToPath(temp), ToPath(path), ec);

@@ -170,13 +170,8 @@ namespace {
 
 void WriteRecord(const std::string& path, const SettingsRecord& record) {
     const std::filesystem::path parent = std::filesystem::u8path(path).parent_path();
-    if (!parent.empty() && !FileExists(parent.u8string())) {
-        try {
-            MakeFolders(parent.u8string());
-        } catch (const IoError& e) {
-            throw IoError(e.Description(), path);
-        }
-    }
+    if (!parent.empty() && !FileExists(parent.u8string()))
+        MakeFolders(parent.u8string());
     WriteFileAtomically(path, FormatSettings(record));
 }
 
