@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include <cstdint>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <limits>
 
 using namespace quillon;
@@ -242,6 +245,7 @@ class TestSettingsFile : public QObject {
     void writeFailures_data();
     void writeFailures();
     void failedWriteKeepsPreviousFile();
+    void fileWritableInReadOnlyFolderIsRewrittenInPlace();
 };
 
 void TestSettingsFile::defaultFile() {
@@ -571,6 +575,39 @@ void TestSettingsFile::failedWriteKeepsPreviousFile() {
     SettingsRecord read = SettingsRecord::Defaults();
     ReadSettings(path.toStdString(), read);
     QCOMPARE(read, AllChanged());
+}
+
+void TestSettingsFile::fileWritableInReadOnlyFolderIsRewrittenInPlace() {
+    // Permissions only bind a plain user: the write runs in a child that drops to "nobody".
+    if (::geteuid() != 0)
+        QSKIP("needs root to drop to a plain user");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qbk.cfg");
+    WriteDefaultSettings(path.toStdString());
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther));
+    QVERIFY(::chmod(dir.path().toLocal8Bit().constData(), 0755) == 0);
+    SettingsRecord changed = SettingsRecord::Defaults();
+    changed.shortcuts.words[0] = "their";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        try {
+            WriteSettings(path.toStdString(), changed);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    SettingsRecord read = SettingsRecord::Defaults();
+    ReadSettings(path.toStdString(), read);
+    QCOMPARE(read.shortcuts.words[0], std::string("their"));
+    QVERIFY(!QFileInfo::exists(path + ".new"));
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFile)

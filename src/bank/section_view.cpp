@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
-#include <QTextBlock>
 
 namespace quillon {
 

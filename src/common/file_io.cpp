@@ -114,6 +114,18 @@ std::string ReadWholeFile(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string temp = path + ".new";
+#ifndef _WIN32
+    // A file the user may write in a folder they may not (a shared copy set up by an
+    // administrator) can only be rewritten in place.
+    const fs::path folder = ToPath(path).parent_path();
+    const std::string folderName = folder.empty() ? std::string(".") : folder.string();
+    if (::access(path.c_str(), W_OK) == 0 && ::access(folderName.c_str(), W_OK) != 0) {
+        FilePtr f = OpenOrThrow(path, "wb");
+        WriteAllOrThrow(f.get(), bytes, path);
+        CloseOrThrow(std::move(f), path);
+        return;
+    }
+#endif
     try {
         FilePtr f = OpenOrThrow(temp, "wb");
         WriteAllOrThrow(f.get(), bytes, temp);
