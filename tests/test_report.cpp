@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/files.h"
+
 using namespace quillon;
 
 namespace {
@@ -16,17 +18,8 @@ std::string_view View(const QByteArray& b) {
 
 const QByteArray kEol(kLogLineBreak.data(), static_cast<qsizetype>(kLogLineBreak.size()));
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return file.readAll();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using quillon::test::ReadAll;
+using quillon::test::WriteAll;
 
 } // namespace
 

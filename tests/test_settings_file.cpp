@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/files.h"
+
 #include <cstdint>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,17 +30,8 @@ char* toString(const SettingsRecord& r) {
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot read>";
-    return file.readAll();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using quillon::test::ReadAll;
+using quillon::test::WriteAll;
 
 QByteArray Lines(const QByteArrayList& lines, const QByteArray& end = "\r\n") {
     QByteArray out;

@@ -5,6 +5,7 @@
 #include "app/quillon_app.h"
 #include "app/scripted_prompts.h"
 #include "app/tform1.h"
+#include "files.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -30,12 +31,7 @@ public:
         return f.fileName();
     }
 
-    static QByteArray ReadFile(const QString& path) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return f.readAll();
-    }
+    static QByteArray ReadFile(const QString& path) { return ReadAll(path); }
 
     // The 25 default lines with line 14 replaced.
     static QByteArray SettingsNaming(const QString& bankPath) {
