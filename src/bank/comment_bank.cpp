@@ -13,23 +13,23 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 } // namespace
 
-CommentBank ParseCommentBank(std::string_view bytes) {
+CommentBankView ParseCommentBankView(std::string_view bytes) {
     // Editors that save "UTF-8 with BOM" put these bytes first; they are not part of the text.
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         bytes.remove_prefix(kUtf8Bom.size());
 
-    CommentBank bank;
+    CommentBankView bank;
     LineReader reader(bytes);
 
     std::string_view title = Trim(reader.ReadLine());
     if (title.substr(0, 2) == "//") {
-        bank.header = std::string(Trim(title.substr(2)));
+        bank.header = Trim(title.substr(2));
         title = Trim(reader.ReadLine());
     }
 
     for (;;) {
-        CommentSection& section = bank.sections.emplace_back();
-        section.title = std::string(title);
+        BasicCommentSection<std::string_view>& section = bank.sections.emplace_back();
+        section.title = title;
         bool endedAtSeparator = false;
         for (;;) {
             const std::string_view line = Trim(reader.ReadLine());
@@ -41,7 +41,7 @@ CommentBank ParseCommentBank(std::string_view bytes) {
             if (reader.AtEnd())
                 break;
             if (!line.empty())
-                section.comments.emplace_back(line);
+                section.comments.push_back(line);
         }
         if (!endedAtSeparator)
             break;
@@ -51,6 +51,21 @@ CommentBank ParseCommentBank(std::string_view bytes) {
             break;
         }
         title = Trim(reader.ReadLine());
+    }
+    return bank;
+}
+
+CommentBank ParseCommentBank(std::string_view bytes) {
+    const CommentBankView view = ParseCommentBankView(bytes);
+    CommentBank bank;
+    if (view.header)
+        bank.header = std::string(*view.header);
+    bank.overflow = view.overflow;
+    bank.sections.reserve(view.sections.size());
+    for (const BasicCommentSection<std::string_view>& from : view.sections) {
+        CommentSection& to = bank.sections.emplace_back();
+        to.title = std::string(from.title);
+        to.comments.assign(from.comments.begin(), from.comments.end());
     }
     return bank;
 }

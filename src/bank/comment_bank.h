@@ -11,18 +11,26 @@ namespace quillon {
 
 inline constexpr int kMaxSections = 15;
 
-struct CommentSection {
-    std::string title;
-    std::vector<std::string> comments; // trimmed, never empty
+template <typename Text> struct BasicCommentSection {
+    Text title;
+    std::vector<Text> comments; // trimmed, never empty
 };
 
-struct CommentBank {
-    std::optional<std::string> header;
-    std::vector<CommentSection> sections; // 1 to kMaxSections
+template <typename Text> struct BasicCommentBank {
+    std::optional<Text> header;
+    std::vector<BasicCommentSection<Text>> sections; // 1 to kMaxSections
     bool overflow = false; // more than kMaxSections sections were present
 };
 
+using CommentSection = BasicCommentSection<std::string>;
+using CommentBank = BasicCommentBank<std::string>;
+
+// The same content as pieces of the bytes it was read from, which must outlive it; reading a
+// large bank this way copies nothing.
+using CommentBankView = BasicCommentBank<std::string_view>;
+
 // Any bytes give a bank; reading never fails on content.
+CommentBankView ParseCommentBankView(std::string_view bytes);
 CommentBank ParseCommentBank(std::string_view bytes);
 
 // Reads the file and parses it; throws IoError when the file cannot be read.

@@ -65,7 +65,7 @@ void SectionView::SetJoinedLines(const QString& joined, int count) {
         }
     }
     if (!anyLong) {
-        setPlainText(joined);
+        SetShownText(joined);
     } else {
         QString shown;
         start = 0;
@@ -86,9 +86,37 @@ void SectionView::SetJoinedLines(const QString& joined, int count) {
                 ++line;
             }
         }
-        setPlainText(shown);
+        SetShownText(shown);
     }
+}
+
+void SectionView::SetShownText(const QString& shown) {
+    // A bank fills fifteen views but only one is seen at a time, and putting lines into a text
+    // box is the dearest part of a load (at start-up and on every Clear): a hidden view's box
+    // takes its lines when the view is shown. Until then the box is empty, its caret at the
+    // start as after filling.
+    if (isVisible()) {
+        pending_.reset();
+        Fill(shown);
+    } else {
+        pending_ = shown;
+        if (!document()->isEmpty())
+            clear();
+    }
+}
+
+void SectionView::Fill(const QString& shown) {
+    setPlainText(shown);
     moveCursor(QTextCursor::Start);
+}
+
+void SectionView::showEvent(QShowEvent* event) {
+    if (pending_) {
+        const QString shown = std::move(*pending_);
+        pending_.reset();
+        Fill(shown);
+    }
+    QPlainTextEdit::showEvent(event);
 }
 
 QString SectionView::FullLine(const QTextBlock& block) const {
@@ -98,6 +126,12 @@ QString SectionView::FullLine(const QTextBlock& block) const {
 
 QStringList SectionView::Lines() const {
     QStringList out;
+    if (pending_) {
+        const QStringList shown = pending_->split(QLatin1Char('\n'));
+        for (int i = 0; i < lineCount_ && i < shown.size(); ++i)
+            out << longLines_.value(i, shown.at(i));
+        return out;
+    }
     QTextBlock block = document()->firstBlock();
     for (int i = 0; i < lineCount_ && block.isValid(); ++i, block = block.next())
         out << FullLine(block);
@@ -106,6 +140,13 @@ QStringList SectionView::Lines() const {
 
 QString SectionView::Text() const {
     QString out;
+    if (pending_) {
+        for (const QString& line : Lines()) {
+            out += line;
+            out += QLatin1String("\r\n");
+        }
+        return out;
+    }
     QTextBlock block = document()->firstBlock();
     for (int i = 0; i < lineCount_ && block.isValid(); ++i, block = block.next()) {
         out += FullLine(block);
@@ -119,6 +160,8 @@ int SectionView::CaretLine() const { return textCursor().blockNumber(); }
 QString SectionView::CaretLineText() const {
     if (lineCount_ == 0)
         return {};
+    if (pending_) // the caret is on the first line
+        return longLines_.value(0, pending_->left(pending_->indexOf(QLatin1Char('\n'))));
     return FullLine(textCursor().block());
 }
 

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <optional>
+
 class QTextBlock;
 
 namespace quillon {
@@ -24,6 +26,8 @@ public:
     void SetText(const QString& text);
     void SetLines(const QStringList& lines);
     // Lines already joined by LF, with their number (a join of one empty line is empty too).
+    // A hidden view's text box takes them when the view is shown; the calls below that read
+    // lines see them at once.
     void SetJoinedLines(const QString& joined, int count);
     // Every line followed by CR LF.
     QString Text() const;
@@ -45,10 +49,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString FullLine(const QTextBlock& block) const;
     void SelectLineAt(const QPoint& viewportPos);
+    void SetShownText(const QString& shown);
+    void Fill(const QString& shown);
 
     bool withKeys_;
     bool pressed_ = false;
@@ -57,6 +64,8 @@ private:
     int lineCount_ = 0;
     // Lines too long to lay out quickly are shown cut short; their whole text is kept here.
     QHash<int, QString> longLines_;
+    // The shown text of a hidden view whose box is not filled yet.
+    std::optional<QString> pending_;
 };
 
 } // namespace quillon

@@ -17,7 +17,8 @@ namespace quillon {
 void TForm1::LoadCommentBank() {
     for (SectionView* view : SynEdit)
         view->SetLines({});
-    CommentBank bank = ReadCommentBank(Values().lastBankPath);
+    const std::string bytes = ReadWholeFile(Values().lastBankPath);
+    const CommentBankView bank = ParseCommentBankView(bytes);
 
     StatusPanels[2]->setText(bank.header ? DecodeBankText(*bank.header)
                                          : tr("Get more comments from ") + HomePageAddress());
@@ -25,7 +26,7 @@ void TForm1::LoadCommentBank() {
     // Every section has its own tab, so tab n always shows section n + 1; only the empty
     // section that a closing separator line opens at the end gets none.
     std::size_t shown = bank.sections.size();
-    const CommentSection& last = bank.sections.back();
+    const auto& last = bank.sections.back();
     if (last.title.empty() && last.comments.empty())
         --shown;
     QStringList captions;
@@ -34,7 +35,8 @@ void TForm1::LoadCommentBank() {
     TabControl1->SetCaptions(captions);
 
     for (std::size_t k = 0; k < bank.sections.size(); ++k) {
-        std::vector<std::string>& comments = bank.sections[k].comments;
+        // The comments are pieces of the file's bytes, so the bank is held once in the views.
+        const std::vector<std::string_view>& comments = bank.sections[k].comments;
         const int count = static_cast<int>(comments.size());
         QString joined;
         for (std::size_t i = 0; i < comments.size(); ++i) {
@@ -42,8 +44,6 @@ void TForm1::LoadCommentBank() {
                 joined += QLatin1Char('\n');
             joined += DecodeBankText(comments[i]);
         }
-        // A large bank is held once in the views, not also in its parsed form.
-        std::vector<std::string>().swap(comments);
         SynEdit[k]->SetJoinedLines(joined, count);
     }
 

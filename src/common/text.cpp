@@ -1,7 +1,16 @@
 #include "common/text.h"
 
-#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define QUILLON_HAVE_SSE2 1
+#include <emmintrin.h>
+#ifdef _MSC_VER
+#include <intrin.h>
+#endif
+#else
+#define QUILLON_HAVE_SSE2 0
+#endif
 
 namespace quillon {
 
@@ -33,36 +42,61 @@ std::size_t Utf8Length(std::string_view s) {
     return n;
 }
 
-LineReader::LineReader(std::string_view bytes) : data_(bytes) {
-    // Ctrl-Z marks the end of a text file: nothing after it is read.
-    if (data_.empty())
-        return;
-    if (const void* eof = std::memchr(data_.data(), 26, data_.size()))
-        data_ = data_.substr(0, static_cast<const char*>(eof) - data_.data());
+namespace {
+
+inline bool EndsLine(char c) { return c == '\n' || c == '\r' || c == 26; }
+
+#if QUILLON_HAVE_SSE2
+inline unsigned LowestSetBit(unsigned mask) {
+#ifdef _MSC_VER
+    unsigned long index;
+    _BitScanForward(&index, mask);
+    return index;
+#else
+    return static_cast<unsigned>(__builtin_ctz(mask));
+#endif
+}
+#endif
+
+// The first CR, LF or byte 26 at or after p, or end. Bank files can be large, so this looks at
+// sixteen bytes at a time where the processor allows.
+const char* FindLineEnd(const char* p, const char* end) {
+#if QUILLON_HAVE_SSE2
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i eot = _mm_set1_epi8(26);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                                         _mm_cmpeq_epi8(v, eot));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0)
+            return p + LowestSetBit(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && !EndsLine(*p))
+        ++p;
+    return p;
 }
 
-std::size_t LineReader::Next(char c, std::size_t& cached) const {
-    if (cached == std::string_view::npos || cached < pos_) {
-        const void* hit = std::memchr(data_.data() + pos_, c, data_.size() - pos_);
-        cached = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data_.data())
-                     : data_.size();
-    }
-    return cached;
-}
+} // namespace
 
 std::string_view LineReader::ReadLine() {
     if (AtEnd())
         return {};
-    const std::size_t end = std::min(Next('\n', nextLf_), Next('\r', nextCr_));
-    const std::string_view line = data_.substr(pos_, end - pos_);
-    pos_ = end;
+    const char* begin = data_.data() + pos_;
+    const char* stop = FindLineEnd(begin, data_.data() + data_.size());
+    const std::string_view line(begin, static_cast<std::size_t>(stop - begin));
+    pos_ += line.size();
     if (pos_ < data_.size()) {
-        if (data_[pos_] == '\r') {
-            ++pos_;
-            if (pos_ < data_.size() && data_[pos_] == '\n')
-                ++pos_;
+        const char c = data_[pos_];
+        if (c == kEndOfText) {
+            data_ = data_.substr(0, pos_); // nothing after it is read
         } else {
-            ++pos_; // LF
+            ++pos_;
+            if (c == '\r' && pos_ < data_.size() && data_[pos_] == '\n')
+                ++pos_;
         }
     }
     return line;

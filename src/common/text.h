@@ -29,20 +29,17 @@ std::size_t Utf8Length(std::string_view s);
 // ends the text. Reading past the end gives empty lines.
 class LineReader {
 public:
-    explicit LineReader(std::string_view bytes);
+    explicit LineReader(std::string_view bytes) : data_(bytes) {}
 
-    bool AtEnd() const { return pos_ >= data_.size(); }
+    // The byte 26 is found as the lines are read, so the text is scanned only once.
+    bool AtEnd() const { return pos_ >= data_.size() || data_[pos_] == kEndOfText; }
     std::string_view ReadLine();
 
 private:
-    std::size_t Next(char c, std::size_t& cached) const;
+    static constexpr char kEndOfText = 26;
 
     std::string_view data_;
     std::size_t pos_ = 0;
-    // Where the next LF and CR lie (npos until first looked for); remembering them keeps a
-    // file with only one kind of line end from being searched to its end for every line.
-    std::size_t nextLf_ = std::string_view::npos;
-    std::size_t nextCr_ = std::string_view::npos;
 };
 
 // Every line of the text, as LineReader reads them until the end.

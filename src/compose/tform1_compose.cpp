@@ -10,6 +10,7 @@
 #include "common/io_error.h"
 #include "compose/expand.h"
 #include "compose/report.h"
+#include "compose/report_counts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -88,10 +89,9 @@ void TForm1::ChooseComment(int view) {
 void TForm1::Memo1Change() { UpdateCounts(); }
 
 void TForm1::UpdateCounts() {
-    const QByteArray text = Memo1->toPlainText().toUtf8();
-    const std::string_view bytes(text.constData(), static_cast<std::size_t>(text.size()));
-    StatusPanels[0]->setText(tr("Characters = ") + QString::number(CountCharacters(bytes)));
-    StatusPanels[1]->setText(tr("Words = ") + QString::number(CountWords(bytes)));
+    const ReportCounts counts = CountReport(*Memo1->document());
+    StatusPanels[0]->setText(tr("Characters = ") + QString::number(counts.characters));
+    StatusPanels[1]->setText(tr("Words = ") + QString::number(counts.words));
 }
 
 void TForm1::Edit1Exit() {

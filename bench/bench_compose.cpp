@@ -1,0 +1,111 @@
+// One comment click with reports of 1 KB, 10 KB and 100 KB already in the report box: the
+// click itself (expand, append, recount: ChooseComment and the change event it raises) and,
+// apart, the click with the repaint that follows it. Before every click the report is put back
+// to its size and scrolled to its end, as it stands after a teacher's earlier clicks.
+#include "app/quillon_app.h"
+#include "app/scripted_prompts.h"
+#include "app/tform1.h"
+#include "bank/section_view.h"
+
+#include "qt_bench.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <cstdlib>
+
+using namespace quillon;
+
+namespace {
+
+void PutCaretOnLine(SectionView* view, int line) {
+    QTextCursor cursor(view->document()->findBlockByNumber(line));
+    view->setTextCursor(cursor);
+}
+
+struct ClickTimes {
+    double click = 0;     // microseconds, median
+    double repainted = 0; // the same click up to the end of its repaint
+};
+
+ClickTimes TimeClicks(TForm1& form, const QString& report, int clicks) {
+    std::vector<double> times, painted;
+    SectionView* view = form.SynEdit[0];
+    const int lines = view->LineCount();
+    for (int i = 0; i < clicks; ++i) {
+        form.Memo1->setPlainText(report);
+        form.Memo1->moveCursor(QTextCursor::End);
+        form.Memo1->ensureCursorVisible();
+        // One click untimed first: the box is then laid out as after a teacher's earlier clicks.
+        PutCaretOnLine(view, (i * 7 + 3) % lines);
+        form.ChooseComment(0);
+        PutCaretOnLine(view, (i * 7) % lines);
+        bench::Settle();
+
+        QElapsedTimer timer;
+        timer.start();
+        form.ChooseComment(0);
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
+        bench::Settle();
+        painted.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
+    }
+    return {bench::Median(times), bench::Median(painted)};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int clicks = argc > 1 ? std::atoi(argv[1]) : 200;
+
+    QTemporaryDir dir;
+    AppEnvironment environment;
+    environment.exeFolder = dir.path();
+    environment.settingsPath =
+        QString::fromStdString(bench::WriteStartupFixture(dir.path().toStdString()));
+    ScriptedPrompts prompts;
+    QuillonApp app(prompts, environment);
+    TForm1& form = *app.Form1;
+    form.showMaximized();
+    form.Edit1->setText(QStringLiteral("Sam"));
+    form.RadioButton1->setChecked(true);
+    bench::Settle();
+
+    const std::size_t sizes[] = {1 << 10, 10 << 10, 100 << 10};
+    const char* names[] = {"click_1k", "click_10k", "click_100k"};
+    std::vector<QString> reports;
+    for (std::size_t size : sizes)
+        reports.push_back(QString::fromStdString(bench::MakeReport(size)));
+
+    // A check that the click appends: a benchmark of a refused click would mean nothing.
+    form.Memo1->setPlainText(reports[0]);
+    form.ChooseComment(0);
+    if (form.Memo1->toPlainText().size() <= reports[0].size() || !prompts.ShownList().isEmpty()) {
+        std::fprintf(stderr, "bench_compose: the click appended nothing\n");
+        return 2;
+    }
+
+    TimeClicks(form, reports[0], 20); // warm-up
+    std::vector<std::vector<double>> rounds(std::size(sizes)), repainted(std::size(sizes));
+    // Interleaved in small batches so drift affects every size alike.
+    for (int batch = 0; batch < 5; ++batch)
+        for (std::size_t k = 0; k < std::size(sizes); ++k) {
+            const ClickTimes t = TimeClicks(form, reports[k], clicks / 5);
+            rounds[k].push_back(t.click);
+            repainted[k].push_back(t.repainted);
+        }
+    for (std::size_t k = 0; k < std::size(sizes); ++k) {
+        bench::PrintMetric(names[k], bench::Median(rounds[k]), "us");
+        bench::PrintMetric((std::string(names[k]) + "_repainted").c_str(),
+                           bench::Median(repainted[k]), "us");
+    }
+    return 0;
+}

@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""report.py CORE_JSON METRICS: prints the benchmark table (Markdown) and one line per budget.
+
+CORE_JSON is Google Benchmark's JSON output of bench_core (median aggregates); METRICS holds
+"metric <name> <value> <unit>" lines from the window benchmarks and the memory script.
+Every budget is an upper limit on a ratio (or, for memory, on a difference in MiB), so each
+budget line reads: budget <name> <measured> <limit> ok|over.
+"""
+
+import json
+import statistics
+import sys
+
+
+def load_core(path):
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    times = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name = b.get("run_name", b["name"])
+        times[name] = b["cpu_time"] * scale[b["time_unit"]]  # nanoseconds
+    return times
+
+
+def load_metrics(path):
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 4 and parts[0] == "metric":
+                values.setdefault(parts[1], []).append(float(parts[2]))
+    # Metrics measured in several separate runs (the cold starts) are reduced to their median.
+    return {k: statistics.median(v) for k, v in values.items()}
+
+
+def fmt_time(ns):
+    if ns >= 1e6:
+        return f"{ns / 1e6:.2f} ms"
+    if ns >= 1e3:
+        return f"{ns / 1e3:.1f} µs"
+    return f"{ns:.0f} ns"
+
+
+def fmt_rate(nbytes, ns):
+    return f"{nbytes / ns:.2f} GB/s"
+
+
+def main():
+    core = load_core(sys.argv[1])
+    m = load_metrics(sys.argv[2])
+    rows = []
+    budgets = []
+
+    def budget(name, measured, limit):
+        budgets.append(f"budget {name} {measured:.3g} {limit:g} {'ok' if measured <= limit else 'over'}")
+
+    sizes = [(10 << 10, "10 KB"), (1 << 20, "1 MB"), (50 << 20, "50 MB")]
+    for size, label in sizes:
+        floor = core[f"BM_LineEndFloor/{size}"]
+        view = core[f"BM_ParseCommentBankView/{size}"]
+        copied = core[f"BM_ParseCommentBank/{size}"]
+        ratio = view / floor
+        limit = "≤ 3× (⅓ of the floor's throughput)" if size >= 1 << 20 else ""
+        rows.append((f"Bank reading, {label} (as the program loads it)",
+                     f"{fmt_time(view)} ({fmt_rate(size, view)})",
+                     f"{fmt_time(floor)} ({fmt_rate(size, floor)})", f"{ratio:.2f}×", limit))
+        rows.append((f"Bank reading, {label}, each comment copied to a string",
+                     f"{fmt_time(copied)} ({fmt_rate(size, copied)})", "same floor",
+                     f"{copied / floor:.2f}×", ""))
+        if size >= 1 << 20:
+            budget(f"bank_reading_{label.replace(' ', '')}", ratio, 3)
+
+    rows.append(("ExpandShortcuts, one comment", fmt_time(core["BM_ExpandShortcuts"]), "", "", ""))
+    for size, label in [(1 << 10, "1 KB"), (100 << 10, "100 KB")]:
+        t = core[f"BM_CountWords/{size}"]
+        rows.append((f"CountWords, {label} report", f"{fmt_time(t)} ({fmt_rate(size, t)})", "", "", ""))
+    t = core[f"BM_CountCharacters/{100 << 10}"]
+    rows.append(("CountCharacters, 100 KB report", f"{fmt_time(t)} ({fmt_rate(100 << 10, t)})", "", "", ""))
+    rows.append(("Settings: format / parse the 25 lines",
+                 f"{fmt_time(core['BM_FormatSettings'])} / {fmt_time(core['BM_ParseSettings'])}", "", "", ""))
+    rows.append(("Settings: write the file (flushed to disk) / read it",
+                 f"{fmt_time(core['BM_WriteSettings'])} / {fmt_time(core['BM_ReadSettings'])}", "", "", ""))
+
+    bare, real, empty = m["startup_bare"], m["startup_quillon"], m["startup_quillon_nobank"]
+    rows.append(("Start-up in one process: main window with the 2,000-comment bank",
+                 f"{real:.2f} ms", f"{bare:.2f} ms (bare window)", f"{real / bare:.1f}×", "≤ 1.5×"))
+    rows.append(("Start-up in one process: main window, no bank", f"{empty:.2f} ms",
+                 f"{bare:.2f} ms (bare window)", f"{empty / bare:.1f}×", ""))
+    if "cold_startup_quillon" in m:
+        cq, cb = m["cold_startup_quillon"], m["cold_startup_bare"]
+        rows.append(("Cold start of a fresh process, with the bank (application to first paint)",
+                     f"{cq:.1f} ms", f"{cb:.1f} ms (bare window)", f"{cq / cb:.1f}×", ""))
+    budget("startup_with_bank", real / bare, 1.5)
+
+    click1 = m["click_1k"]
+    for name, label in [("click_1k", "1 KB"), ("click_10k", "10 KB"), ("click_100k", "100 KB")]:
+        rows.append((f"Comment click, {label} report (expand, append, recount)", f"{m[name]:.0f} µs",
+                     f"{click1:.0f} µs (1 KB)", f"{m[name] / click1:.2f}×",
+                     "≤ 2×" if name == "click_100k" else ""))
+    for name, label in [("click_1k", "1 KB"), ("click_100k", "100 KB")]:
+        rows.append((f"Comment click with its repaint, {label} report",
+                     f"{m[name + '_repainted']:.0f} µs", "", "", ""))
+    budget("click_100KB", m["click_100k"] / click1, 2)
+
+    mib = 1024.0
+    mb, mq, mn = m["memory_bare"] / mib, m["memory_quillon"] / mib, m["memory_quillon_nobank"] / mib
+    rows.append(("Peak memory, program with the bank loaded", f"{mq:.1f} MiB",
+                 f"{mb:.1f} MiB (bare window)", f"+{mq - mb:.1f} MiB", "≤ +15 MiB"))
+    rows.append(("Peak memory, program with no bank", f"{mn:.1f} MiB", f"{mb:.1f} MiB (bare window)",
+                 f"+{mn - mb:.1f} MiB", ""))
+    budget("peak_memory_MiB_over_bare", mq - mb, 15)
+
+    header = ("Measure", "Quillon", "Floor", "Ratio", "Budget")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join(["---"] * len(header)) + "|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+    print()
+    for line in budgets:
+        print(line)
+
+
+if __name__ == "__main__":
+    main()
