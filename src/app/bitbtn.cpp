@@ -1,6 +1,7 @@
 #include "app/bitbtn.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -15,7 +16,23 @@ constexpr int kPadding = 6;
 
 } // namespace
 
-QIcon StockIcon(StockGlyph glyph) {
+namespace {
+
+// Every window asks for the same few glyphs; a QIcon keeps its decoded pictures, so sharing one
+// per glyph decodes each picture once. Emptied as the application ends, while it can still be.
+QHash<int, QIcon>* IconCache() {
+    static QHash<int, QIcon>* cache = nullptr;
+    if (!cache) {
+        cache = new QHash<int, QIcon>();
+        qAddPostRoutine([] {
+            delete cache;
+            cache = nullptr;
+        });
+    }
+    return cache;
+}
+
+QIcon LoadStockIcon(StockGlyph glyph) {
     QStyle* style = QApplication::style();
     QStyle::StandardPixmap sp = QStyle::SP_DialogOkButton;
     QString resource;
@@ -34,6 +51,17 @@ QIcon StockIcon(StockGlyph glyph) {
     if (icon.isNull())
         icon = QIcon(QStringLiteral(":/glyphs/%1.svg").arg(resource));
     return icon;
+}
+
+} // namespace
+
+QIcon StockIcon(StockGlyph glyph) {
+    QHash<int, QIcon>* cache = IconCache();
+    const int key = static_cast<int>(glyph);
+    auto it = cache->constFind(key);
+    if (it == cache->constEnd())
+        it = cache->insert(key, LoadStockIcon(glyph));
+    return *it;
 }
 
 BitBtn::BitBtn(const QString& caption, const QIcon& glyph, Placement placement, QWidget* parent)
