@@ -14,17 +14,28 @@ namespace quillon::bench {
 
 inline std::string MakeComment(std::mt19937& rng) {
     static const char* const kOpenings[] = {
-        "# has worked hard this term",        "~ homework is always handed in on time",
-        "# listens carefully in lessons",     "^ contributes thoughtfully to discussions",
-        "# is a polite and helpful member of the class", "~ written work is neat and well organised",
-        "# needs to check * work more carefully", "^ has made good progress in number work",
-        "# reads widely and with enthusiasm", "~ effort in practical work has been excellent",
-        "# sometimes finds it hard to concentrate", "^ should ask for help when < is unsure",
+        "# has worked hard this term",
+        "~ homework is always handed in on time",
+        "# listens carefully in lessons",
+        "^ contributes thoughtfully to discussions",
+        "# is a polite and helpful member of the class",
+        "~ written work is neat and well organised",
+        "# needs to check * work more carefully",
+        "^ has made good progress in number work",
+        "# reads widely and with enthusiasm",
+        "~ effort in practical work has been excellent",
+        "# sometimes finds it hard to concentrate",
+        "^ should ask for help when < is unsure",
     };
     static const char* const kEndings[] = {
-        ".", " and I am pleased with * progress.", ", which is a credit to *.",
-        " (e.g. in the recent project).", "; ^ should keep this up next year.",
-        " - well done!", ", although ~ > could be better.", ".",
+        ".",
+        " and I am pleased with * progress.",
+        ", which is a credit to *.",
+        " (e.g. in the recent project).",
+        "; ^ should keep this up next year.",
+        " - well done!",
+        ", although ~ > could be better.",
+        ".",
     };
     std::uniform_int_distribution<std::size_t> open(0, std::size(kOpenings) - 1);
     std::uniform_int_distribution<std::size_t> end(0, std::size(kEndings) - 1);
@@ -40,8 +51,8 @@ inline std::string MakeBankFromComments(const std::vector<std::string>& comments
     std::size_t next = 0;
     for (int s = 0; s < sections; ++s) {
         bank += "Section " + std::to_string(s + 1) + "\r\n";
-        const std::size_t end = comments.size() * static_cast<std::size_t>(s + 1) /
-                                static_cast<std::size_t>(sections);
+        const std::size_t end =
+            comments.size() * static_cast<std::size_t>(s + 1) / static_cast<std::size_t>(sections);
         for (; next < end; ++next) {
             if (next % 17 == 0)
                 bank += "\r\n";

@@ -25,7 +25,9 @@ using namespace quillon;
 
 namespace {
 
-double Ms(const QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+double Ms(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
 
 double TimeBareWindow() {
     QElapsedTimer timer;
@@ -41,7 +43,8 @@ double TimeBareWindow() {
 
 // A start-up that showed a box or lost the bank would measure the wrong thing.
 void CheckStarted(const QuillonApp& app, const ScriptedPrompts& prompts, bool withBank) {
-    const bool loaded = app.Form1->TabControl1->Count() == 15 && app.Form1->SynEdit[14]->LineCount() > 0;
+    const bool loaded =
+        app.Form1->TabControl1->Count() == 15 && app.Form1->SynEdit[14]->LineCount() > 0;
     if (!prompts.ShownList().isEmpty() || loaded != withBank) {
         std::fprintf(stderr, "bench_startup: the program did not start as expected\n");
         std::exit(2);
@@ -118,9 +121,15 @@ int main(int argc, char* argv[]) {
         // Rotating the order keeps drift from favouring any of the three.
         for (int k = 0; k < 3; ++k) {
             switch ((i + k) % 3) {
-            case 0: bare.push_back(TimeBareWindow()); break;
-            case 1: real.push_back(TimeMainWindow(withBank, true)); break;
-            default: empty.push_back(TimeMainWindow(noBank, false)); break;
+            case 0:
+                bare.push_back(TimeBareWindow());
+                break;
+            case 1:
+                real.push_back(TimeMainWindow(withBank, true));
+                break;
+            default:
+                empty.push_back(TimeMainWindow(noBank, false));
+                break;
             }
         }
     }

@@ -32,8 +32,7 @@ namespace {
 
 // Shows the window as a modal run would, takes the steps, and reports how it closed; a window
 // the steps leave open is closed by its close box.
-template <typename Dialog>
-ScriptedPrompts::ModalAction Modal(std::function<void(Dialog*)> steps) {
+template <typename Dialog> ScriptedPrompts::ModalAction Modal(std::function<void(Dialog*)> steps) {
     return [steps](QDialog* d) {
         auto* dialog = qobject_cast<Dialog*>(d);
         if (!dialog)
@@ -46,7 +45,9 @@ ScriptedPrompts::ModalAction Modal(std::function<void(Dialog*)> steps) {
     };
 }
 
-void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 void Type(QLineEdit* edit, const QString& text) {
     edit->selectAll();
@@ -77,7 +78,9 @@ QString Choice(const TForm2* f) {
     return {};
 }
 
-QStringList KeyLines(const TForm1& w) { return {w.Label7->text(), w.Label8->text(), w.Label9->text()}; }
+QStringList KeyLines(const TForm1& w) {
+    return {w.Label7->text(), w.Label8->text(), w.Label9->text()};
+}
 
 // Options as four letters, Y for on: single sex group, jump forward, extra space, confirm clear.
 QString OptionsCode(const UserOptions& o) {
@@ -106,7 +109,9 @@ QString ShownCode(const TForm3* f) {
     return code;
 }
 
-ColourNumber Rgb(int r, int g, int b) { return r + 256 * g + 65536 * static_cast<ColourNumber>(b); }
+ColourNumber Rgb(int r, int g, int b) {
+    return r + 256 * g + 65536 * static_cast<ColourNumber>(b);
+}
 
 // A settings file whose every value differs from the defaults.
 SettingsRecord CustomSettings(const QString& bankPath) {
@@ -127,16 +132,22 @@ void WriteSettingsFile(AppFixture& f, const SettingsRecord& r) {
     f.WriteFile(QStringLiteral("qbk.cfg"), QByteArray::fromStdString(FormatSettings(r)));
 }
 
-QString TwoSectionBank() { return QStringLiteral(QUILLON_TEST_DATA "/two_sections.txt"); }
+QString TwoSectionBank() {
+    return QStringLiteral(QUILLON_TEST_DATA "/two_sections.txt");
+}
 
-QColor Background(const QWidget* w) { return w->palette().color(QPalette::Base); }
-QColor TextColour(const QWidget* w) { return w->palette().color(QPalette::Text); }
+QColor Background(const QWidget* w) {
+    return w->palette().color(QPalette::Base);
+}
+QColor TextColour(const QWidget* w) {
+    return w->palette().color(QPalette::Text);
+}
 
 } // namespace
 
 class TestDialogs : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void windows_data();
     void windows();
 
@@ -180,12 +191,18 @@ void TestDialogs::windows_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("shortcuts") << "Form2" << "Change Shortcuts" << QSize(392, 378);
-    QTest::newRow("about") << "Aboutbox" << "About this Program" << QSize(320, 240);
-    QTest::newRow("options") << "Form3" << "Options" << QSize(320, 352);
-    QTest::newRow("help") << "help" << "Help" << QSize(416, 274);
-    QTest::newRow("upgrade") << "update1" << "Upgrade Information" << QSize(333, 271);
-    QTest::newRow("colours") << "Form4" << "Colour Changer" << QSize(320, 273);
+    QTest::newRow("shortcuts") << "Form2"
+                               << "Change Shortcuts" << QSize(392, 378);
+    QTest::newRow("about") << "Aboutbox"
+                           << "About this Program" << QSize(320, 240);
+    QTest::newRow("options") << "Form3"
+                             << "Options" << QSize(320, 352);
+    QTest::newRow("help") << "help"
+                          << "Help" << QSize(416, 274);
+    QTest::newRow("upgrade") << "update1"
+                             << "Upgrade Information" << QSize(333, 271);
+    QTest::newRow("colours") << "Form4"
+                             << "Colour Changer" << QSize(320, 273);
 }
 
 void TestDialogs::windows() {
@@ -203,9 +220,8 @@ void TestDialogs::windows() {
     QCOMPARE(dialog->maximumSize(), size);
     dialog->show();
     const QPoint offset = dialog->geometry().center() - w.geometry().center();
-    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("off centre by %1, %2")
-                                                           .arg(offset.x())
-                                                           .arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
     dialog->hide();
 }
 
@@ -221,7 +237,8 @@ void TestDialogs::shortcuts_data() {
     QTest::addColumn<QString>("choiceNext");
     QTest::addColumn<QStringList>("tableAfterNextOk");
 
-    const QStringList custom = {"his1", "her1", "he1", "she1", "him1", "her2", "lt1", "lt2", "gt1", "gt2"};
+    const QStringList custom = {"his1", "her1", "he1", "she1", "him1",
+                                "her2", "lt1",  "lt2", "gt1",  "gt2"};
     const QStringList customKeys = {"~ = his1 / her1", "^ = he1 / she1", "* = him1 / her2"};
     const QStringList defaults = {"his", "her", "he", "she", "him", "her", "<", "<", ">", ">"};
     QStringList their = custom;
@@ -248,8 +265,8 @@ void TestDialogs::shortcuts_data() {
     QTest::newRow("reset to original then Cancel")
         << QStringList{"reset"} << false << custom << customKeys << defaults << "Reset to Original"
         << defaults;
-    QTest::newRow("typed then Cancel") << QStringList{"yes", "type:1=their", "type:2=their"} << false
-                                       << custom << customKeys << their << "Yes" << their;
+    QTest::newRow("typed then Cancel") << QStringList{"yes", "type:1=their", "type:2=their"}
+                                       << false << custom << customKeys << their << "Yes" << their;
     QTest::newRow("rows four and five")
         << QStringList{"yes", "type:7=Mr", "type:8=Ms", "type:9=sir", "type:10=madam"} << true
         << QStringList{"his1", "her1", "he1", "she1", "him1", "her2", "Mr", "Ms", "sir", "madam"}
@@ -345,18 +362,30 @@ void TestDialogs::options_data() {
     QTest::addColumn<QString>("shownNext");
     QTest::addColumn<QString>("afterNextOk");
 
-    QTest::newRow("first run, untouched OK")
-        << false << QStringList{} << true << "NNNY" << "NNNY" << "NNNY" << "NNNY";
-    QTest::newRow("restored on, untouched OK")
-        << true << QStringList{} << true << "YYYY" << "YYYY" << "YYYY" << "YYYY";
+    QTest::newRow("first run, untouched OK") << false << QStringList{} << true << "NNNY"
+                                             << "NNNY"
+                                             << "NNNY"
+                                             << "NNNY";
+    QTest::newRow("restored on, untouched OK") << true << QStringList{} << true << "YYYY"
+                                               << "YYYY"
+                                               << "YYYY"
+                                               << "YYYY";
     QTest::newRow("extra space Yes then Cancel")
-        << false << QStringList{"RadioButton6"} << false << "NNNY" << "NNNY" << "NNYY" << "NNYY";
+        << false << QStringList{"RadioButton6"} << false << "NNNY"
+        << "NNNY"
+        << "NNYY"
+        << "NNYY";
     QTest::newRow("every option changed")
         << false << QStringList{"RadioButton2", "RadioButton4", "RadioButton6", "RadioButton7"}
-        << true << "NNNY" << "YYYN" << "YYYN" << "YYYN";
+        << true << "NNNY"
+        << "YYYN"
+        << "YYYN"
+        << "YYYN";
     QTest::newRow("restored on, turned off")
         << true << QStringList{"RadioButton1", "RadioButton3", "RadioButton5"} << true << "YYYY"
-        << "NNNY" << "NNNY" << "NNNY";
+        << "NNNY"
+        << "NNNY"
+        << "NNNY";
 }
 
 void TestDialogs::options() {
@@ -721,7 +750,8 @@ void TestDialogs::helpTabs() {
         return out;
     };
     auto clickTab = [](Thelp* d, int index) {
-        QTest::mouseClick(d->TabControl1, Qt::LeftButton, {}, d->TabControl1->tabRect(index).center());
+        QTest::mouseClick(d->TabControl1, Qt::LeftButton, {},
+                          d->TabControl1->tabRect(index).center());
     };
 
     f.prompts.Push(Modal<Thelp>([&](Thelp* d) {
@@ -762,21 +792,24 @@ void TestDialogs::helpPages_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("1: two blanks before file")
         << 1 << 15 << 3 << "Simply load in a text (or QBK or QBA)  file containing your comments.";
-    QTest::newRow("1: trailing blank") << 1 << 15 << 9
-                                       << "If your comment needs a slight tweak, then click on the ";
-    QTest::newRow("1: quotes")
-        << 1 << 15 << 12 << "Simply press the \"copy to clipboard\" comment and then paste";
-    QTest::newRow("2: five leading blanks") << 2 << 35 << 6 << "     ie Positive and then press Enter.";
+    QTest::newRow("1: trailing blank")
+        << 1 << 15 << 9 << "If your comment needs a slight tweak, then click on the ";
+    QTest::newRow("1: quotes") << 1 << 15 << 12
+                               << "Simply press the \"copy to clipboard\" comment and then paste";
+    QTest::newRow("2: five leading blanks")
+        << 2 << 35 << 6 << "     ie Positive and then press Enter.";
     QTest::newRow("2: spelling kept")
         << 2 << 35 << 9 << "    gender based comments with approriate shortcuts.";
     QTest::newRow("2: two trailing blanks")
         << 2 << 35 << 11 << "4. If you want to add another title for a new group of comments  ";
     QTest::newRow("2: quote in step 5")
-        << 2 << 35 << 15 << "5. Go to step 3 until you have finished. When complete put \" on the last ";
+        << 2 << 35 << 15
+        << "5. Go to step 3 until you have finished. When complete put \" on the last ";
     QTest::newRow("2: lone quote") << 2 << 35 << 27 << "\"";
     QTest::newRow("2: last line") << 2 << 35 << 35 << "\"";
     QTest::newRow("3: contact address")
-        << 3 << 11 << 2 << "teachers, please email it to " + ContactEmailAddress() + ", letting us know";
+        << 3 << 11 << 2
+        << "teachers, please email it to " + ContactEmailAddress() + ", letting us know";
     QTest::newRow("3: ends empty") << 3 << 11 << 11 << "";
     QTest::newRow("4: contact address") << 4 << 5 << 5 << ContactEmailAddress();
 }
@@ -818,7 +851,8 @@ void TestDialogs::aboutBox() {
 void TestDialogs::upgrade_data() {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QStringList>("urls");
-    QTest::newRow("OK opens the update page") << true << QStringList{HomePageAddress() + "update.html"};
+    QTest::newRow("OK opens the update page")
+        << true << QStringList{HomePageAddress() + "update.html"};
     QTest::newRow("Cancel opens nothing") << false << QStringList{};
 }
 

@@ -19,7 +19,7 @@ using quillon::test::AppFixture;
 
 class TestFailures : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void settingsUnwritableAtExitKeepsPreviousFile();
     void settingsFileIsFolderAtStart();
     void bankOfRandomBytesLoads();
@@ -49,7 +49,8 @@ void TestFailures::settingsFileIsFolderAtStart() {
     QVERIFY(QDir(f.dir.path()).mkdir("qbk.cfg"));
     TForm1& w = f.Start();
     QCOMPARE(f.prompts.Texts("error").size(), 1);
-    QVERIFY2(f.prompts.Texts("error")[0].contains("Is a directory"), qPrintable(f.prompts.Texts("error")[0]));
+    QVERIFY2(f.prompts.Texts("error")[0].contains("Is a directory"),
+             qPrintable(f.prompts.Texts("error")[0]));
     QVERIFY(w.isVisible());
     w.close();
     QCOMPARE(f.prompts.Texts("error").size(), 2); // the write at exit fails too, and still closes
@@ -86,7 +87,9 @@ void TestFailures::bankWithNulBytesAndBrokenUtf8() {
     AppFixture f;
     QByteArray bytes("T\0itle\n", 7);
     for (int i = 0; i < 1000; ++i)
-        bytes += QByteArray("\0\xff\xfe\x80" "abc\xc3(\n", 10);
+        bytes += QByteArray("\0\xff\xfe\x80"
+                            "abc\xc3(\n",
+                            10);
     bytes += "\"\n";
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.WriteFile("nul.txt", bytes)));
     TForm1& w = f.Start();
@@ -107,7 +110,8 @@ void TestFailures::bankOfOneHugeLine() {
     while (line.size() < 20 * 1024 * 1024)
         line += "word ";
     line += "end.";
-    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.WriteFile("long.txt", "Title\n" + line + "\n\"\n")));
+    f.WriteFile("qbk.cfg",
+                AppFixture::SettingsNaming(f.WriteFile("long.txt", "Title\n" + line + "\n\"\n")));
     TForm1& w = f.Start();
     SectionView* view = w.SynEdit[0];
     QCOMPARE(view->LineCount(), 1);
@@ -134,7 +138,8 @@ void TestFailures::largeBankLoadsEverySection() {
     QCOMPARE(f.prompts.Texts("warning").size(), 1);
     for (int k = 0; k < kSectionViews; ++k)
         QCOMPARE(w.SynEdit[k]->LineCount(), 20000);
-    QCOMPARE(w.SynEdit[14]->Lines().last(), QString("# comment 19999 of this section, a line of text."));
+    QCOMPARE(w.SynEdit[14]->Lines().last(),
+             QString("# comment 19999 of this section, a line of text."));
 }
 
 QTEST_MAIN(TestFailures)

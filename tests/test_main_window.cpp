@@ -7,9 +7,9 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -65,7 +65,7 @@ QStringList FileLines(const QString& path) {
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstStartWithoutSettingsFile();
     void storedBankIsReloaded();
     void storedBankOverFifteenSectionsWarnsLast();
@@ -195,12 +195,19 @@ void TestMainWindow::badNumberLineShowsErrorAndWindowOpens() {
 void TestMainWindow::controlsCarryTheirNamesAndCaptions() {
     AppFixture f;
     TForm1& w = f.Start();
-    const QList<QPair<QString, QString>> captions = {
-        {"MenuItem6", "Open Comment Bank"}, {"MenuItem10", "Exit"}, {"MenuItem2", "Font"},
-        {"MenuItem17", "Options"}, {"MenuItem20", "Colours"}, {"MenuItem18", "Scroll Names"},
-        {"MenuItem22", "Reset All"}, {"MenuItem11", "Basic Help"}, {"MenuItem12", "Update"},
-        {"MenuItem5", "Online Help"}, {"MenuItem14", "Visit Website"},
-        {"MenuItem15", "Get More Comments"}, {"MenuItem16", "About"}};
+    const QList<QPair<QString, QString>> captions = {{"MenuItem6", "Open Comment Bank"},
+                                                     {"MenuItem10", "Exit"},
+                                                     {"MenuItem2", "Font"},
+                                                     {"MenuItem17", "Options"},
+                                                     {"MenuItem20", "Colours"},
+                                                     {"MenuItem18", "Scroll Names"},
+                                                     {"MenuItem22", "Reset All"},
+                                                     {"MenuItem11", "Basic Help"},
+                                                     {"MenuItem12", "Update"},
+                                                     {"MenuItem5", "Online Help"},
+                                                     {"MenuItem14", "Visit Website"},
+                                                     {"MenuItem15", "Get More Comments"},
+                                                     {"MenuItem16", "About"}};
     for (const auto& [name, caption] : captions) {
         auto* a = w.findChild<QAction*>(name);
         QVERIFY2(a, qPrintable(name));
@@ -378,7 +385,8 @@ void TestMainWindow::secondBankReplacesEveryTabAndView() {
     }
     QCOMPARE(w.TabIndex(), 0);
     QCOMPARE(VisibleViews(w), QList<int>{1});
-    QCOMPARE(w.StatusPanels[2]->text(), QString("Get more comments from https://quillon.example.org/"));
+    QCOMPARE(w.StatusPanels[2]->text(),
+             QString("Get more comments from https://quillon.example.org/"));
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), second);
     QCOMPARE(f.prompts.Texts("message").size(), 0);
 }
@@ -440,8 +448,9 @@ void TestMainWindow::exitWritesSettings() {
 
 void TestMainWindow::bankMarkupAndEncodingShownAsText() {
     AppFixture f;
-    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(
-                               f, "//<b>Bold</b> caf\xe9\r\nT&amp\r\n\xc3\xa9l\xc3\xa8ve\r\n\"\r\n")));
+    f.WriteFile("qbk.cfg",
+                AppFixture::SettingsNaming(BankPath(
+                    f, "//<b>Bold</b> caf\xe9\r\nT&amp\r\n\xc3\xa9l\xc3\xa8ve\r\n\"\r\n")));
     TForm1& w = f.Start();
     QCOMPARE(w.StatusPanels[2]->textFormat(), Qt::PlainText);
     QCOMPARE(w.StatusPanels[2]->text(), QString::fromUtf8("<b>Bold</b> caf\u00e9"));

@@ -24,11 +24,13 @@ using quillon::test::AppFixture;
 
 namespace {
 
-const QByteArray kBank = "Effort\r\n# tries hard.\r\n^ is kind.\r\n\"\r\nBehaviour\r\n# listens.\r\n\"\r\n";
+const QByteArray kBank =
+    "Effort\r\n# tries hard.\r\n^ is kind.\r\n\"\r\nBehaviour\r\n# listens.\r\n\"\r\n";
 
 void ClickLine(SectionView* view, int line) {
     QTextCursor c(view->document()->findBlockByNumber(line));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(c).center() + QPoint(4, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->cursorRect(c).center() + QPoint(4, 0));
 }
 
 struct Started {
@@ -47,13 +49,15 @@ void ChooseLog(Started& s, const QString& path) {
     s.w->CheckBox1->setChecked(true);
 }
 
-QString Lf(const char* text) { return QString::fromUtf8(text); }
+QString Lf(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
 class TestReportBox : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void counts_data();
     void counts();
     void newParagraphThenComment();
@@ -160,7 +164,8 @@ void TestReportBox::unwritableLogShowsMessageAndKeepsTheClass() {
     QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
     const QStringList messages = s.f.prompts.Texts("message");
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].contains("directory") && messages[0].contains(log), qPrintable(messages[0]));
+    QVERIFY2(messages[0].contains("directory") && messages[0].contains(log),
+             qPrintable(messages[0]));
     QCOMPARE(QApplication::clipboard()->text(), QString("Bob works well."));
     QCOMPARE(s.w->NamePosition, 1);
     QCOMPARE(s.w->Edit1->text(), QString("Bob"));
@@ -175,7 +180,8 @@ void TestReportBox::clearAnsweredNoAndYes() {
     s.f.prompts.Push(false);
     QTest::mouseClick(s.w->BitBtn1, Qt::LeftButton);
     QCOMPARE(s.f.prompts.ShownList().last().title, QString("Quillon"));
-    QCOMPARE(s.f.prompts.ShownList().last().text, QString("Are you sure you want to clear your Report Box"));
+    QCOMPARE(s.f.prompts.ShownList().last().text,
+             QString("Are you sure you want to clear your Report Box"));
     QCOMPARE(s.w->Memo1->toPlainText(), QString("Report."));
     QCOMPARE(s.w->Edit1->text(), QString("Sam"));
     s.f.prompts.Push(true);
@@ -287,8 +293,10 @@ void TestReportBox::saveAsChoosesLogWithoutTouchingIt() {
 void TestReportBox::leavingNameBoxTidiesIt_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("tidied");
-    QTest::newRow("blanks around") << "  maria camila  " << "Maria camila";
-    QTest::newRow("blanks only stay") << "   " << "   ";
+    QTest::newRow("blanks around") << "  maria camila  "
+                                   << "Maria camila";
+    QTest::newRow("blanks only stay") << "   "
+                                      << "   ";
     QTest::newRow("accent not raised") << Lf("\u00e9mile") << Lf("\u00e9mile");
 }
 

@@ -20,12 +20,12 @@ ReportCounts CountWhole(const QPlainTextEdit& box) {
     return {CountCharacters(bytes), CountWords(bytes)};
 }
 
-#define CHECK_COUNTS(box)                                                                      \
-    do {                                                                                       \
-        const ReportCounts kept = CountReport(*(box).document());                              \
-        const ReportCounts whole = CountWhole(box);                                            \
-        QCOMPARE(kept.characters, whole.characters);                                           \
-        QCOMPARE(kept.words, whole.words);                                                     \
+#define CHECK_COUNTS(box)                                                                          \
+    do {                                                                                           \
+        const ReportCounts kept = CountReport(*(box).document());                                  \
+        const ReportCounts whole = CountWhole(box);                                                \
+        QCOMPARE(kept.characters, whole.characters);                                               \
+        QCOMPARE(kept.words, whole.words);                                                         \
     } while (false)
 
 void Edit(QPlainTextEdit& box, int position, int removeCount, const QString& insert) {
@@ -39,7 +39,7 @@ void Edit(QPlainTextEdit& box, int position, int removeCount, const QString& ins
 
 class TestReportCounts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void editsUndoAndRedo_data();
     void editsUndoAndRedo();
     void replacingAndClearing();
@@ -70,8 +70,8 @@ void TestReportCounts::editsUndoAndRedo_data() {
         << QStringLiteral("one\u2028two") << 3 << 0 << QStringLiteral("\u2028");
     QTest::newRow("characters beyond the basic plane")
         << QStringLiteral("tr\U0001F600s") << 2 << 0 << QStringLiteral("\U0001F44D ok");
-    QTest::newRow("lone surrogates") << QStringLiteral("ab") << 1 << 0
-                                     << QString(QChar(0xD800)) + QChar(0xDC00) + QChar(0xD801);
+    QTest::newRow("lone surrogates")
+        << QStringLiteral("ab") << 1 << 0 << QString(QChar(0xD800)) + QChar(0xDC00) + QChar(0xD801);
     QTest::newRow("accents") << QStringLiteral("Zoë est très") << 12 << 0
                              << QStringLiteral(" appliquée.");
 }
@@ -115,11 +115,18 @@ void TestReportCounts::replacingAndClearing() {
 }
 
 void TestReportCounts::randomEdits() {
-    static const QString pieces[] = {
-        QStringLiteral("Sam"), QStringLiteral(" "), QStringLiteral("."), QStringLiteral("\n"),
-        QStringLiteral("hard-working"), QStringLiteral("(e.g."), QStringLiteral("\u00A0"),
-        QStringLiteral("\r\n"), QStringLiteral("é"), QStringLiteral("\u2028"),
-        QStringLiteral("\t"), QStringLiteral("don't")};
+    static const QString pieces[] = {QStringLiteral("Sam"),
+                                     QStringLiteral(" "),
+                                     QStringLiteral("."),
+                                     QStringLiteral("\n"),
+                                     QStringLiteral("hard-working"),
+                                     QStringLiteral("(e.g."),
+                                     QStringLiteral("\u00A0"),
+                                     QStringLiteral("\r\n"),
+                                     QStringLiteral("é"),
+                                     QStringLiteral("\u2028"),
+                                     QStringLiteral("\t"),
+                                     QStringLiteral("don't")};
     std::mt19937 rng(20240611);
     QPlainTextEdit box;
     CountReport(*box.document());

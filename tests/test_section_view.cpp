@@ -11,7 +11,7 @@ using namespace quillon;
 
 class TestSectionView : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void hiddenViewReadsLikeShown_data();
     void hiddenViewReadsLikeShown();
     void newLinesWhileHiddenStartAtTheFirstLine();

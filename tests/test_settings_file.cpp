@@ -10,10 +10,10 @@
 #include "support/files.h"
 
 #include <cstdint>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <limits>
 
 using namespace quillon;
 

@@ -37,15 +37,42 @@ QIcon LoadStockIcon(StockGlyph glyph) {
     QStyle::StandardPixmap sp = QStyle::SP_DialogOkButton;
     QString resource;
     switch (glyph) {
-    case StockGlyph::Ok: sp = QStyle::SP_DialogOkButton; resource = "ok"; break;
-    case StockGlyph::Cancel: sp = QStyle::SP_DialogCancelButton; resource = "cancel"; break;
-    case StockGlyph::Yes: sp = QStyle::SP_DialogYesButton; resource = "yes"; break;
-    case StockGlyph::No: sp = QStyle::SP_DialogNoButton; resource = "no"; break;
-    case StockGlyph::Retry: sp = QStyle::SP_DialogRetryButton; resource = "retry"; break;
-    case StockGlyph::Abort: sp = QStyle::SP_DialogAbortButton; resource = "abort"; break;
-    case StockGlyph::Ignore: sp = QStyle::SP_DialogIgnoreButton; resource = "ignore"; break;
-    case StockGlyph::Help: sp = QStyle::SP_DialogHelpButton; resource = "help"; break;
-    case StockGlyph::Close: sp = QStyle::SP_DialogCloseButton; resource = "close"; break;
+    case StockGlyph::Ok:
+        sp = QStyle::SP_DialogOkButton;
+        resource = "ok";
+        break;
+    case StockGlyph::Cancel:
+        sp = QStyle::SP_DialogCancelButton;
+        resource = "cancel";
+        break;
+    case StockGlyph::Yes:
+        sp = QStyle::SP_DialogYesButton;
+        resource = "yes";
+        break;
+    case StockGlyph::No:
+        sp = QStyle::SP_DialogNoButton;
+        resource = "no";
+        break;
+    case StockGlyph::Retry:
+        sp = QStyle::SP_DialogRetryButton;
+        resource = "retry";
+        break;
+    case StockGlyph::Abort:
+        sp = QStyle::SP_DialogAbortButton;
+        resource = "abort";
+        break;
+    case StockGlyph::Ignore:
+        sp = QStyle::SP_DialogIgnoreButton;
+        resource = "ignore";
+        break;
+    case StockGlyph::Help:
+        sp = QStyle::SP_DialogHelpButton;
+        resource = "help";
+        break;
+    case StockGlyph::Close:
+        sp = QStyle::SP_DialogCloseButton;
+        resource = "close";
+        break;
     }
     QIcon icon = style ? style->standardIcon(sp) : QIcon();
     if (icon.isNull())
@@ -96,7 +123,8 @@ void BitBtn::paintEvent(QPaintEvent* event) {
     const QRect textRect(0, kPadding, width(), fm.height());
     p.setPen(palette().color(QPalette::ButtonText));
     p.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, caption_);
-    const QPixmap pm = glyph_.pixmap(kGlyphSize, kGlyphSize, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QPixmap pm =
+        glyph_.pixmap(kGlyphSize, kGlyphSize, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     p.drawPixmap((width() - kGlyphSize) / 2, textRect.bottom() + kPadding, pm);
 }
 

@@ -15,7 +15,7 @@ QIcon StockIcon(StockGlyph glyph);
 
 class BitBtn : public QPushButton {
     Q_OBJECT
-public:
+  public:
     enum class Placement { Left, Below };
 
     BitBtn(const QString& caption, const QIcon& glyph, Placement placement, QWidget* parent);
@@ -23,10 +23,10 @@ public:
     QString Caption() const { return caption_; }
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString caption_;
     QIcon glyph_;
     Placement placement_;

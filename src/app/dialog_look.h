@@ -8,7 +8,9 @@
 
 namespace quillon {
 
-inline QIcon ProgramIcon() { return QIcon(QStringLiteral(":/icons/quillon.svg")); }
+inline QIcon ProgramIcon() {
+    return QIcon(QStringLiteral(":/icons/quillon.svg"));
+}
 
 // Arial (or a font with its metrics) at 12 px: the platform's own font may be wider and would
 // cut captions at the fixed places.

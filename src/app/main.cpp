@@ -12,7 +12,7 @@ namespace {
 
 // Last line of defence: an error that escapes a handler is shown instead of ending the program.
 class QuillonApplication : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     quillon::QuillonApp* app = nullptr;
 
@@ -38,8 +38,8 @@ int main(int argc, char* argv[]) {
     quillon::QtUserPrompts prompts;
     quillon::AppEnvironment environment;
     environment.exeFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    environment.settingsPath = QString::fromStdString(
-        quillon::SettingsFilePath(environment.exeFolder.toStdString()));
+    environment.settingsPath =
+        QString::fromStdString(quillon::SettingsFilePath(environment.exeFolder.toStdString()));
 
     quillon::QuillonApp app(prompts, environment);
     application.app = &app;

@@ -21,12 +21,12 @@ class Tupdate1;
 class UserPrompts;
 
 struct AppEnvironment {
-    QString exeFolder;     // the running program's folder
-    QString settingsPath;  // the settings file to read at start and write at exit
+    QString exeFolder;    // the running program's folder
+    QString settingsPath; // the settings file to read at start and write at exit
 };
 
 class QuillonApp {
-public:
+  public:
     QuillonApp(UserPrompts& prompts, AppEnvironment environment);
     ~QuillonApp();
 
@@ -52,7 +52,7 @@ public:
     // The text shown for an error.
     static QString ErrorText(const std::exception& error);
 
-private:
+  private:
     bool endRequested_ = false;
 };
 

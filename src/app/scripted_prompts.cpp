@@ -24,9 +24,13 @@ QStringList ScriptedPrompts::Texts(const QString& kind) const {
     return out;
 }
 
-void ScriptedPrompts::Message(QWidget*, const QString& text) { shown_.push_back({"message", text, {}}); }
+void ScriptedPrompts::Message(QWidget*, const QString& text) {
+    shown_.push_back({"message", text, {}});
+}
 
-void ScriptedPrompts::Warning(QWidget*, const QString& text) { shown_.push_back({"warning", text, {}}); }
+void ScriptedPrompts::Warning(QWidget*, const QString& text) {
+    shown_.push_back({"warning", text, {}});
+}
 
 void ScriptedPrompts::Information(QWidget*, const QString& text) {
     shown_.push_back({"information", text, {}});
@@ -86,7 +90,9 @@ std::optional<QFont> ScriptedPrompts::PickFont(QWidget*, const QFont& initial) {
     return f;
 }
 
-void ScriptedPrompts::OpenUrl(const QUrl& url) { shown_.push_back({"url", url.toString(), {}}); }
+void ScriptedPrompts::OpenUrl(const QUrl& url) {
+    shown_.push_back({"url", url.toString(), {}});
+}
 
 int ScriptedPrompts::RunModal(QDialog* dialog) {
     shown_.push_back({"modal", dialog->windowTitle(), {}});

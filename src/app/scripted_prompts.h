@@ -13,7 +13,7 @@
 namespace quillon {
 
 class ScriptedPrompts : public UserPrompts {
-public:
+  public:
     // One shown box or dialog: its kind ("message", "warning", "information", "question",
     // "error", "open", "save", "colour", "font", "url", "modal") and its text.
     struct Shown {
@@ -58,7 +58,7 @@ public:
     QColor lastInitialColour;
     QFont lastInitialFont;
 
-private:
+  private:
     template <typename T> T Take(const char* kind);
 
     std::deque<Answer> answers_;

@@ -6,8 +6,8 @@
 #include "app/user_prompts.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
-#include "info/web_addresses.h"
 #include "common/file_io.h"
+#include "info/web_addresses.h"
 #include "settings/change_lang.h"
 #include "settings/settings_file.h"
 
@@ -110,8 +110,12 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
 
 TForm1::~TForm1() = default;
 
-SharedValues& TForm1::Values() { return app_.values; }
-UserPrompts& TForm1::Prompts() { return app_.prompts; }
+SharedValues& TForm1::Values() {
+    return app_.values;
+}
+UserPrompts& TForm1::Prompts() {
+    return app_.prompts;
+}
 
 void TForm1::BuildMenus() {
     QMenuBar* bar = menuBar();
@@ -278,8 +282,8 @@ void TForm1::BuildStudentPanel() {
         *keyLabels[i] = label;
     }
     Label6->setText(tr("# = Student Name"));
-    BitBtn10 = new BitBtn(tr("User Defined"), StockIcon(StockGlyph::Abort), BitBtn::Placement::Below,
-                          GroupBox3);
+    BitBtn10 = new BitBtn(tr("User Defined"), StockIcon(StockGlyph::Abort),
+                          BitBtn::Placement::Below, GroupBox3);
     BitBtn10->setObjectName(QStringLiteral("BitBtn10"));
     BitBtn10->setGeometry(14, keyTop + 135, 115, 42);
 
@@ -293,7 +297,8 @@ void TForm1::BuildStudentPanel() {
         b->resize(b->sizeHint());
         return b;
     };
-    BitBtn3 = makeButton("BitBtn3", tr("New Paragraph"), StockGlyph::Retry, Qt::blue, 16, true, 14, 360);
+    BitBtn3 =
+        makeButton("BitBtn3", tr("New Paragraph"), StockGlyph::Retry, Qt::blue, 16, true, 14, 360);
     BitBtn2 = makeButton("BitBtn2", tr("Copy to Clipboard"), StockGlyph::Yes, QColor(0, 128, 0), 16,
                          true, 4, 416);
     BitBtn1 = makeButton("BitBtn1", tr("Clear"), StockGlyph::Cancel, Qt::red, 19, false, 50, 474);
@@ -351,7 +356,8 @@ void TForm1::BuildClassListPanel() {
 
 void TForm1::ConnectHandlers() {
     auto on = [this](QAction* a, void (TForm1::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { Guarded([=] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler] { Guarded([=] { (this->*handler)(); }); });
     };
     on(MenuItem6, &TForm1::MenuItem6Click);
     on(MenuItem10, &TForm1::MenuItem10Click);
@@ -368,7 +374,8 @@ void TForm1::ConnectHandlers() {
     on(MenuItem16, &TForm1::MenuItem16Click);
 
     auto click = [this](QAbstractButton* b, void (TForm1::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] { Guarded([=] { (this->*handler)(); }); });
+        connect(b, &QAbstractButton::clicked, this,
+                [this, handler] { Guarded([=] { (this->*handler)(); }); });
     };
     click(BitBtn10, &TForm1::BitBtn4Click);
     click(BitBtn3, &TForm1::BitBtn3Click);
@@ -380,11 +387,14 @@ void TForm1::ConnectHandlers() {
     click(BitBtn8, &TForm1::BitBtn8Click);
     click(BitBtn9, &TForm1::BitBtn9Click);
     click(BitBtn11, &TForm1::BitBtn11Click);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { Guarded([this] { CheckBox1Change(); }); });
+    connect(CheckBox1, &QCheckBox::toggled, this,
+            [this] { Guarded([this] { CheckBox1Change(); }); });
 
-    connect(TabControl1, &TabControl::Changed, this, [this] { Guarded([this] { TabControl1Change(); }); });
+    connect(TabControl1, &TabControl::Changed, this,
+            [this] { Guarded([this] { TabControl1Change(); }); });
     for (int k = 0; k < kSectionViews; ++k)
-        connect(SynEdit[k], &SectionView::Clicked, this, [this, k] { Guarded([this, k] { ChooseComment(k); }); });
+        connect(SynEdit[k], &SectionView::Clicked, this,
+                [this, k] { Guarded([this, k] { ChooseComment(k); }); });
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
     Edit1->installEventFilter(this);
 }
@@ -520,7 +530,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TForm1::MenuItem10Click() { close(); }
+void TForm1::MenuItem10Click() {
+    close();
+}
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     // Enter and Esc reach the class list's Restart and Clear only while the list is shown.

@@ -36,47 +36,47 @@ inline constexpr int kSectionViews = 15;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Builds the window and runs FormCreate.
     explicit TForm1(QuillonApp& app);
     ~TForm1() override;
 
     // ---- Controls, named as their object names ----
-    QFrame* Panel1 = nullptr;          // left region
-    TabControl* TabControl1 = nullptr; // section tabs and their page area
+    QFrame* Panel1 = nullptr;                          // left region
+    TabControl* TabControl1 = nullptr;                 // section tabs and their page area
     std::array<SectionView*, kSectionViews> SynEdit{}; // SynEdit1 .. SynEdit15
-    QFrame* Panel3 = nullptr;          // report area
-    QPlainTextEdit* Memo1 = nullptr;   // report box
+    QFrame* Panel3 = nullptr;                          // report area
+    QPlainTextEdit* Memo1 = nullptr;                   // report box
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> StatusPanels{}; // characters, words, bank information
-    QFrame* Panel2 = nullptr;          // student panel
+    QFrame* Panel2 = nullptr;              // student panel
     QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;        // student's name
-    QGroupBox* GroupBox1 = nullptr;    // gender
+    QLineEdit* Edit1 = nullptr;           // student's name
+    QGroupBox* GroupBox1 = nullptr;       // gender
     QRadioButton* RadioButton1 = nullptr; // Male
     QRadioButton* RadioButton2 = nullptr; // Female
     QButtonGroup* GenderGroup = nullptr;
-    QGroupBox* GroupBox3 = nullptr;    // key box
+    QGroupBox* GroupBox3 = nullptr; // key box
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
-    BitBtn* BitBtn10 = nullptr;        // User Defined
-    BitBtn* BitBtn3 = nullptr;         // New Paragraph
-    BitBtn* BitBtn2 = nullptr;         // Copy to Clipboard
-    BitBtn* BitBtn1 = nullptr;         // Clear
-    QFrame* Panel5 = nullptr;          // save-as frame
-    QCheckBox* CheckBox1 = nullptr;    // Save as ...
-    QFrame* Panel4 = nullptr;          // class list panel
-    QFrame* Panel6 = nullptr;          // holder of the class list box
-    QPlainTextEdit* Memo3 = nullptr;   // class list
-    BitBtn* BitBtn7 = nullptr;         // Hide
-    BitBtn* BitBtn6 = nullptr;         // Go
-    BitBtn* BitBtn5 = nullptr;         // Restart
-    BitBtn* BitBtn8 = nullptr;         // Clear the class list
-    BitBtn* BitBtn9 = nullptr;         // Scroll down (next student)
-    BitBtn* BitBtn11 = nullptr;        // Scroll up (previous student)
-    QFrame* Splitter1 = nullptr;       // never shown
+    BitBtn* BitBtn10 = nullptr;      // User Defined
+    BitBtn* BitBtn3 = nullptr;       // New Paragraph
+    BitBtn* BitBtn2 = nullptr;       // Copy to Clipboard
+    BitBtn* BitBtn1 = nullptr;       // Clear
+    QFrame* Panel5 = nullptr;        // save-as frame
+    QCheckBox* CheckBox1 = nullptr;  // Save as ...
+    QFrame* Panel4 = nullptr;        // class list panel
+    QFrame* Panel6 = nullptr;        // holder of the class list box
+    QPlainTextEdit* Memo3 = nullptr; // class list
+    BitBtn* BitBtn7 = nullptr;       // Hide
+    BitBtn* BitBtn6 = nullptr;       // Go
+    BitBtn* BitBtn5 = nullptr;       // Restart
+    BitBtn* BitBtn8 = nullptr;       // Clear the class list
+    BitBtn* BitBtn9 = nullptr;       // Scroll down (next student)
+    BitBtn* BitBtn11 = nullptr;      // Scroll up (previous student)
+    QFrame* Splitter1 = nullptr;     // never shown
 
     QMenu* FileMenu = nullptr;
     QMenu* ToolsMenu = nullptr;
@@ -103,8 +103,8 @@ public:
     QFont StartupReportFont;
     ColourNumber StartupReportFontColour = 0;
     ColourNumber ReportFontColour = 0; // the report font's own colour (settings line 19)
-    std::string StoredBankPath;         // line 14 as read
-    int NamePosition = 0;               // class list line index
+    std::string StoredBankPath;        // line 14 as read
+    int NamePosition = 0;              // class list line index
     QString ReportLogPath;
 
     // The instructions shown in the first section view until a bank is loaded.
@@ -169,12 +169,12 @@ public:
     // Runs a handler; a file or number error is shown and the user carries on or ends.
     void Guarded(const std::function<void()>& handler);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void BuildMenus();
     void BuildLeftRegion();
     void BuildStudentPanel();

@@ -15,8 +15,7 @@ namespace {
 
 // Text from files and the user is never rendered as markup.
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, QStringLiteral("Quillon"), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(icon, QStringLiteral("Quillon"), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -45,8 +44,8 @@ bool QtUserPrompts::Question(QWidget* parent, const QString& title, const QStrin
 }
 
 bool QtUserPrompts::Error(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillon"), text,
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillon"), text, QMessageBox::NoButton,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* carryOn = box.addButton(QObject::tr("Carry On"), QMessageBox::AcceptRole);
     box.addButton(QObject::tr("End Quillon"), QMessageBox::DestructiveRole);
@@ -97,8 +96,12 @@ std::optional<QFont> QtUserPrompts::PickFont(QWidget* parent, const QFont& initi
     return font;
 }
 
-void QtUserPrompts::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void QtUserPrompts::OpenUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
 
-int QtUserPrompts::RunModal(QDialog* dialog) { return dialog->exec(); }
+int QtUserPrompts::RunModal(QDialog* dialog) {
+    return dialog->exec();
+}
 
 } // namespace quillon

@@ -15,7 +15,7 @@ class QWidget;
 namespace quillon {
 
 class UserPrompts {
-public:
+  public:
     virtual ~UserPrompts() = default;
 
     // A plain message with an OK button.
@@ -49,7 +49,7 @@ public:
 
 // The real boxes and dialogs.
 class QtUserPrompts : public UserPrompts {
-public:
+  public:
     void Message(QWidget* parent, const QString& text) override;
     void Warning(QWidget* parent, const QString& text) override;
     void Information(QWidget* parent, const QString& text) override;

@@ -7,7 +7,9 @@ namespace quillon {
 
 namespace {
 
-bool IsSeparator(std::string_view trimmed) { return trimmed == "\""; }
+bool IsSeparator(std::string_view trimmed) {
+    return trimmed == "\"";
+}
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 

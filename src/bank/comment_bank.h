@@ -19,7 +19,7 @@ template <typename Text> struct BasicCommentSection {
 template <typename Text> struct BasicCommentBank {
     std::optional<Text> header;
     std::vector<BasicCommentSection<Text>> sections; // 1 to kMaxSections
-    bool overflow = false; // more than kMaxSections sections were present
+    bool overflow = false;                           // more than kMaxSections sections were present
 };
 
 using CommentSection = BasicCommentSection<std::string>;

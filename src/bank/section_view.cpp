@@ -155,7 +155,9 @@ QString SectionView::Text() const {
     return out;
 }
 
-int SectionView::CaretLine() const { return textCursor().blockNumber(); }
+int SectionView::CaretLine() const {
+    return textCursor().blockNumber();
+}
 
 QString SectionView::CaretLineText() const {
     if (lineCount_ == 0)
@@ -198,7 +200,9 @@ void SectionView::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void SectionView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void SectionView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void SectionView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_) {

@@ -14,7 +14,7 @@ namespace quillon {
 
 class SectionView : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     // Longer lines are shown cut short with an ellipsis; laying out a line of millions of
     // characters would take seconds and hundreds of megabytes.
     static constexpr int kLongestShownLine = 1000;
@@ -39,10 +39,10 @@ public:
 
     void SetColours(const QColor& background, const QColor& text);
 
-signals:
+  signals:
     void Clicked();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -51,7 +51,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QString FullLine(const QTextBlock& block) const;
     void SelectLineAt(const QPoint& viewportPos);
     void SetShownText(const QString& shown);

@@ -24,9 +24,13 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent) {
     connect(bar_, &QTabBar::currentChanged, this, [this](int) { emit Changed(); });
 }
 
-int TabControl::TabIndex() const { return bar_->currentIndex(); }
+int TabControl::TabIndex() const {
+    return bar_->currentIndex();
+}
 
-int TabControl::Count() const { return bar_->count(); }
+int TabControl::Count() const {
+    return bar_->count();
+}
 
 void TabControl::SetTabIndex(int index) {
     if (index < -1 || index >= bar_->count() || index == bar_->currentIndex())

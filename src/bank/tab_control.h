@@ -13,7 +13,7 @@ namespace quillon {
 
 class TabControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TabControl(QWidget* parent);
 
     QTabBar* Bar() const { return bar_; }
@@ -29,10 +29,10 @@ public:
     // Removes every tab without reporting a change.
     void RemoveAllTabs();
 
-signals:
+  signals:
     void Changed();
 
-private:
+  private:
     QTabBar* bar_;
     QWidget* page_;
 };

@@ -76,9 +76,13 @@ void TForm1::ReloadLastBank(const std::string& storedPath) {
     }
 }
 
-int TForm1::TabIndex() const { return TabControl1->TabIndex(); }
+int TForm1::TabIndex() const {
+    return TabControl1->TabIndex();
+}
 
-void TForm1::SetTabIndex(int index) { TabControl1->SetTabIndex(index); }
+void TForm1::SetTabIndex(int index) {
+    TabControl1->SetTabIndex(index);
+}
 
 void TForm1::TabControl1Change() {
     const bool missing = Edit1->text().isEmpty() || CurrentGender() == Gender::None;

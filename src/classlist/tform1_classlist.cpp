@@ -17,7 +17,9 @@ void TForm1::MenuItem18Click() {
     NamePosition = 0;
 }
 
-void TForm1::BitBtn7Click() { Panel4->hide(); }
+void TForm1::BitBtn7Click() {
+    Panel4->hide();
+}
 
 void TForm1::BitBtn6Click() {
     SetGender(Gender::None);
@@ -51,6 +53,8 @@ void TForm1::BitBtn11Click() {
     BitBtn6Click();
 }
 
-void TForm1::BitBtn8Click() { Memo3->clear(); }
+void TForm1::BitBtn8Click() {
+    Memo3->clear();
+}
 
 } // namespace quillon

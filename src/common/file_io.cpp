@@ -29,7 +29,9 @@ IoError IoError::FromErrno(int err, const std::string& path) {
 
 namespace {
 
-fs::path ToPath(const std::string& s) { return fs::u8path(s); }
+fs::path ToPath(const std::string& s) {
+    return fs::u8path(s);
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const {

@@ -44,7 +44,9 @@ std::size_t Utf8Length(std::string_view s) {
 
 namespace {
 
-inline bool EndsLine(char c) { return c == '\n' || c == '\r' || c == 26; }
+inline bool EndsLine(char c) {
+    return c == '\n' || c == '\r' || c == 26;
+}
 
 #if QUILLON_HAVE_SSE2
 inline unsigned LowestSetBit(unsigned mask) {

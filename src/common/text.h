@@ -9,12 +9,18 @@
 namespace quillon {
 
 // Characters with codes 0 to 32 count as blanks.
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+inline bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
-inline bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+inline bool IsLowerAscii(char c) {
+    return c >= 'a' && c <= 'z';
+}
 
 // Raises a to z only; every other byte is returned unchanged.
-inline char CapitaliseChar(char c) { return IsLowerAscii(c) ? static_cast<char>(c - 32) : c; }
+inline char CapitaliseChar(char c) {
+    return IsLowerAscii(c) ? static_cast<char>(c - 32) : c;
+}
 
 std::string_view Trim(std::string_view s);
 std::string_view TrimRight(std::string_view s);
@@ -28,14 +34,14 @@ std::size_t Utf8Length(std::string_view s);
 // Reads lines from bytes held in memory: a line ends at CR LF, LF or a lone CR, and a byte 26
 // ends the text. Reading past the end gives empty lines.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view bytes) : data_(bytes) {}
 
     // The byte 26 is found as the lines are read, so the text is scanned only once.
     bool AtEnd() const { return pos_ >= data_.size() || data_[pos_] == kEndOfText; }
     std::string_view ReadLine();
 
-private:
+  private:
     static constexpr char kEndOfText = 26;
 
     std::string_view data_;

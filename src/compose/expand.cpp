@@ -21,8 +21,8 @@ std::string ReplaceAll(std::string_view text, char from, std::string_view to) {
 } // namespace
 
 std::string ExpandShortcuts(std::string_view commentLine, std::string_view studentName,
-                            Gender gender, const ShortcutTable& words,
-                            std::string_view extraSpace, std::string_view reportText) {
+                            Gender gender, const ShortcutTable& words, std::string_view extraSpace,
+                            std::string_view reportText) {
     return ExpandShortcutsAfter(commentLine, studentName, gender, words, extraSpace,
                                 reportText.empty(), reportText.empty() ? '\0' : reportText.back());
 }

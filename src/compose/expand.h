@@ -11,8 +11,8 @@ namespace quillon {
 // Returns the text to append to the report: gender words and the name put in, trailing blanks
 // removed, capitals after full stops, and the spaces that join it to the report text.
 std::string ExpandShortcuts(std::string_view commentLine, std::string_view studentName,
-                            Gender gender, const ShortcutTable& words,
-                            std::string_view extraSpace, std::string_view reportText);
+                            Gender gender, const ShortcutTable& words, std::string_view extraSpace,
+                            std::string_view reportText);
 
 // The same, given only what it reads of the report: whether it is empty and its last byte.
 std::string ExpandShortcutsAfter(std::string_view commentLine, std::string_view studentName,

@@ -20,7 +20,9 @@ constexpr std::array<bool, 256> MakeSeparatorTable() {
 
 constexpr std::array<bool, 256> kWordSeparators = MakeSeparatorTable();
 
-bool IsWordSeparator(char c) { return kWordSeparators[static_cast<unsigned char>(c)]; }
+bool IsWordSeparator(char c) {
+    return kWordSeparators[static_cast<unsigned char>(c)];
+}
 
 } // namespace
 
@@ -67,8 +69,7 @@ std::string ReportLogEntry(std::string_view name, std::string_view report) {
     return entry;
 }
 
-void AppendReportLogEntry(const std::string& path, std::string_view name,
-                          std::string_view report) {
+void AppendReportLogEntry(const std::string& path, std::string_view name, std::string_view report) {
     AppendToFile(path, ReportLogEntry(name, report));
 }
 

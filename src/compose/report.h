@@ -25,7 +25,6 @@ inline constexpr std::string_view kLogLineBreak = "\n";
 std::string ReportLogEntry(std::string_view name, std::string_view report);
 
 // Appends one entry and flushes it to disk; throws IoError.
-void AppendReportLogEntry(const std::string& path, std::string_view name,
-                          std::string_view report);
+void AppendReportLogEntry(const std::string& path, std::string_view name, std::string_view report);
 
 } // namespace quillon

@@ -20,7 +20,7 @@ struct Totals {
 // Each paragraph carries its own counts. When the document deletes a paragraph it deletes
 // these too, and the destructor takes them off the totals, so no change is ever missed.
 class ParagraphCounts : public QTextBlockUserData {
-public:
+  public:
     explicit ParagraphCounts(std::shared_ptr<Totals> totals) : totals_(std::move(totals)) {}
     ~ParagraphCounts() override { Set({}); }
 
@@ -30,7 +30,7 @@ public:
         own_ = counts;
     }
 
-private:
+  private:
     std::shared_ptr<Totals> totals_;
     Totals own_;
 };
@@ -63,7 +63,7 @@ Totals CountParagraph(const QTextBlock& block) {
 
 class ReportCounter : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ReportCounter(QTextDocument& document)
         : QObject(&document), document_(document), totals_(std::make_shared<Totals>()) {
         setObjectName(QStringLiteral("ReportCounter"));
@@ -84,7 +84,7 @@ public:
         return {CountCharacters(bytes), CountWords(bytes)};
     }
 
-private:
+  private:
     void Changed(int position, int /*removed*/, int added) {
         // The paragraph before a change is touched too when the change removed the break after
         // it; that break lies inside it, so finding the block at the position covers it.

@@ -86,7 +86,9 @@ void TForm1::ChooseComment(int view) {
         SetTabIndex(TabIndex() + 1);
 }
 
-void TForm1::Memo1Change() { UpdateCounts(); }
+void TForm1::Memo1Change() {
+    UpdateCounts();
+}
 
 void TForm1::UpdateCounts() {
     const ReportCounts counts = CountReport(*Memo1->document());
@@ -103,7 +105,9 @@ void TForm1::Edit1Exit() {
         Edit1->setText(tidied);
 }
 
-void TForm1::BitBtn3Click() { AppendToReport(QStringLiteral("\n")); }
+void TForm1::BitBtn3Click() {
+    AppendToReport(QStringLiteral("\n"));
+}
 
 void TForm1::BitBtn2Click() {
     const QString report = Memo1->toPlainText();
@@ -115,9 +119,10 @@ void TForm1::BitBtn2Click() {
         try {
             const QByteArray name = Edit1->text().toUtf8();
             const QByteArray text = report.toUtf8();
-            AppendReportLogEntry(ReportLogPath.toStdString(),
-                                 std::string_view(name.constData(), static_cast<std::size_t>(name.size())),
-                                 std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+            AppendReportLogEntry(
+                ReportLogPath.toStdString(),
+                std::string_view(name.constData(), static_cast<std::size_t>(name.size())),
+                std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
         } catch (const IoError& e) {
             // The report is on the clipboard; the class list waits until the log works.
             Prompts().Message(this, QuillonApp::ErrorText(e));
@@ -134,7 +139,8 @@ void TForm1::BitBtn2Click() {
 
 void TForm1::BitBtn1Click() {
     if (Values().options.confirmClear && !Panel4->isVisible() &&
-        !Prompts().Question(this, tr("Quillon"), tr("Are you sure you want to clear your Report Box")))
+        !Prompts().Question(this, tr("Quillon"),
+                            tr("Are you sure you want to clear your Report Box")))
         return;
     Memo1->clear();
     SetTabIndex(0);
@@ -148,11 +154,12 @@ void TForm1::BitBtn1Click() {
 void TForm1::CheckBox1Change() {
     if (!CheckBox1->isChecked())
         return;
-    const std::optional<QString> path = Prompts().SaveFile(
-        this, tr("Save your comments as"), QDir::currentPath(), tr("Text file (*.txt)"),
-        QStringLiteral("txt"));
+    const std::optional<QString> path =
+        Prompts().SaveFile(this, tr("Save your comments as"), QDir::currentPath(),
+                           tr("Text file (*.txt)"), QStringLiteral("txt"));
     if (!path) {
-        Prompts().Message(this, tr("Save to file was cancelled - You will not save your comments."));
+        Prompts().Message(this,
+                          tr("Save to file was cancelled - You will not save your comments."));
         CheckBox1->setChecked(false);
         setWindowTitle(tr("Quillon"));
         return;

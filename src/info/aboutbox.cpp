@@ -101,6 +101,8 @@ void TAboutbox::FormActivate() {
     Label3->setText(RightsNotice());
 }
 
-void TAboutbox::Label4Click() { prompts_.OpenUrl(QUrl(CommentsPageAddress())); }
+void TAboutbox::Label4Click() {
+    prompts_.OpenUrl(QUrl(CommentsPageAddress()));
+}
 
 } // namespace quillon

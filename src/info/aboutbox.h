@@ -13,20 +13,20 @@ class UserPrompts;
 // A label that reports a click of the left button.
 class LinkLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
 
-signals:
+  signals:
     void Clicked();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // "About this Program": the name, the version and the notice, with a link to the web site.
 class TAboutbox : public QDialog {
     Q_OBJECT
-public:
+  public:
     TAboutbox(UserPrompts& prompts, QWidget* parent);
 
     QFrame* Bevel1 = nullptr;
@@ -40,11 +40,11 @@ public:
     void FormActivate();
     void Label4Click();
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     UserPrompts& prompts_;
 };
 

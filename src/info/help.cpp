@@ -17,7 +17,7 @@ namespace {
 // The platform's tabs are padded so widely that the four captions would not fit the window's
 // width, and scroll buttons would hide the last one; this narrows the padding of this strip.
 class CompactTabs : public QProxyStyle {
-public:
+  public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_TabBarTabHSpace)
@@ -131,8 +131,8 @@ Thelp::Thelp(QWidget* parent) : QDialog(parent) {
     TabControl1->setFocusPolicy(Qt::NoFocus);
     TabControl1->setExpanding(false);
     TabControl1->setDrawBase(true);
-    for (const QString& caption : {tr("Introduction"), tr("Make my own Comments"),
-                                   tr("Contribute comments"), tr("More...")})
+    for (const QString& caption :
+         {tr("Introduction"), tr("Make my own Comments"), tr("Contribute comments"), tr("More...")})
         TabControl1->addTab(caption);
     layout->addWidget(TabControl1);
 

@@ -13,7 +13,7 @@ namespace quillon {
 // was selected when it last closed.
 class Thelp : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Thelp(QWidget* parent);
 
     QTabBar* TabControl1 = nullptr;

@@ -11,17 +11,29 @@
 
 namespace quillon {
 
-void TForm1::MenuItem11Click() { Prompts().RunModal(App().help); }
+void TForm1::MenuItem11Click() {
+    Prompts().RunModal(App().help);
+}
 
-void TForm1::MenuItem12Click() { Prompts().RunModal(App().update1); }
+void TForm1::MenuItem12Click() {
+    Prompts().RunModal(App().update1);
+}
 
-void TForm1::MenuItem16Click() { Prompts().RunModal(App().Aboutbox); }
+void TForm1::MenuItem16Click() {
+    Prompts().RunModal(App().Aboutbox);
+}
 
 // Whether the browser opens is not looked at: a failure shows nothing.
-void TForm1::MenuItem5Click() { Prompts().OpenUrl(QUrl(GuidePageAddress())); }
+void TForm1::MenuItem5Click() {
+    Prompts().OpenUrl(QUrl(GuidePageAddress()));
+}
 
-void TForm1::MenuItem14Click() { Prompts().OpenUrl(QUrl(HomePageAddress())); }
+void TForm1::MenuItem14Click() {
+    Prompts().OpenUrl(QUrl(HomePageAddress()));
+}
 
-void TForm1::MenuItem15Click() { Prompts().OpenUrl(QUrl(CommentsPageAddress())); }
+void TForm1::MenuItem15Click() {
+    Prompts().OpenUrl(QUrl(CommentsPageAddress()));
+}
 
 } // namespace quillon

@@ -52,7 +52,8 @@ Tupdate1::Tupdate1(UserPrompts& prompts, QWidget* parent) : QDialog(parent), pro
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(48, 216, 75, 30);
     BitBtn1->setDefault(true);
-    BitBtn2 = new BitBtn(tr("Cancel"), StockIcon(StockGlyph::Cancel), BitBtn::Placement::Left, this);
+    BitBtn2 =
+        new BitBtn(tr("Cancel"), StockIcon(StockGlyph::Cancel), BitBtn::Placement::Left, this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(200, 216, 75, 30);
 
@@ -65,13 +66,17 @@ void Tupdate1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void Tupdate1::FormShow() { StaticText1->setText(VersionText()); }
+void Tupdate1::FormShow() {
+    StaticText1->setText(VersionText());
+}
 
 void Tupdate1::BitBtn1Click() {
     prompts_.OpenUrl(QUrl(UpdatePageAddress()));
     accept();
 }
 
-void Tupdate1::BitBtn2Click() { reject(); }
+void Tupdate1::BitBtn2Click() {
+    reject();
+}
 
 } // namespace quillon

@@ -15,24 +15,24 @@ class UserPrompts;
 // itself tells whether there is a newer one.
 class Tupdate1 : public QDialog {
     Q_OBJECT
-public:
+  public:
     Tupdate1(UserPrompts& prompts, QWidget* parent);
 
     QGroupBox* GroupBox1 = nullptr;
-    QFrame* Panel1 = nullptr;       // version frame
-    QLabel* Label1 = nullptr;       // "Your Version Number is "
-    QLabel* StaticText1 = nullptr;  // the version number
-    BitBtn* BitBtn1 = nullptr;      // OK: open the update page
-    BitBtn* BitBtn2 = nullptr;      // Cancel
+    QFrame* Panel1 = nullptr;      // version frame
+    QLabel* Label1 = nullptr;      // "Your Version Number is "
+    QLabel* StaticText1 = nullptr; // the version number
+    BitBtn* BitBtn1 = nullptr;     // OK: open the update page
+    BitBtn* BitBtn2 = nullptr;     // Cancel
 
     void FormShow();
     void BitBtn1Click();
     void BitBtn2Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     UserPrompts& prompts_;
 };
 

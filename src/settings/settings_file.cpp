@@ -62,8 +62,12 @@ std::string SettingsFilePath(const std::string& exeFolder) {
 
 namespace {
 
-const char* TrueFalse(bool on) { return on ? "True" : "False"; }
-const char* TrueFalseCaps(bool on) { return on ? "TRUE" : "FALSE"; }
+const char* TrueFalse(bool on) {
+    return on ? "True" : "False";
+}
+const char* TrueFalseCaps(bool on) {
+    return on ? "TRUE" : "FALSE";
+}
 
 std::int64_t ParseNumber(std::string_view line, int lineNo, const std::string& path) {
     std::size_t i = 0;
@@ -177,7 +181,9 @@ void WriteRecord(const std::string& path, const SettingsRecord& record) {
 
 } // namespace
 
-void WriteDefaultSettings(const std::string& path) { WriteRecord(path, SettingsRecord::Defaults()); }
+void WriteDefaultSettings(const std::string& path) {
+    WriteRecord(path, SettingsRecord::Defaults());
+}
 
 void ReadSettings(const std::string& path, SettingsRecord& record) {
     ParseSettings(ReadWholeFile(path), record, path);

@@ -27,7 +27,9 @@ void TForm1::MenuItem2Click() {
         Memo1->setFont(*font);
 }
 
-void TForm1::MenuItem17Click() { Prompts().RunModal(App().Form3); }
+void TForm1::MenuItem17Click() {
+    Prompts().RunModal(App().Form3);
+}
 
 void TForm1::MenuItem20Click() {
     // Even after Cancel the colours in force are put back on the views and the report box.

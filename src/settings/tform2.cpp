@@ -77,7 +77,8 @@ TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setGeometry(64, 332, 75, 30);
     BitBtn3->setDefault(true);
-    BitBtn2 = new BitBtn(tr("Cancel"), StockIcon(StockGlyph::Cancel), BitBtn::Placement::Left, this);
+    BitBtn2 =
+        new BitBtn(tr("Cancel"), StockIcon(StockGlyph::Cancel), BitBtn::Placement::Left, this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(227, 332, 75, 30);
 
@@ -88,9 +89,18 @@ TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton1Change(); });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton2Change(); });
-    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton3Change(); });
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton1Change();
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton2Change();
+    });
+    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton3Change();
+    });
     connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -108,9 +118,13 @@ void TForm2::EnableBoxes(bool enabled) {
         edit->setEnabled(enabled);
 }
 
-void TForm2::RadioButton1Change() { EnableBoxes(false); }
+void TForm2::RadioButton1Change() {
+    EnableBoxes(false);
+}
 
-void TForm2::RadioButton2Change() { EnableBoxes(true); }
+void TForm2::RadioButton2Change() {
+    EnableBoxes(true);
+}
 
 void TForm2::RadioButton3Change() {
     const ShortcutTable defaults = ShortcutTable::Defaults();

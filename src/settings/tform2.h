@@ -18,13 +18,13 @@ struct SharedValues;
 // filled once, at creation, and afterwards keep what the user left in them.
 class TForm2 : public QDialog {
     Q_OBJECT
-public:
+  public:
     TForm2(SharedValues& values, QWidget* parent);
 
-    QLabel* Label6 = nullptr; // "Male"
-    QLabel* Label7 = nullptr; // "Female"
-    std::array<QLabel*, 5> RowLabels{};   // Label1 .. Label5: ~ ^ * < >
-    std::array<QLineEdit*, 10> Edits{};   // Edit1 .. Edit10, male then female, row by row
+    QLabel* Label6 = nullptr;           // "Male"
+    QLabel* Label7 = nullptr;           // "Female"
+    std::array<QLabel*, 5> RowLabels{}; // Label1 .. Label5: ~ ^ * < >
+    std::array<QLineEdit*, 10> Edits{}; // Edit1 .. Edit10, male then female, row by row
     QGroupBox* GroupBox1 = nullptr;
     QRadioButton* RadioButton1 = nullptr; // No
     QRadioButton* RadioButton2 = nullptr; // Yes
@@ -38,7 +38,7 @@ public:
     void RadioButton3Change();
     void BitBtn3Click();
 
-private:
+  private:
     void EnableBoxes(bool enabled);
 
     SharedValues& values_;

@@ -87,7 +87,8 @@ TForm3::TForm3(SharedValues& values, UserPrompts& prompts, QWidget* parent)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(46, 288, 75, 30);
     BitBtn1->setDefault(true);
-    BitBtn2 = new BitBtn(tr("Cancel"), StockIcon(StockGlyph::Cancel), BitBtn::Placement::Left, this);
+    BitBtn2 =
+        new BitBtn(tr("Cancel"), StockIcon(StockGlyph::Cancel), BitBtn::Placement::Left, this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(156, 288, 75, 30);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
@@ -113,6 +114,8 @@ void TForm3::BitBtn1Click() {
     accept();
 }
 
-void TForm3::SpeedButtonClick(int index) { prompts_.Information(this, HelpText(index)); }
+void TForm3::SpeedButtonClick(int index) {
+    prompts_.Information(this, HelpText(index));
+}
 
 } // namespace quillon

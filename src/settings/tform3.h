@@ -18,22 +18,22 @@ class UserPrompts;
 // The pairs are set once, at creation, and afterwards keep what the user left in them.
 class TForm3 : public QDialog {
     Q_OBJECT
-public:
+  public:
     TForm3(SharedValues& values, UserPrompts& prompts, QWidget* parent);
 
     // GroupBox1 .. GroupBox4: single sex group, jump forward, extra space, confirm clear.
     std::array<QGroupBox*, 4> Groups{};
-    QRadioButton* RadioButton1 = nullptr; // single sex group: No
-    QRadioButton* RadioButton2 = nullptr; //                   Yes
-    QRadioButton* RadioButton3 = nullptr; // jump forward: No
-    QRadioButton* RadioButton4 = nullptr; //               Yes
-    QRadioButton* RadioButton5 = nullptr; // extra space: No
-    QRadioButton* RadioButton6 = nullptr; //              Yes
-    QRadioButton* RadioButton7 = nullptr; // confirm clear: No
-    QRadioButton* RadioButton8 = nullptr; //                Yes
+    QRadioButton* RadioButton1 = nullptr;       // single sex group: No
+    QRadioButton* RadioButton2 = nullptr;       //                   Yes
+    QRadioButton* RadioButton3 = nullptr;       // jump forward: No
+    QRadioButton* RadioButton4 = nullptr;       //               Yes
+    QRadioButton* RadioButton5 = nullptr;       // extra space: No
+    QRadioButton* RadioButton6 = nullptr;       //              Yes
+    QRadioButton* RadioButton7 = nullptr;       // confirm clear: No
+    QRadioButton* RadioButton8 = nullptr;       //                Yes
     std::array<QToolButton*, 4> SpeedButtons{}; // SpeedButton1 .. SpeedButton4, the help buttons
-    BitBtn* BitBtn1 = nullptr;            // OK
-    BitBtn* BitBtn2 = nullptr;            // Cancel
+    BitBtn* BitBtn1 = nullptr;                  // OK
+    BitBtn* BitBtn2 = nullptr;                  // Cancel
 
     // The help texts of SpeedButton1 .. SpeedButton4.
     static QString HelpText(int index);
@@ -42,7 +42,7 @@ public:
     void BitBtn1Click();
     void SpeedButtonClick(int index); // SpeedButton1Click .. SpeedButton4Click
 
-private:
+  private:
     SharedValues& values_;
     UserPrompts& prompts_;
 };

@@ -1,8 +1,8 @@
 #include "settings/tform4.h"
 
 #include "app/bitbtn.h"
-#include "app/dialog_look.h"
 #include "app/colour.h"
+#include "app/dialog_look.h"
 #include "app/user_prompts.h"
 #include "settings/change_lang.h"
 
@@ -156,7 +156,9 @@ TForm4::TForm4(SharedValues& values, UserPrompts& prompts, QWidget* parent)
     FormCreate();
 }
 
-void TForm4::FormCreate() { ShowColours(values_.colours); }
+void TForm4::FormCreate() {
+    ShowColours(values_.colours);
+}
 
 void TForm4::ShowColours(const ColourSet& colours) {
     Panel1->SetColour(colours.bankBackground);

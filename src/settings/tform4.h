@@ -21,18 +21,18 @@ class UserPrompts;
 // so a number outside the usual range survives a round trip through the dialog.
 class ColourSwatch : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit ColourSwatch(QWidget* parent);
     ColourNumber Colour() const { return colour_; }
     void SetColour(ColourNumber colour);
 
-signals:
+  signals:
     void Clicked();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     ColourNumber colour_ = 0;
 };
 
@@ -40,7 +40,7 @@ private:
 // them is shown as an extra "Custom" entry at the end, so confirming the dialog keeps it.
 class ColourList : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit ColourList(QWidget* parent);
     ColourNumber Colour() const;
     void SetColour(ColourNumber colour);
@@ -52,7 +52,7 @@ public:
 // set once, at creation, and afterwards keep what they showed when the dialog closed.
 class TForm4 : public QDialog {
     Q_OBJECT
-public:
+  public:
     TForm4(SharedValues& values, UserPrompts& prompts, QWidget* parent);
 
     std::array<QLabel*, 4> Captions{}; // Label1 .. Label4
@@ -70,7 +70,7 @@ public:
     void BitBtn1Click();
     void BitBtn3Click();
 
-private:
+  private:
     void ShowColours(const ColourSet& colours);
 
     SharedValues& values_;

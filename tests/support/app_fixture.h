@@ -17,7 +17,7 @@
 namespace quillon::test {
 
 class AppFixture {
-public:
+  public:
     AppFixture() { Q_ASSERT(dir.isValid()); }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -35,10 +35,11 @@ public:
 
     // The 25 default lines with line 14 replaced.
     static QByteArray SettingsNaming(const QString& bankPath) {
-        QList<QByteArray> lines = {"his", "her", "he", "she", "him", "her", "<", "<", ">", ">",
-                                   " ", "False", "False", bankPath.toUtf8(), "arial", "10",
-                                   "FALSE", "FALSE", "16777215", "FALSE", "FALSE", "16777215",
-                                   "0", "16777147", "0"};
+        QList<QByteArray> lines = {
+            "his",      "her", "he",       "she",   "him",      "her",   "<",
+            "<",        ">",   ">",        " ",     "False",    "False", bankPath.toUtf8(),
+            "arial",    "10",  "FALSE",    "FALSE", "16777215", "FALSE", "FALSE",
+            "16777215", "0",   "16777147", "0"};
         return lines.join("\r\n") + "\r\n";
     }
 
