@@ -26,15 +26,8 @@ cp "$build/quillon" "$work/nobank/quillon"
 cp "$build/bench/bare_window" "$work/bare/bare_window"
 "$build/bench/bench_fixture" "$work/quillon"
 
-exec 8>"$work/display"
-Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "peak_memory: Xvfb did not start" >&2; exit 1; }
-display=":$(head -1 "$work/display")"
+source "$tools/xvfb.sh"
+start_xvfb "$work" 1280x1024 || { echo "peak_memory: Xvfb did not start" >&2; exit 1; }
 
 hwm() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 

@@ -10,6 +10,7 @@ set -euo pipefail
 
 src="$(cd "$(dirname "$0")/.." && pwd)"
 tools="$src/tests/tools"
+source "$tools/xvfb.sh"
 python=/usr/bin/python3 # python3-xlib lives here, not in whatever python3 is first on PATH
 package=quillon
 test_user=quillon-test
@@ -140,18 +141,7 @@ resolved="$(PATH=$user_path command -v "$exec_line")"
 [ "$resolved" = /usr/bin/quillon ] || fail "'$exec_line' runs '$resolved', not /usr/bin/quillon"
 
 # An X server on a free display; it writes the display number once it accepts clients.
-Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp 8>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || {
-    cat "$work/xvfb.log"
-    fail "Xvfb did not start"
-}
-display=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb "$work" 1280x800 || fail "Xvfb did not start"
 say "Xvfb on $display"
 
 (

@@ -26,15 +26,8 @@ fail() {
 
 cp "$binary" "$work/quillon"
 
-exec 8>"$work/display"
-Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -1 "$work/display")"
+source "$tools/xvfb.sh"
+start_xvfb "$work" 1280x800 || fail "Xvfb did not start"
 
 (cd "$work" && DISPLAY=$display XDG_RUNTIME_DIR="$work" exec ./quillon) >"$work/app.log" 2>&1 &
 app_pid=$!
