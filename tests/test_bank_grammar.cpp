@@ -283,6 +283,19 @@ void TestBankGrammar::largeBanks_data() {
                                                                              : "CR");
         QTest::newRow(name.constData()) << bytes << 2 << lines << 5;
     }
+    {
+        // About 100 MB in 16 sections: the first 15 are read, the rest ignored.
+        const int perSection = 420000;
+        QByteArray section = "Title\n";
+        for (int i = 0; i < perSection; ++i)
+            section += "comment " + QByteArray::number(i) + "\n";
+        section += "\"\n";
+        QByteArray big;
+        big.reserve(section.size() * 16);
+        for (int s = 0; s < 16; ++s)
+            big += section;
+        QTest::newRow("100 MB in 16 sections") << big << 15 << perSection << 5;
+    }
     QTest::newRow("one 20 MB line") << QByteArray(20 << 20, 'x') << 1 << 0 << (20 << 20);
     QByteArray nul(4 << 20, '\0');
     nul[0] = 'T';
