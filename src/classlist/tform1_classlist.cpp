@@ -1,4 +1,5 @@
 // Stepping through a pasted class list, one student per report.
+#include "app/bytes.h"
 #include "app/tform1.h"
 #include "app/user_prompts.h"
 #include "classlist/class_line.h"
@@ -26,8 +27,7 @@ void TForm1::BitBtn6Click() {
     // A position past the last line reads as an empty line.
     const QTextBlock block = Memo3->document()->findBlockByNumber(NamePosition);
     const QByteArray line = block.isValid() ? block.text().toUtf8() : QByteArray();
-    const std::optional<Student> student =
-        ReadClassLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    const std::optional<Student> student = ReadClassLine(Bytes(line));
     if (!student) {
         Prompts().Message(this, tr("No More Names"));
         Edit1->clear();

@@ -1,4 +1,5 @@
 #include "compose/report_counts.h"
+#include "app/bytes.h"
 
 #include "compose/report.h"
 
@@ -57,7 +58,7 @@ Totals CountParagraph(const QTextBlock& block) {
     if (block.next().isValid())
         text += QLatin1Char('\n');
     const QByteArray utf8 = text.toUtf8();
-    const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const std::string_view bytes = Bytes(utf8);
     return {CountCharacters(bytes), CountWords(bytes)};
 }
 
@@ -80,7 +81,7 @@ class ReportCounter : public QObject {
         if (usable_)
             return *totals_;
         const QByteArray utf8 = document_.toPlainText().toUtf8();
-        const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        const std::string_view bytes = Bytes(utf8);
         return {CountCharacters(bytes), CountWords(bytes)};
     }
 

@@ -1,5 +1,6 @@
 // Composing the report: choosing comments, the counts, New Paragraph, Copy, Clear, the report
 // log and the name box.
+#include "app/bytes.h"
 #include "app/quillon_app.h"
 #include "app/tform1.h"
 #include "app/user_prompts.h"
@@ -76,10 +77,9 @@ void TForm1::ChooseComment(int view) {
             last = '\x80';
     }
     const SharedValues& v = Values();
-    const std::string comment = ExpandShortcutsAfter(
-        std::string_view(line.constData(), static_cast<std::size_t>(line.size())),
-        std::string_view(name.constData(), static_cast<std::size_t>(name.size())), CurrentGender(),
-        v.shortcuts, v.options.extraSpace, reportEmpty, last);
+    const std::string comment =
+        ExpandShortcutsAfter(Bytes(line), Bytes(name), CurrentGender(), v.shortcuts,
+                             v.options.extraSpace, reportEmpty, last);
     AppendToReport(QString::fromStdString(comment));
 
     if (v.options.jumpForward)
@@ -98,8 +98,7 @@ void TForm1::UpdateCounts() {
 
 void TForm1::Edit1Exit() {
     const QByteArray name = Edit1->text().toUtf8();
-    const std::string tidy =
-        TidyName(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+    const std::string tidy = TidyName(Bytes(name));
     const QString tidied = QString::fromStdString(tidy);
     if (tidied != Edit1->text())
         Edit1->setText(tidied);
@@ -119,10 +118,7 @@ void TForm1::BitBtn2Click() {
         try {
             const QByteArray name = Edit1->text().toUtf8();
             const QByteArray text = report.toUtf8();
-            AppendReportLogEntry(
-                ReportLogPath.toStdString(),
-                std::string_view(name.constData(), static_cast<std::size_t>(name.size())),
-                std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+            AppendReportLogEntry(ReportLogPath.toStdString(), Bytes(name), Bytes(text));
         } catch (const IoError& e) {
             // The report is on the clipboard; the class list waits until the log works.
             Prompts().Message(this, QuillonApp::ErrorText(e));
