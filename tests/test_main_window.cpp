@@ -357,15 +357,38 @@ void TestMainWindow::clickBelowLastLineTakesLastLine() {
 }
 
 void TestMainWindow::appendedCommentCanBeUndone() {
+    // Each comment is one undo step, and typing between comments is a step of its own, so one
+    // Ctrl+Z never takes more than the last thing added.
     AppFixture f;
-    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(1))));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(3))));
     TForm1& w = f.Start();
     SetStudent(w, "Sam", Gender::Male);
-    w.Memo1->setPlainText("Typed.");
+    w.Memo1->setFocus();
+    QTest::keyClicks(w.Memo1, "Typed.");
     ClickLine(w.SynEdit[0], 0);
-    QCOMPARE(w.Memo1->toPlainText(), QString("Typed. Sam comment 1."));
-    w.Memo1->undo();
-    QCOMPARE(w.Memo1->toPlainText(), QString("Typed."));
+    w.SetTabIndex(1);
+    ClickLine(w.SynEdit[1], 0);
+    w.Memo1->setFocus();
+    QTest::keyClicks(w.Memo1, " Extra.");
+    w.SetTabIndex(2);
+    ClickLine(w.SynEdit[2], 0);
+    const QString full("Typed. Sam comment 1. Sam comment 2. Extra. Sam comment 3.");
+    QCOMPARE(w.Memo1->toPlainText(), full);
+
+    const QStringList afterUndos = {"Typed. Sam comment 1. Sam comment 2. Extra.",
+                                    "Typed. Sam comment 1. Sam comment 2.",
+                                    "Typed. Sam comment 1.", "Typed.", ""};
+    for (const QString& expected : afterUndos) {
+        QTest::keyClick(w.Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.Memo1->toPlainText(), expected);
+    }
+    // Redo brings every step back in order.
+    for (int k = afterUndos.size() - 2; k >= 0; --k) {
+        w.Memo1->redo();
+        QCOMPARE(w.Memo1->toPlainText(), afterUndos[k]);
+    }
+    w.Memo1->redo();
+    QCOMPARE(w.Memo1->toPlainText(), full);
 }
 
 void TestMainWindow::secondBankReplacesEveryTabAndView() {

@@ -78,6 +78,8 @@ class TestReportBox : public QObject {
     void blankLineStopsStepping();
     void copyPastLastStudent();
     void goOnStartText();
+    void clearingClassListCanBeUndone_data();
+    void clearingClassListCanBeUndone();
     void enterAndEscReachPanelOnlyWhenShown();
 };
 
@@ -414,6 +416,44 @@ void TestReportBox::enterAndEscReachPanelOnlyWhenShown() {
     QCOMPARE(s.w->Edit1->text(), QString("Ann"));
     QTest::keyClick(s.w->Edit1, Qt::Key_Escape);
     QVERIFY(s.w->Memo3->toPlainText().isEmpty());
+}
+
+void TestReportBox::clearingClassListCanBeUndone_data() {
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("Esc while typing in the report box") << true;
+    QTest::newRow("the list's Clear button") << false;
+}
+
+void TestReportBox::clearingClassListCanBeUndone() {
+    QFETCH(bool, byEsc);
+    Started s;
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.w->MenuItem18->trigger();
+    const QString list("Ann, f\nBob, m\nCara, f");
+    s.w->Memo3->clear();
+    s.w->Memo3->setFocus();
+    const QStringList lines = list.split('\n');
+    for (const QString& line : lines) {
+        QTest::keyClicks(s.w->Memo3, line);
+        if (&line != &lines.last())
+            QTest::keyClick(s.w->Memo3, Qt::Key_Return);
+    }
+    QCOMPARE(s.w->Memo3->toPlainText(), list);
+    if (byEsc) {
+        s.w->Memo1->setFocus();
+        QTest::keyClicks(s.w->Memo1, "Typed");
+        QTest::keyClick(s.w->Memo1, Qt::Key_Escape);
+        QCOMPARE(s.w->Memo1->toPlainText(), QString("Typed"));
+    } else {
+        QTest::mouseClick(s.w->BitBtn8, Qt::LeftButton);
+    }
+    QVERIFY(s.w->Memo3->toPlainText().isEmpty());
+    s.w->Memo3->setFocus();
+    QTest::keyClick(s.w->Memo3, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.w->Memo3->toPlainText(), list);
+    // The typing before the clear is still there to undo further.
+    QVERIFY(s.w->Memo3->document()->isUndoAvailable());
 }
 
 QTEST_MAIN(TestReportBox)

@@ -1,5 +1,6 @@
 // Stepping through a pasted class list, one student per report.
 #include "app/bytes.h"
+#include "app/text_box.h"
 #include "app/tform1.h"
 #include "app/user_prompts.h"
 #include "classlist/class_line.h"
@@ -54,7 +55,9 @@ void TForm1::BitBtn11Click() {
 }
 
 void TForm1::BitBtn8Click() {
-    Memo3->clear();
+    // Esc reaches this from anywhere in the window, so a list cleared by a stray key can be
+    // brought back with Ctrl+Z in the list.
+    ClearUndoably(Memo3);
 }
 
 } // namespace quillon

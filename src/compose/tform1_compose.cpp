@@ -46,10 +46,18 @@ void TForm1::SetGender(Gender gender) {
 }
 
 void TForm1::AppendToReport(const QString& text) {
-    // Inserting at the end keeps the box's undo history, so Ctrl+Z takes a comment back.
-    QTextCursor cursor(Memo1->document());
+    // Inserting at the end keeps the box's undo history, so Ctrl+Z takes a comment back. The
+    // document merges adjacent insertions (typing included) into one undo step while it is
+    // marked modified; clearing the mark on both sides makes the comment, and the typing that
+    // follows it, steps of their own.
+    QTextDocument* doc = Memo1->document();
+    QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
+    doc->setModified(false);
+    cursor.beginEditBlock();
     cursor.insertText(text);
+    cursor.endEditBlock();
+    doc->setModified(false);
     Memo1->setTextCursor(cursor);
     Memo1->ensureCursorVisible();
 }
