@@ -89,6 +89,8 @@ class TestMainWindow : public QObject {
     void fKeysWorkWhereverTheFocusIs();
     void exitWritesSettings();
     void bankMarkupAndEncodingShownAsText();
+    void textBreakCharactersKeepCommentWhole_data();
+    void textBreakCharactersKeepCommentWhole();
     void unreadableBankShowsErrorAndKeepsTabs();
 };
 
@@ -376,8 +378,8 @@ void TestMainWindow::appendedCommentCanBeUndone() {
     QCOMPARE(w.Memo1->toPlainText(), full);
 
     const QStringList afterUndos = {"Typed. Sam comment 1. Sam comment 2. Extra.",
-                                    "Typed. Sam comment 1. Sam comment 2.",
-                                    "Typed. Sam comment 1.", "Typed.", ""};
+                                    "Typed. Sam comment 1. Sam comment 2.", "Typed. Sam comment 1.",
+                                    "Typed.", ""};
     for (const QString& expected : afterUndos) {
         QTest::keyClick(w.Memo1, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.Memo1->toPlainText(), expected);
@@ -479,6 +481,40 @@ void TestMainWindow::bankMarkupAndEncodingShownAsText() {
     QCOMPARE(w.StatusPanels[2]->text(), QString::fromUtf8("<b>Bold</b> caf\u00e9"));
     QCOMPARE(w.TabControl1->Captions(), QStringList{"T&amp"});
     QCOMPARE(w.SynEdit[0]->Lines(), QStringList{QString::fromUtf8("\u00e9l\u00e8ve")});
+}
+
+void TestMainWindow::textBreakCharactersKeepCommentWhole_data() {
+    // Characters a text box takes as paragraph, line or frame breaks; only CR and LF end a
+    // bank line. The report box cannot hold them either, so they reach it as what is shown.
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("inReport");
+    QTest::newRow("paragraph separator") << QString(QChar(0x2029)) << QString(" ");
+    QTest::newRow("line separator") << QString(QChar(0x2028)) << QString(" ");
+    QTest::newRow("U+FDD0") << QString(QChar(0xFDD0)) << QString(QChar(0xFFFD));
+    QTest::newRow("U+FDD1") << QString(QChar(0xFDD1)) << QString(QChar(0xFFFD));
+}
+
+void TestMainWindow::textBreakCharactersKeepCommentWhole() {
+    QFETCH(QString, character);
+    QFETCH(QString, inReport);
+    AppFixture f;
+    const QString odd = "# one" + character + "two.";
+    const QByteArray bank = "T\r\n" + odd.toUtf8() + "\r\n# last.\r\n\"\r\n";
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, bank)));
+    TForm1& w = f.Start();
+    QCOMPARE(w.SynEdit[0]->Lines(), (QStringList{odd, "# last."}));
+    QCOMPARE(w.SynEdit[0]->document()->blockCount(), 2);
+    SetStudent(w, "Sam", Gender::Male);
+    ClickLine(w.SynEdit[0], 0);
+    QCOMPARE(w.Memo1->toPlainText(), "Sam one" + inReport + "two.");
+    ClickLine(w.SynEdit[0], 1);
+    QCOMPARE(w.Memo1->toPlainText(), "Sam one" + inReport + "two. Sam last.");
+    QCOMPARE(w.Memo1->document()->blockCount(), 1);
+    // Clear puts back the lines as loaded, the last one included.
+    f.prompts.Push(true);
+    w.BitBtn1Click();
+    QCOMPARE(w.SynEdit[0]->Lines(), (QStringList{odd, "# last."}));
+    QCOMPARE(w.SavedSections[0], odd + "\r\n# last.\r\n");
 }
 
 void TestMainWindow::unreadableBankShowsErrorAndKeepsTabs() {

@@ -6,6 +6,25 @@
 
 namespace quillon {
 
+// Characters a text box takes as a paragraph, line or frame break. In a bank or a report only
+// CR and LF end a line, so where a box shows such text they stand as the character returned by
+// ShownInPlaceOf.
+inline bool IsTextBoxBreak(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+}
+
+inline QChar ShownInPlaceOf(QChar c) {
+    return c.unicode() >= 0xFDD0 ? QChar(QChar::ReplacementCharacter) : QChar(u' ');
+}
+
+inline QString WithoutTextBoxBreaks(QString text) {
+    for (QChar& c : text)
+        if (IsTextBoxBreak(c))
+            c = ShownInPlaceOf(c);
+    return text;
+}
+
 // Empties the box as one edit of its own, so Ctrl+Z there brings the text back; clear() would
 // forget the history too.
 inline void ClearUndoably(QPlainTextEdit* box) {

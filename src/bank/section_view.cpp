@@ -1,5 +1,7 @@
 #include "bank/section_view.h"
 
+#include "app/text_box.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -52,42 +54,47 @@ void SectionView::SetLines(const QStringList& lines) {
 
 void SectionView::SetJoinedLines(const QString& joined, int count) {
     lineCount_ = count;
-    longLines_.clear();
+    fullLines_.clear();
+    // Most banks hold no line that must be shown otherwise; one scan tells.
+    bool anyOdd = false;
     qsizetype start = 0;
-    bool anyLong = false;
-    for (qsizetype i = 0; i <= joined.size(); ++i) {
+    for (qsizetype i = 0; i <= joined.size() && !anyOdd; ++i) {
         if (i == joined.size() || joined.at(i) == QLatin1Char('\n')) {
-            if (i - start > kLongestShownLine) {
-                anyLong = true;
-                break;
-            }
+            anyOdd = i - start > kLongestShownLine;
             start = i + 1;
+        } else {
+            anyOdd = IsTextBoxBreak(joined.at(i));
         }
     }
-    if (!anyLong) {
+    if (!anyOdd) {
         SetShownText(joined);
-    } else {
-        QString shown;
-        start = 0;
-        int line = 0;
-        for (qsizetype i = 0; i <= joined.size(); ++i) {
-            if (i == joined.size() || joined.at(i) == QLatin1Char('\n')) {
-                const qsizetype len = i - start;
-                if (len > kLongestShownLine) {
-                    longLines_.insert(line, joined.mid(start, len));
-                    shown += QStringView(joined).mid(start, kLongestShownLine);
-                    shown += QChar(0x2026);
-                } else {
-                    shown += QStringView(joined).mid(start, len);
-                }
-                if (i < joined.size())
-                    shown += QLatin1Char('\n');
-                start = i + 1;
-                ++line;
-            }
-        }
-        SetShownText(shown);
+        return;
     }
+    QString shown;
+    shown.reserve(joined.size());
+    start = 0;
+    int line = 0;
+    for (qsizetype i = 0; i <= joined.size(); ++i) {
+        if (i < joined.size() && joined.at(i) != QLatin1Char('\n'))
+            continue;
+        const QStringView whole = QStringView(joined).mid(start, i - start);
+        const bool tooLong = whole.size() > kLongestShownLine;
+        const QStringView kept = tooLong ? whole.left(kLongestShownLine) : whole;
+        bool hasBreak = false;
+        for (const QChar c : kept) {
+            hasBreak = hasBreak || IsTextBoxBreak(c);
+            shown += IsTextBoxBreak(c) ? ShownInPlaceOf(c) : c;
+        }
+        if (tooLong)
+            shown += QChar(0x2026);
+        if (tooLong || hasBreak)
+            fullLines_.insert(line, whole.toString());
+        if (i < joined.size())
+            shown += QLatin1Char('\n');
+        start = i + 1;
+        ++line;
+    }
+    SetShownText(shown);
 }
 
 void SectionView::SetShownText(const QString& shown) {
@@ -120,8 +127,8 @@ void SectionView::showEvent(QShowEvent* event) {
 }
 
 QString SectionView::FullLine(const QTextBlock& block) const {
-    const auto it = longLines_.constFind(block.blockNumber());
-    return it != longLines_.constEnd() ? *it : block.text();
+    const auto it = fullLines_.constFind(block.blockNumber());
+    return it != fullLines_.constEnd() ? *it : block.text();
 }
 
 QStringList SectionView::Lines() const {
@@ -129,7 +136,7 @@ QStringList SectionView::Lines() const {
     if (pending_) {
         const QStringList shown = pending_->split(QLatin1Char('\n'));
         for (int i = 0; i < lineCount_ && i < shown.size(); ++i)
-            out << longLines_.value(i, shown.at(i));
+            out << fullLines_.value(i, shown.at(i));
         return out;
     }
     QTextBlock block = document()->firstBlock();
@@ -163,7 +170,7 @@ QString SectionView::CaretLineText() const {
     if (lineCount_ == 0)
         return {};
     if (pending_) // the caret is on the first line
-        return longLines_.value(0, pending_->left(pending_->indexOf(QLatin1Char('\n'))));
+        return fullLines_.value(0, pending_->left(pending_->indexOf(QLatin1Char('\n'))));
     return FullLine(textCursor().block());
 }
 

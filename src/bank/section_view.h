@@ -62,8 +62,9 @@ class SectionView : public QPlainTextEdit {
     // The document always has one block, so an empty view and a view of one empty line are
     // told apart by this count.
     int lineCount_ = 0;
-    // Lines too long to lay out quickly are shown cut short; their whole text is kept here.
-    QHash<int, QString> longLines_;
+    // Lines too long to lay out quickly are shown cut short, and characters the box would take
+    // as breaks are shown as others; the whole text of such lines is kept here.
+    QHash<int, QString> fullLines_;
     // The shown text of a hidden view whose box is not filled yet.
     std::optional<QString> pending_;
 };

@@ -2,6 +2,7 @@
 // log and the name box.
 #include "app/bytes.h"
 #include "app/quillon_app.h"
+#include "app/text_box.h"
 #include "app/tform1.h"
 #include "app/user_prompts.h"
 #include "bank/section_view.h"
@@ -88,7 +89,7 @@ void TForm1::ChooseComment(int view) {
     const std::string comment =
         ExpandShortcutsAfter(Bytes(line), Bytes(name), CurrentGender(), v.shortcuts,
                              v.options.extraSpace, reportEmpty, last);
-    AppendToReport(QString::fromStdString(comment));
+    AppendToReport(WithoutTextBoxBreaks(QString::fromStdString(comment)));
 
     if (v.options.jumpForward)
         SetTabIndex(TabIndex() + 1);
