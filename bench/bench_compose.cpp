@@ -1,7 +1,9 @@
 // One comment click with reports of 1 KB, 10 KB and 100 KB already in the report box: the
 // click itself (expand, append, recount: ChooseComment and the change event it raises) and,
 // apart, the click with the repaint that follows it. Before every click the report is put back
-// to its size and scrolled to its end, as it stands after a teacher's earlier clicks.
+// to its size and scrolled to its end, as it stands after a teacher's earlier clicks. Last, a
+// comment of a megabyte added to an empty report, with spaces and without, each with its
+// repaint: laying out the word without spaces must cost about what the spaced one does.
 #include "app/quillon_app.h"
 #include "app/scripted_prompts.h"
 #include "app/tform1.h"
@@ -58,6 +60,22 @@ ClickTimes TimeClicks(TForm1& form, const QString& report, int clicks) {
     return {bench::Median(times), bench::Median(painted)};
 }
 
+// Median time of adding the line to an empty report, up to the end of its repaint.
+double TimeLongComment(TForm1& form, int line, int rounds) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        form.Memo1->clear();
+        PutCaretOnLine(form.SynEdit[0], line);
+        bench::Settle();
+        QElapsedTimer timer;
+        timer.start();
+        form.ChooseComment(0);
+        bench::Settle();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
+    }
+    return bench::Median(times);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -107,5 +125,15 @@ int main(int argc, char* argv[]) {
         bench::PrintMetric((std::string(names[k]) + "_repainted").c_str(),
                            bench::Median(repainted[k]), "us");
     }
+
+    const int megabyte = 1 << 20;
+    QString spaced, unspaced;
+    for (int i = 0; i < megabyte; ++i) {
+        spaced += i % 8 == 7 ? QChar(u' ') : QChar(u'a' + i % 26);
+        unspaced += QChar(u'a' + i % 26);
+    }
+    form.SynEdit[0]->SetLines({spaced, unspaced});
+    bench::PrintMetric("long_comment_spaced", TimeLongComment(form, 0, 3), "us");
+    bench::PrintMetric("long_comment_unspaced", TimeLongComment(form, 1, 3), "us");
     return 0;
 }

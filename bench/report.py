@@ -105,6 +105,11 @@ def main():
                      f"{m[name + '_repainted']:.0f} µs", "", "", ""))
     budget("click_100KB", m["click_100k"] / click1, 2)
 
+    ls, lu = m["long_comment_spaced"] / 1e3, m["long_comment_unspaced"] / 1e3
+    rows.append(("A 1 MB comment added, with its repaint: without spaces", f"{lu:.0f} ms",
+                 f"{ls:.0f} ms (with spaces)", f"{lu / ls:.2f}×", "≤ 2×"))
+    budget("long_comment_no_spaces", lu / ls, 2)
+
     mib = 1024.0
     mb, mq, mn = m["memory_bare"] / mib, m["memory_quillon"] / mib, m["memory_quillon_nobank"] / mib
     rows.append(("Peak memory, program with the bank loaded", f"{mq:.1f} MiB",

@@ -61,6 +61,7 @@ class TestReportBox : public QObject {
     void counts_data();
     void counts();
     void newParagraphThenComment();
+    void wordLongerThanAnyLineWrapsAnywhere();
     void copyEmptyReportKeepsClipboardAndLogsEmptyEntry();
     void copyLogsIntoExistingFileInOrder();
     void unwritableLogShowsMessageAndKeepsTheClass();
@@ -454,6 +455,38 @@ void TestReportBox::clearingClassListCanBeUndone() {
     QCOMPARE(s.w->Memo3->toPlainText(), list);
     // The typing before the clear is still there to undo further.
     QVERIFY(s.w->Memo3->document()->isUndoAvailable());
+}
+
+void TestReportBox::wordLongerThanAnyLineWrapsAnywhere() {
+    // Laying out a word of a megabyte at word boundaries takes minutes; the box wraps anywhere
+    // only while it holds a word that long, and ordinary text keeps wrapping at words.
+    Started s;
+    const auto wrap = [&] { return s.w->Memo1->document()->defaultTextOption().wrapMode(); };
+    const QTextOption::WrapMode words = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    QCOMPARE(wrap(), words);
+    s.w->Edit1->setText("Sam");
+    s.w->SetGender(Gender::Male);
+    ClickLine(s.w->SynEdit[0], 0);
+    s.w->Memo1->setFocus();
+    QTest::keyClicks(s.w->Memo1, " " + QString(900, 'x'));
+    QCOMPARE(wrap(), words);
+    // Typing onto the end of that word makes it too long.
+    QTest::keyClicks(s.w->Memo1, QString(200, 'y'));
+    QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+    for (int k = 0; k < 5 && s.w->Memo1->toPlainText() != "Sam tries hard."; ++k)
+        QTest::keyClick(s.w->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(s.w->Memo1->toPlainText(), QString("Sam tries hard."));
+    QCOMPARE(wrap(), words);
+    // A long word added at once, as a comment or a paste, in the middle of the report.
+    QTextCursor cursor(s.w->Memo1->document());
+    cursor.setPosition(4);
+    cursor.insertText(QString(5000, 'z'));
+    QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+    cursor.setPosition(2504);
+    cursor.insertText(" ");
+    QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+    s.w->Memo1->clear();
+    QCOMPARE(wrap(), words);
 }
 
 QTEST_MAIN(TestReportBox)

@@ -7,6 +7,7 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "common/file_io.h"
+#include "compose/report_wrap.h"
 #include "info/web_addresses.h"
 #include "settings/change_lang.h"
 #include "settings/settings_file.h"
@@ -211,6 +212,7 @@ void TForm1::BuildLeftRegion() {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFont(ArialPx(13));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    KeepWrappingLinear(Memo1);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->viewport()->setCursor(Qt::IBeamCursor);
