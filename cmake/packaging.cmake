@@ -40,22 +40,26 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 
 if(QUILLON_BUILD_TESTS)
-    find_program(QUILLON_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
-    find_program(QUILLON_APPSTREAMCLI appstreamcli REQUIRED)
+    # The validators are optional: without them their checks are left out, and configuring says so.
+    find_program(QUILLON_DESKTOP_FILE_VALIDATE desktop-file-validate)
+    find_program(QUILLON_APPSTREAMCLI appstreamcli)
 
     # The tools exit 0 on some warnings, so any diagnostic they print fails the test as well.
-    add_test(NAME desktop_entry_valid
-             COMMAND ${QUILLON_DESKTOP_FILE_VALIDATE} --no-hints "${QUILLON_DESKTOP_FILE}")
-    set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "error|warning")
+    if(QUILLON_DESKTOP_FILE_VALIDATE)
+        add_test(NAME desktop_entry_valid
+                 COMMAND ${QUILLON_DESKTOP_FILE_VALIDATE} --no-hints "${QUILLON_DESKTOP_FILE}")
+        set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "error|warning")
+    else()
+        message(STATUS "desktop-file-validate not found: the desktop entry check is skipped")
+    endif()
 
-    add_test(NAME install_tree_valid
-             COMMAND "${PROJECT_SOURCE_DIR}/tests/install_tree_check.sh"
-                     "${CMAKE_BINARY_DIR}" "${CMAKE_COMMAND}" "${QUILLON_APPSTREAMCLI}")
-    set_tests_properties(install_tree_valid PROPERTIES FAIL_REGULAR_EXPRESSION "(^|\n) *[EWI]: ")
-
-    # Builds the package, installs it on this machine and removes it again; needs root (skipped
-    # otherwise). Leave it out with: ctest -LE package
-    add_test(NAME package_install COMMAND "${PROJECT_SOURCE_DIR}/tests/package_install.sh")
-    set_tests_properties(package_install PROPERTIES
-        LABELS package SKIP_RETURN_CODE 77 TIMEOUT 1800)
+    if(QUILLON_APPSTREAMCLI)
+        add_test(NAME install_tree_valid
+                 COMMAND "${PROJECT_SOURCE_DIR}/tests/install_tree_check.sh"
+                         "${CMAKE_BINARY_DIR}" "${CMAKE_COMMAND}" "${QUILLON_APPSTREAMCLI}")
+        set_tests_properties(install_tree_valid PROPERTIES FAIL_REGULAR_EXPRESSION "(^|\n) *[EWI]: ")
+    else()
+        message(STATUS "appstreamcli not found: the install tree and metainfo check is skipped")
+    endif()
+    # The package install test needs root and installs system-wide: scripts/test --package.
 endif()

@@ -46,6 +46,7 @@ work=""
 xvfb_pid=""
 app_pid=""
 we_installed=""
+we_created_user=""
 
 stop_process() { # pid: TERM, then KILL when it does not end within five seconds
     local pid=$1 i
@@ -77,6 +78,7 @@ cleanup() {
         remove_package >/dev/null 2>&1 || dpkg -r "$package" >/dev/null 2>&1 || true
     fi
     is_installed || rm -f "$installed_marker"
+    [ -n "$we_created_user" ] && userdel "$test_user" >/dev/null 2>&1
     [ -n "$work" ] && rm -rf "$work"
     exit "$rc"
 }
@@ -108,6 +110,7 @@ say "Depends: $(dpkg-deb --field "$deb" Depends)"
 if ! id -u "$test_user" >/dev/null 2>&1; then
     useradd --system --user-group --no-create-home --home-dir /nonexistent \
         --shell /usr/sbin/nologin "$test_user"
+    we_created_user=yes
 fi
 test_uid="$(id -u "$test_user")"
 [ "$test_uid" -ne 0 ] || fail "$test_user is root"
