@@ -1,10 +1,9 @@
 // Start-up: constructing and showing the main window, which reads the settings and reloads a
 // 15-section bank of 2,000 comments, against a bare main window with one text box. Both run
 // in this one process, alternately, after a warm-up, so fonts and styles are loaded for both;
-// the main window with no bank to reload runs alongside for comparison.
-//   bench_startup [rounds]               the in-process comparison
-//   bench_startup --once bare|quillon    one cold start in this fresh process, from before the
-//                                        application object to the first paint
+// the main window with no bank to reload runs alongside for comparison. This measures building
+// the widgets; what a teacher waits for is the cold start (cold_start.sh).
+//   bench_startup [rounds]
 #include "app/quillon_app.h"
 #include "app/scripted_prompts.h"
 #include "app/tform1.h"
@@ -18,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 using namespace quillon;
@@ -74,36 +72,11 @@ AppEnvironment Environment(const QTemporaryDir& dir, bool withBank) {
     return environment;
 }
 
-int ColdStart(int argc, char* argv[], bool quillon) {
-    QTemporaryDir dir;
-    const AppEnvironment environment = Environment(dir, true);
-    QElapsedTimer timer;
-    timer.start();
-    QApplication application(argc, argv);
-    if (quillon) {
-        ScriptedPrompts prompts;
-        QuillonApp app(prompts, environment);
-        app.Form1->showMaximized();
-        bench::Settle();
-        const double ms = Ms(timer);
-        CheckStarted(app, prompts, true);
-        bench::PrintMetric("cold_startup_quillon", ms, "ms");
-    } else {
-        auto window = bench::MakeBareWindow();
-        window->showMaximized();
-        bench::Settle();
-        bench::PrintMetric("cold_startup_bare", Ms(timer), "ms");
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 2 && std::strcmp(argv[1], "--once") == 0)
-        return ColdStart(argc, argv, std::strcmp(argv[2], "quillon") == 0);
 
     QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;

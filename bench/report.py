@@ -86,14 +86,13 @@ def main():
 
     bare, real, empty = m["startup_bare"], m["startup_quillon"], m["startup_quillon_nobank"]
     rows.append(("Start-up in one process: main window with the 2,000-comment bank",
-                 f"{real:.2f} ms", f"{bare:.2f} ms (bare window)", f"{real / bare:.1f}×", "≤ 1.5×"))
+                 f"{real:.2f} ms", f"{bare:.2f} ms (bare window)", f"{real / bare:.1f}×", ""))
     rows.append(("Start-up in one process: main window, no bank", f"{empty:.2f} ms",
                  f"{bare:.2f} ms (bare window)", f"{empty / bare:.1f}×", ""))
-    if "cold_startup_quillon" in m:
-        cq, cb = m["cold_startup_quillon"], m["cold_startup_bare"]
-        rows.append(("Cold start of a fresh process, with the bank (application to first paint)",
-                     f"{cq:.1f} ms", f"{cb:.1f} ms (bare window)", f"{cq / cb:.1f}×", ""))
-    budget("startup_with_bank", real / bare, 1.5)
+    cq, cb = m["cold_start_quillon"], m["cold_start_bare_window"]
+    rows.append(("Cold start under Xvfb, with the bank (launch to main window mapped, median of 9)",
+                 f"{cq:.1f} ms", f"{cb:.1f} ms (bare window)", f"{cq / cb:.2f}×", "≤ 1.3×"))
+    budget("cold_start_with_bank", cq / cb, 1.3)
 
     click1 = m["click_1k"]
     for name, label in [("click_1k", "1 KB"), ("click_10k", "10 KB"), ("click_100k", "100 KB")]:
