@@ -11,9 +11,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_set>
+
+// Hunspell 1.7 shares one case table among its UTF-8 dictionaries and counts their uses, but
+// closing a dictionary in any other encoding takes one use off as well: two such closings free
+// the table under the UTF-8 dictionaries still open, which then reject every capitalised word.
+// Declared in a Hunspell header that is not installed.
+void initialize_utf_tbl();
 
 namespace quillon {
 
@@ -23,7 +30,11 @@ namespace {
 constexpr std::size_t kMaxWordBytes = 400;
 
 struct HunspellCloser {
-    void operator()(Hunhandle* h) const { Hunspell_destroy(h); }
+    void operator()(Hunhandle* h) const {
+        if (std::strcmp(Hunspell_get_dic_encoding(h), "UTF-8") != 0)
+            ::initialize_utf_tbl(); // the use this closing takes off
+        Hunspell_destroy(h);
+    }
 };
 using HunspellPtr = std::unique_ptr<Hunhandle, HunspellCloser>;
 
@@ -64,7 +75,8 @@ std::string ReadHead(const std::string& path, std::size_t max) {
 // A .dic file opens with its word count. Hunspell reads any other file as an empty dictionary
 // that knows no word, which would mark every word of a report.
 void CheckDicFile(const std::string& path) {
-    std::string_view head = ReadHead(path, 64);
+    const std::string bytes = ReadHead(path, 64);
+    std::string_view head = bytes;
     if (head.substr(0, 3) == "\xEF\xBB\xBF")
         head.remove_prefix(3);
     head = Trim(head);
