@@ -20,6 +20,8 @@ def load_core(path):
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
+        if b.get("error_occurred"):  # skipped, e.g. no dictionary installed
+            continue
         name = b.get("run_name", b["name"])
         times[name] = b["cpu_time"] * scale[b["time_unit"]]  # nanoseconds
     return times
@@ -83,6 +85,13 @@ def main():
                  f"{fmt_time(core['BM_FormatSettings'])} / {fmt_time(core['BM_ParseSettings'])}", "", "", ""))
     rows.append(("Settings: write the file (flushed to disk) / read it",
                  f"{fmt_time(core['BM_WriteSettings'])} / {fmt_time(core['BM_ReadSettings'])}", "", "", ""))
+
+    # Spelling rows are informative; they are missing when the dictionary is not installed.
+    for name, label in [("BM_OpenDictionary", "Spelling: open the en_GB dictionary"),
+                        ("BM_CheckReport/2000", "Spelling: check a 2,000-word report from scratch"),
+                        ("BM_CheckBank/10000", "Spelling: check a 10,000-comment bank")]:
+        if name in core:
+            rows.append((label, fmt_time(core[name]), "", "", ""))
 
     bare, real, empty = m["startup_bare"], m["startup_quillon"], m["startup_quillon_nobank"]
     rows.append(("Start-up in one process: main window with the 2,000-comment bank",
