@@ -201,11 +201,12 @@ std::vector<NameFinding> CheckNamesAndPronouns(string_view report, string_view s
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::vector<NameFinding> findings;
-    for (auto& [at, finding] : mentions) {
+    for (auto& mention : mentions) {
+        const std::string& word = mention.second.word;
         const bool seen = std::any_of(findings.begin(), findings.end(),
-                                      [&](const NameFinding& f) { return f.word == finding.word; });
+                                      [&](const NameFinding& f) { return f.word == word; });
         if (!seen)
-            findings.push_back(std::move(finding));
+            findings.push_back(std::move(mention.second));
     }
 
     if (!first.empty() && CaselessOccurrences(report, first).empty())
