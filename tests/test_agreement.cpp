@@ -145,6 +145,16 @@ void TestAgreement::they_data() {
     row("after a contraction", "^'s kind and is popular.", "They're kind and are popular.");
     row("a plural noun after an object", "^ enjoys puzzles and challenges.",
         "They enjoy puzzles and challenges.");
+    row("a plural noun before a preposition", "^ has good ideas and plans for the future.",
+        "They have good ideas and plans for the future.");
+    row("a plural noun before a comma", "^ enjoys films and plays, mostly comedies.",
+        "They enjoy films and plays, mostly comedies.");
+    row("the same word before its object", "^ likes music and plays the violin.",
+        "They like music and play the violin.");
+    row("the same word before a shortcut", "^ likes sport and plays ~ part.",
+        "They like sport and play their part.");
+    row("the same word after an adverb", "^ is kind, thoughtful and always helps others.",
+        "They are kind, thoughtful and always help others.");
     row("the same word after but", "^ has good ideas but needs to write them down.",
         "They have good ideas but need to write them down.");
     row("the same word close to the verb", "^ plans and experiments.", "They plan and experiment.");

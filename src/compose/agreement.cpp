@@ -87,49 +87,56 @@ constexpr string_view kParticiples[] = {
 // Verbs that may join the first one ("^ listens and contributes"). After "and" a plural noun
 // is as likely as a verb ("^ listens and others follow"), so only verbs known here agree there.
 constexpr string_view kKnownVerbs[] = {
-    "accept",      "achieve",   "act",       "adapt",       "answer",   "apply",
-    "approach",    "argue",     "arrive",    "ask",         "attempt",  "attend",
-    "behave",      "benefit",   "bring",     "build",       "care",     "carry",
-    "catch",       "challenge", "chat",      "check",       "choose",   "collaborate",
-    "communicate", "complain",  "complete",  "concentrate", "consider", "contribute",
-    "cooperate",   "cope",      "copy",      "correct",     "create",   "deal",
-    "demonstrate", "describe",  "develop",   "discuss",     "display",  "disrupt",
-    "do",          "draw",      "enjoy",     "ensure",      "excel",    "experiment",
-    "explain",     "explore",   "express",   "fail",        "feel",     "find",
-    "finish",      "fix",       "focus",     "follow",      "forget",   "get",
-    "give",        "go",        "grasp",     "grow",        "hand",     "handle",
-    "help",        "hesitate",  "hold",      "identify",    "improve",  "interact",
-    "interrupt",   "join",      "keep",      "know",        "lack",     "laugh",
-    "lead",        "learn",     "like",      "listen",      "look",     "lose",
-    "love",        "make",      "manage",    "mean",        "meet",     "miss",
-    "need",        "notice",    "observe",   "offer",       "organise", "organize",
-    "participate", "pay",       "perform",   "persevere",   "persist",  "plan",
-    "play",        "practise",  "practice",  "prefer",      "prepare",  "present",
-    "produce",     "progress",  "provide",   "pursue",      "read",     "realise",
-    "realize",     "recognise", "recognize", "reflect",     "relate",   "relish",
-    "rely",        "remain",    "remember",  "research",    "respect",  "respond",
-    "review",      "revise",    "rush",      "say",         "search",   "see",
-    "seek",        "seem",      "select",    "settle",      "share",    "shine",
-    "show",        "sing",      "sit",       "smile",       "solve",    "speak",
-    "spend",       "stand",     "start",     "stay",        "stop",     "strive",
-    "struggle",    "study",     "submit",    "succeed",     "suggest",  "support",
-    "tackle",      "take",      "talk",      "teach",       "tend",     "thank",
-    "think",       "thrive",    "tidy",      "train",       "treat",    "try",
-    "understand",  "use",       "value",     "volunteer",   "wait",     "want",
-    "watch",       "welcome",   "wish",      "wonder",      "work",     "worry",
+    "accept",      "achieve",     "act",        "adapt",     "answer",      "apply",
+    "approach",    "argue",       "arrive",     "ask",       "attempt",     "attend",
+    "behave",      "benefit",     "bring",      "build",     "calculate",   "care",
+    "carry",       "catch",       "challenge",  "chat",      "check",       "choose",
+    "collaborate", "communicate", "complain",   "complete",  "concentrate", "consider",
+    "contribute",  "cooperate",   "cope",       "copy",      "correct",     "create",
+    "deal",        "demonstrate", "describe",   "design",    "develop",     "discuss",
+    "display",     "disrupt",     "do",         "draw",      "encourage",   "enjoy",
+    "ensure",      "excel",       "experiment", "explain",   "explore",     "express",
+    "fail",        "feel",        "find",       "finish",    "fix",         "focus",
+    "follow",      "forget",      "get",        "give",      "go",          "grasp",
+    "grow",        "hand",        "handle",     "help",      "hesitate",    "hold",
+    "identify",    "improve",     "inspire",    "interact",  "interrupt",   "join",
+    "keep",        "know",        "lack",       "laugh",     "lead",        "learn",
+    "leave",       "like",        "listen",     "look",      "lose",        "love",
+    "make",        "manage",      "mean",       "meet",      "miss",        "motivate",
+    "need",        "notice",      "observe",    "offer",     "organise",    "organize",
+    "paint",       "participate", "pay",        "perform",   "persevere",   "persist",
+    "plan",        "play",        "practice",   "practise",  "prefer",      "prepare",
+    "present",     "produce",     "progress",   "provide",   "pursue",      "put",
+    "read",        "realise",     "realize",    "recognise", "recognize",   "reflect",
+    "relate",      "relish",      "rely",       "remain",    "remember",    "remind",
+    "research",    "respect",     "respond",    "review",    "revise",      "rush",
+    "say",         "search",      "see",        "seek",      "seem",        "select",
+    "set",         "settle",      "share",      "shine",     "show",        "sing",
+    "sit",         "smile",       "solve",      "speak",     "spell",       "spend",
+    "stand",       "start",       "stay",       "stop",      "strive",      "struggle",
+    "study",       "submit",      "succeed",    "suggest",   "support",     "tackle",
+    "take",        "talk",        "teach",      "tell",      "tend",        "thank",
+    "think",       "thrive",      "tidy",       "train",     "treat",       "try",
+    "understand",  "use",         "value",      "volunteer", "wait",        "want",
+    "watch",       "welcome",     "wish",       "wonder",    "work",        "worry",
     "write",
 };
 
 // Known verbs whose -s form is as often a plural noun: "films and plays", "ideas and plans".
 constexpr string_view kAlsoNouns[] = {
-    "act",      "answer",    "attempt", "care",       "challenge", "chat",     "check",
-    "copy",     "display",   "draw",    "experiment", "find",      "hand",     "help",
-    "hold",     "laugh",     "look",    "love",       "need",      "offer",    "pay",
-    "plan",     "play",      "present", "progress",   "reflect",   "research", "review",
-    "rush",     "search",    "share",   "show",       "smile",     "stand",    "start",
-    "struggle", "study",     "support", "talk",       "thank",     "treat",    "use",
-    "value",    "volunteer", "wait",    "welcome",    "wish",      "work",     "worry",
+    "act",   "answer",    "approach", "attempt", "care",       "challenge", "chat",     "check",
+    "copy",  "design",    "display",  "draw",    "experiment", "find",      "hand",     "help",
+    "hold",  "laugh",     "leave",    "look",    "love",       "need",      "offer",    "paint",
+    "pay",   "plan",      "play",     "present", "progress",   "reflect",   "research", "review",
+    "rush",  "search",    "set",      "share",   "show",       "smile",     "spell",    "stand",
+    "start", "struggle",  "study",    "support", "talk",       "thank",     "treat",    "use",
+    "value", "volunteer", "wait",     "welcome", "wish",       "work",      "worry",
 };
+
+// Words that follow a plural noun rather than a verb: "^ has ideas and plans for the future".
+constexpr string_view kAfterNouns[] = {"about", "and",  "at",    "but",  "by",   "during", "for",
+                                       "from",  "in",   "into",  "like", "of",   "on",     "or",
+                                       "over",  "than", "which", "who",  "with", "without"};
 
 // Words that start a clause with a subject of its own, where the search for joined verbs ends.
 constexpr string_view kClauseWords[] = {
@@ -264,10 +271,24 @@ string_view WordAfterAdverbs(string_view s, std::size_t pos) {
     }
 }
 
+// Whether the word ending at pos reads as a plural noun by what follows it: the end of the
+// clause, a comma, or a word that follows nouns ("and plans for", "and challenges.").
+bool FollowedAsNoun(string_view s, std::size_t pos) {
+    const std::size_t t = SkipSpaces(s, pos);
+    if (t >= s.size())
+        return true;
+    const Word w = ReadWord(s, t);
+    if (!w.text.empty())
+        return In(w.text, kAfterNouns);
+    return s[t] != '~' && s[t] != '*' && s[t] != '#' && s[t] != '<' && s[t] != '>' &&
+           !IsLetter(s[t]);
+}
+
 // A verb joined to an earlier one at pos, past up to kMaxAdverbs adverbs ("and also helps"):
 // its edit is added and its end returned. Right after the earlier verb every verb it knows
-// joins ("^ plans and experiments"); further on, after an object, a word that is as often a
-// plural noun does not ("^ enjoys puzzles and challenges").
+// joins ("^ plans and experiments"). Further on, after an object, a word that is as often a
+// plural noun joins only after an adverb or where what follows does not read as after a noun:
+// "^ likes music and plays the violin", but "^ enjoys puzzles and challenges".
 std::optional<std::size_t> AgreeJoinedVerb(string_view s, std::size_t pos, bool close,
                                            std::vector<Edit>& edits) {
     for (int adverbs = 0;; ++adverbs) {
@@ -286,7 +307,10 @@ std::optional<std::size_t> AgreeJoinedVerb(string_view s, std::size_t pos, bool 
             const string_view base = string_view(*form).substr(form->rfind('-') + 1);
             const bool irregular = std::any_of(kIrregular.begin(), kIrregular.end(),
                                                [&](const auto& e) { return e.first == last; });
-            if (!irregular && (!In(base, kKnownVerbs) || (!close && In(base, kAlsoNouns))))
+            if (!irregular && !In(base, kKnownVerbs))
+                return std::nullopt;
+            if (!irregular && !close && adverbs == 0 && In(base, kAlsoNouns) &&
+                FollowedAsNoun(s, w.end))
                 return std::nullopt;
             edits.push_back({pos, w.text.size(), std::move(*form)});
             return w.end;
