@@ -88,6 +88,34 @@ void BM_ExpandShortcuts(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandShortcuts);
 
+// The same comments for a boy and for a student who uses they/them, whose verbs must agree.
+void ExpandFor(benchmark::State& state, Gender gender) {
+    std::mt19937 rng(11);
+    std::vector<std::string> comments;
+    for (int i = 0; i < 256; ++i)
+        comments.push_back(bench::MakeComment(rng));
+    const std::string report = bench::MakeReport(1 << 10);
+    const ShortcutTable words = ShortcutTable::Defaults();
+    const TheyWords they;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string text =
+            ExpandShortcuts(comments[i++ & 255], "Sam", gender, words, kExtraSpaceOn, report, they);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void BM_ExpandShortcutsMale(benchmark::State& state) {
+    ExpandFor(state, Gender::Male);
+}
+BENCHMARK(BM_ExpandShortcutsMale);
+
+void BM_ExpandShortcutsThey(benchmark::State& state) {
+    ExpandFor(state, Gender::They);
+}
+BENCHMARK(BM_ExpandShortcutsThey);
+
 void BM_CountWords(benchmark::State& state) {
     const std::string report = bench::MakeReport(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)

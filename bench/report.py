@@ -76,6 +76,9 @@ def main():
             budget(f"bank_reading_{label.replace(' ', '')}", ratio, 3)
 
     rows.append(("ExpandShortcuts, one comment", fmt_time(core["BM_ExpandShortcuts"]), "", "", ""))
+    male, they = core["BM_ExpandShortcutsMale"], core["BM_ExpandShortcutsThey"]
+    rows.append(("ExpandShortcuts for They, one comment (verbs agreed)", fmt_time(they),
+                 f"{fmt_time(male)} (the same for Male)", f"{they / male:.2f}×", ""))
     for size, label in [(1 << 10, "1 KB"), (100 << 10, "100 KB")]:
         t = core[f"BM_CountWords/{size}"]
         rows.append((f"CountWords, {label} report", f"{fmt_time(t)} ({fmt_rate(size, t)})", "", "", ""))

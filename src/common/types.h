@@ -7,7 +7,8 @@
 
 namespace quillon {
 
-enum class Gender { None, Male, Female };
+// They is offered only when the teacher asks for it; the two radio buttons give None to Female.
+enum class Gender { None, Male, Female, They };
 
 // The shortcut characters in table order; each has a male and a female word.
 inline constexpr std::array<char, 5> kShortcutChars = {'~', '^', '*', '<', '>'};
@@ -24,6 +25,19 @@ struct ShortcutTable {
     static ShortcutTable Defaults() {
         return {{"his", "her", "he", "she", "him", "her", "<", "<", ">", ">"}};
     }
+};
+
+// The words of `~`, `^` and `*` for a student who uses they/them. Teachers may change them, so
+// they are passed in; they are kept apart from the table, which holds male and female words only.
+struct TheyWords {
+    std::string their = "their";
+    std::string they = "they";
+    std::string them = "them";
+
+    bool operator==(const TheyWords& o) const {
+        return their == o.their && they == o.they && them == o.them;
+    }
+    bool operator!=(const TheyWords& o) const { return !(*this == o); }
 };
 
 inline constexpr const char* kExtraSpaceOff = " ";

@@ -1,6 +1,7 @@
 #include "compose/expand.h"
 
 #include "common/text.h"
+#include "compose/agreement.h"
 
 namespace quillon {
 
@@ -22,16 +23,24 @@ std::string ReplaceAll(std::string_view text, char from, std::string_view to) {
 
 std::string ExpandShortcuts(std::string_view commentLine, std::string_view studentName,
                             Gender gender, const ShortcutTable& words, std::string_view extraSpace,
-                            std::string_view reportText) {
+                            std::string_view reportText, const TheyWords& they) {
     return ExpandShortcutsAfter(commentLine, studentName, gender, words, extraSpace,
-                                reportText.empty(), reportText.empty() ? '\0' : reportText.back());
+                                reportText.empty(), reportText.empty() ? '\0' : reportText.back(),
+                                they);
 }
 
 std::string ExpandShortcutsAfter(std::string_view commentLine, std::string_view studentName,
                                  Gender gender, const ShortcutTable& words,
-                                 std::string_view extraSpace, bool reportEmpty, char lastChar) {
+                                 std::string_view extraSpace, bool reportEmpty, char lastChar,
+                                 const TheyWords& they) {
     std::string text;
-    if (gender != Gender::None) {
+    if (gender == Gender::They) {
+        // The verbs agree while `^` still marks their subject.
+        text = AgreeWithThey(commentLine);
+        text = ReplaceAll(text, '~', they.their);
+        text = ReplaceAll(text, '^', they.they);
+        text = ReplaceAll(text, '*', they.them);
+    } else if (gender == Gender::Male || gender == Gender::Female) {
         text = std::string(commentLine);
         for (std::size_t i = 0; i < kShortcutChars.size(); ++i) {
             const std::string& word = gender == Gender::Male ? words.Male(i) : words.Female(i);
