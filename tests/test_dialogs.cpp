@@ -360,13 +360,17 @@ void TestDialogs::keyLinesRefreshAfterCancelAndResetAll() {
 void TestDialogs::wordsNotInUtf8_data() {
     QTest::addColumn<QString>("typed"); // into box 2; empty types nothing
     QTest::addColumn<QByteArray>("secondWord");
-    QTest::newRow("untouched OK") << QString() << QByteArray("h\xe9r");
-    QTest::newRow("retyped box") << QString::fromUtf8("h\u00e9rs") << QByteArray("h\xc3\xa9rs");
+    QTest::addColumn<QString>("keyLine");
+    QTest::newRow("untouched OK") << QString() << QByteArray("h\xe9r")
+                                  << QString::fromUtf8("~ = \u201chis\u201d / h\u00e9r");
+    QTest::newRow("retyped box") << QString::fromUtf8("h\u00e9rs") << QByteArray("h\xc3\xa9rs")
+                                 << QString::fromUtf8("~ = \u201chis\u201d / h\u00e9rs");
 }
 
 void TestDialogs::wordsNotInUtf8() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, secondWord);
+    QFETCH(QString, keyLine);
     AppFixture f;
     SettingsRecord r = SettingsRecord::Defaults();
     // Windows-1252 words, as an older settings file may hold them.
@@ -374,7 +378,6 @@ void TestDialogs::wordsNotInUtf8() {
     r.shortcuts.words[1] = "h\xe9r";
     WriteSettingsFile(f, r);
     TForm1& w = f.Start();
-    QCOMPARE(w.Label7->text(), QString::fromUtf8("~ = \u201chis\u201d / h\u00e9r"));
     f.prompts.Push(Modal<TForm2>([&](TForm2* d) {
         QCOMPARE(d->Edits[0]->text(), QString::fromUtf8("\u201chis\u201d"));
         QCOMPARE(d->Edits[1]->text(), QString::fromUtf8("h\u00e9r"));
@@ -390,6 +393,7 @@ void TestDialogs::wordsNotInUtf8() {
     QCOMPARE(QByteArray::fromStdString(w.Values().shortcuts.words[0]), QByteArray("\x93his\x94"));
     QCOMPARE(QByteArray::fromStdString(w.Values().shortcuts.words[1]), secondWord);
     QCOMPARE(w.Values().shortcuts.words[2], std::string("he"));
+    QCOMPARE(w.Label7->text(), keyLine);
 }
 
 void TestDialogs::longKeyLinesReadWholeAsTooltip() {
