@@ -378,9 +378,9 @@ void TestDialogs::wordsNotInUtf8() {
     r.shortcuts.words[1] = "h\xe9r";
     WriteSettingsFile(f, r);
     TForm1& w = f.Start();
+    QStringList shown;
     f.prompts.Push(Modal<TForm2>([&](TForm2* d) {
-        QCOMPARE(d->Edits[0]->text(), QString::fromUtf8("\u201chis\u201d"));
-        QCOMPARE(d->Edits[1]->text(), QString::fromUtf8("h\u00e9r"));
+        shown = Boxes(d).mid(0, 2);
         if (!typed.isEmpty()) {
             Click(d->RadioButton2);
             // As typed; key clicks carry only ASCII.
@@ -393,6 +393,8 @@ void TestDialogs::wordsNotInUtf8() {
     QCOMPARE(QByteArray::fromStdString(w.Values().shortcuts.words[0]), QByteArray("\x93his\x94"));
     QCOMPARE(QByteArray::fromStdString(w.Values().shortcuts.words[1]), secondWord);
     QCOMPARE(w.Values().shortcuts.words[2], std::string("he"));
+    QCOMPARE(shown,
+             (QStringList{QString::fromUtf8("\u201chis\u201d"), QString::fromUtf8("h\u00e9r")}));
     QCOMPARE(w.Label7->text(), keyLine);
 }
 
