@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QToolButton>
 
 using namespace quillon;
@@ -154,6 +155,9 @@ class TestDialogs : public QObject {
     void shortcuts_data();
     void shortcuts();
     void keyLinesRefreshAfterCancelAndResetAll();
+    void wordsNotInUtf8_data();
+    void wordsNotInUtf8();
+    void longKeyLinesReadWholeAsTooltip();
 
     void options_data();
     void options();
@@ -165,6 +169,7 @@ class TestDialogs : public QObject {
     void colourListsOk();
     void colourNotInList_data();
     void colourNotInList();
+    void defaultDropsTheCustomEntry();
 
     void font_data();
     void font();
@@ -173,6 +178,7 @@ class TestDialogs : public QObject {
     void resetAnsweredYes();
     void resetTabMessage_data();
     void resetTabMessage();
+    void resetAfterStartupErrorKeepsTheStartFont();
 
     void helpTabs();
     void helpPages_data();
@@ -349,6 +355,71 @@ void TestDialogs::keyLinesRefreshAfterCancelAndResetAll() {
     Click(w.BitBtn10);
     QCOMPARE(w.Values().shortcuts.words[0], std::string("his1"));
     QCOMPARE(KeyLines(w), customKeys);
+}
+
+void TestDialogs::wordsNotInUtf8_data() {
+    QTest::addColumn<QString>("typed"); // into box 2; empty types nothing
+    QTest::addColumn<QByteArray>("secondWord");
+    QTest::addColumn<QString>("keyLine");
+    QTest::newRow("untouched OK") << QString() << QByteArray("h\xe9r")
+                                  << QString::fromUtf8("~ = \u201chis\u201d / h\u00e9r");
+    QTest::newRow("retyped box") << QString::fromUtf8("h\u00e9rs") << QByteArray("h\xc3\xa9rs")
+                                 << QString::fromUtf8("~ = \u201chis\u201d / h\u00e9rs");
+}
+
+void TestDialogs::wordsNotInUtf8() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, secondWord);
+    QFETCH(QString, keyLine);
+    AppFixture f;
+    SettingsRecord r = SettingsRecord::Defaults();
+    // Windows-1252 words, as an older settings file may hold them.
+    r.shortcuts.words[0] = "\x93his\x94";
+    r.shortcuts.words[1] = "h\xe9r";
+    WriteSettingsFile(f, r);
+    TForm1& w = f.Start();
+    QStringList shown;
+    f.prompts.Push(Modal<TForm2>([&](TForm2* d) {
+        shown = Boxes(d).mid(0, 2);
+        if (!typed.isEmpty()) {
+            Click(d->RadioButton2);
+            // As typed; key clicks carry only ASCII.
+            d->Edits[1]->selectAll();
+            d->Edits[1]->insert(typed);
+        }
+        Click(d->BitBtn3);
+    }));
+    Click(w.BitBtn10);
+    QCOMPARE(QByteArray::fromStdString(w.Values().shortcuts.words[0]), QByteArray("\x93his\x94"));
+    QCOMPARE(QByteArray::fromStdString(w.Values().shortcuts.words[1]), secondWord);
+    QCOMPARE(w.Values().shortcuts.words[2], std::string("he"));
+    QCOMPARE(shown,
+             (QStringList{QString::fromUtf8("\u201chis\u201d"), QString::fromUtf8("h\u00e9r")}));
+    QCOMPARE(w.Label7->text(), keyLine);
+}
+
+void TestDialogs::longKeyLinesReadWholeAsTooltip() {
+    AppFixture f;
+    SettingsRecord r = SettingsRecord::Defaults();
+    r.shortcuts.words[0] = "his or her own, as the pupil prefers";
+    r.shortcuts.words[1] = "<b>hers</b> & theirs together";
+    WriteSettingsFile(f, r);
+    TForm1& w = f.Start();
+    const QString line = "~ = his or her own, as the pupil prefers / <b>hers</b> & theirs together";
+    QCOMPARE(w.Label7->text(), line);
+    QTextDocument tip;
+    tip.setHtml(w.Label7->toolTip());
+    QCOMPARE(tip.toPlainText(), line);
+    QVERIFY(w.Label8->toolTip().isEmpty()); // a line that fits needs none
+
+    // The tooltip follows the words the dialog writes.
+    f.prompts.Push(Modal<TForm2>([](TForm2* d) {
+        Click(d->RadioButton3);
+        Click(d->BitBtn3);
+    }));
+    Click(w.BitBtn10);
+    QCOMPARE(w.Label7->text(), QString("~ = his / her"));
+    QVERIFY(w.Label7->toolTip().isEmpty());
 }
 
 // ---- Options ----
@@ -575,39 +646,75 @@ void TestDialogs::colourNotInList() {
     QCOMPARE(qlonglong(w.Values().colours.reportText), stored);
 }
 
+void TestDialogs::defaultDropsTheCustomEntry() {
+    AppFixture f;
+    SettingsRecord r = SettingsRecord::Defaults();
+    r.colours.bankText = Rgb(1, 2, 3);
+    WriteSettingsFile(f, r);
+    TForm1& w = f.Start();
+    f.prompts.Push(Modal<TForm4>([](TForm4* d) {
+        QCOMPARE(d->ColorBox1->count(), 21);
+        Click(d->BitBtn3);
+    }));
+    w.MenuItem20->trigger();
+    f.prompts.Push(Modal<TForm4>([](TForm4* d) {
+        // The old colour is no longer offered, so it cannot come back by mistake.
+        QCOMPARE(d->ColorBox1->currentText(), QStringLiteral("Black"));
+        QCOMPARE(d->ColorBox1->count(), 20);
+        QCOMPARE(d->ColorBox1->findText(QStringLiteral("Custom")), -1);
+        d->ColorBox1->setCurrentIndex(d->ColorBox1->count() - 1);
+        Click(d->BitBtn1);
+    }));
+    w.MenuItem20->trigger();
+    QCOMPARE(w.Values().colours.bankText, Rgb(160, 160, 164)); // the last named colour
+}
+
 // ---- Font ----
 
 void TestDialogs::font_data() {
-    QTest::addColumn<bool>("confirm");
-    QTest::newRow("confirmed") << true;
-    QTest::newRow("cancelled") << false;
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("confirmed") << "chosen" << true;
+    QTest::newRow("confirmed unchanged") << "offered" << false;
+    QTest::newRow("cancelled") << "cancel" << false;
 }
 
 void TestDialogs::font() {
-    QFETCH(bool, confirm);
+    QFETCH(QString, answer);
+    QFETCH(bool, changed);
     AppFixture f;
     TForm1& w = f.Start();
     w.Memo1->setPlainText(QStringLiteral("First line.\nSecond line."));
     const QFont before = w.Memo1->font();
     const QColor textBefore = TextColour(w.Memo1);
+    // The stored "arial" is shown in another family here; the dialog opens on that one.
+    const QFontInfo shown(before);
+    QCOMPARE(before.family(), QStringLiteral("arial"));
+    QVERIFY2(shown.family() != before.family(), qPrintable(shown.family()));
 
     QFont chosen(QStringLiteral("Liberation Serif"));
     chosen.setPointSize(20);
     chosen.setItalic(true);
+    QFont offered(shown.family());
+    offered.setPointSize(shown.pointSize());
     // A font with no family at all is the script's way of cancelling the dialog.
     QFont cancel;
     cancel.setFamilies({});
-    f.prompts.Push(confirm ? chosen : cancel);
+    f.prompts.Push(answer == "chosen" ? chosen : answer == "offered" ? offered : cancel);
     w.MenuItem2->trigger();
 
-    QCOMPARE(f.prompts.lastInitialFont.family(), before.family());
-    QCOMPARE(f.prompts.lastInitialFont.pointSize(), before.pointSize());
+    QCOMPARE(f.prompts.lastInitialFont.family(), shown.family());
+    QCOMPARE(f.prompts.lastInitialFont.pointSize(), shown.pointSize());
+    QCOMPARE(f.prompts.lastInitialFont.pointSize(), 10);
+    QCOMPARE(f.prompts.lastInitialFont.bold(), before.bold());
     const QFont after = w.Memo1->font();
-    QCOMPARE(after.family(), confirm ? chosen.family() : before.family());
-    QCOMPARE(after.pointSize(), confirm ? 20 : before.pointSize());
-    QCOMPARE(after.italic(), confirm);
+    if (!changed) // the stored name stays too
+        QCOMPARE(after, before);
+    QCOMPARE(after.family(), changed ? chosen.family() : before.family());
+    QCOMPARE(after.pointSize(), changed ? 20 : before.pointSize());
+    QCOMPARE(after.italic(), changed);
     // The whole report takes the font at once, and its colour stays.
-    QCOMPARE(QFontInfo(w.Memo1->document()->defaultFont()).italic(), confirm);
+    QCOMPARE(QFontInfo(w.Memo1->document()->defaultFont()).italic(), changed);
     QCOMPARE(TextColour(w.Memo1), textBefore);
     QVERIFY(w.SynEdit[0]->font().family() != chosen.family());
 }
@@ -738,6 +845,25 @@ void TestDialogs::resetTabMessage() {
 }
 
 // ---- Help window ----
+
+void TestDialogs::resetAfterStartupErrorKeepsTheStartFont() {
+    AppFixture f;
+    SettingsRecord r = SettingsRecord::Defaults();
+    r.font.name = "Liberation Serif";
+    QByteArray settings = QByteArray::fromStdString(FormatSettings(r));
+    settings.replace("Liberation Serif\r\n10\r\n", "Liberation Serif\r\nbig\r\n");
+    f.WriteFile(QStringLiteral("qbk.cfg"), settings);
+    TForm1& w = f.Start();
+    QCOMPARE(f.prompts.Texts("error").size(), 1);
+    // Start-up stopped before the stored font was applied: the box keeps its own font.
+    const QFont start = w.Memo1->font();
+    QCOMPARE(start.family(), QStringLiteral("Arial"));
+    QCOMPARE(start.pixelSize(), 13);
+    f.prompts.Push(true);
+    w.MenuItem22->trigger();
+    QCOMPARE(w.Memo1->font(), start);
+    QCOMPARE(TextColour(w.Memo1), QColor(Qt::black));
+}
 
 void TestDialogs::helpTabs() {
     AppFixture f;

@@ -1,11 +1,13 @@
 // The main window: start-up, banks in tabs, the section tabs and composing a report.
 #include "support/app_fixture.h"
 
+#include "bank/bank_text.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "settings/change_lang.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace quillon;
 using quillon::test::AppFixture;
@@ -34,10 +39,28 @@ QString BankPath(AppFixture& f, const QByteArray& bytes, const QString& name = "
     return f.WriteFile(name, bytes);
 }
 
-void ClickLine(SectionView* view, int line) {
+QPoint LinePoint(SectionView* view, int line) {
     QTextCursor c(view->document()->findBlockByNumber(line));
-    const QPoint p = view->cursorRect(c).center() + QPoint(4, 0);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+    return view->cursorRect(c).center() + QPoint(4, 0);
+}
+
+void ClickLine(SectionView* view, int line) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, LinePoint(view, line));
+}
+
+// The relative luminance and contrast ratio of the accessibility guidelines.
+double Luminance(const QColor& c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QList<int> VisibleViews(TForm1& w) {
@@ -92,6 +115,15 @@ class TestMainWindow : public QObject {
     void textBreakCharactersKeepCommentWhole_data();
     void textBreakCharactersKeepCommentWhole();
     void unreadableBankShowsErrorAndKeepsTabs();
+    void quickSecondClick_data();
+    void quickSecondClick();
+    void releaseAwayFromView_data();
+    void releaseAwayFromView();
+    void folderAtStoredPathCountsAsMissing();
+    void longTitleAndHeaderShownCutShort();
+    void cutShort_data();
+    void cutShort();
+    void saveAsCaptionReadable();
 };
 
 void TestMainWindow::firstStartWithoutSettingsFile() {
@@ -531,6 +563,141 @@ void TestMainWindow::unreadableBankShowsErrorAndKeepsTabs() {
     for (SectionView* view : w.SynEdit)
         QVERIFY(view->Lines().isEmpty());
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), f.Path("folder.txt"));
+}
+
+void TestMainWindow::quickSecondClick_data() {
+    QTest::addColumn<bool>("jump");
+    QTest::addColumn<int>("secondLine");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("double click on one line") << false << 0 << "Sam one.";
+    QTest::newRow("quick click on another line") << false << 1 << "Sam one. Sam two.";
+    QTest::newRow("quick click in the next section") << true << 0 << "Sam one. Sam three.";
+}
+
+void TestMainWindow::quickSecondClick() {
+    QFETCH(bool, jump);
+    QFETCH(int, secondLine);
+    QFETCH(QString, report);
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(
+                               f, "A\r\n# one.\r\n# two.\r\n\"\r\nB\r\n# three.\r\n\"\r\n")));
+    TForm1& w = f.Start();
+    w.Values().options.jumpForward = jump;
+    SetStudent(w, "Sam", Gender::Male);
+    SectionView* first = w.SynEdit[0];
+    QTest::mousePress(first->viewport(), Qt::LeftButton, {}, LinePoint(first, 0));
+    QTest::mouseRelease(first->viewport(), Qt::LeftButton, {}, LinePoint(first, 0));
+    // A second press soon after comes as a double click, to the view now under the pointer.
+    SectionView* second = w.SynEdit[w.TabIndex()];
+    const QPoint p = LinePoint(second, secondLine);
+    QTest::mouseDClick(second->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(second->viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(w.Memo1->toPlainText(), report);
+    QCOMPARE(second->CaretLine(), secondLine);
+}
+
+void TestMainWindow::releaseAwayFromView_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("above the view") << "above"
+                                    << "";
+    QTest::newRow("right of the text area") << "right"
+                                            << "";
+    QTest::newRow("below the view") << "below"
+                                    << "";
+    QTest::newRow("on another line of the view") << "line"
+                                                 << "Sam one.";
+}
+
+void TestMainWindow::releaseAwayFromView() {
+    QFETCH(QString, where);
+    QFETCH(QString, report);
+    AppFixture f;
+    f.WriteFile("qbk.cfg",
+                AppFixture::SettingsNaming(BankPath(f, "A\r\n# one.\r\n# two.\r\n\"\r\n")));
+    TForm1& w = f.Start();
+    SetStudent(w, "Sam", Gender::Male);
+    SectionView* view = w.SynEdit[0];
+    QWidget* area = view->viewport();
+    const QPoint press = LinePoint(view, 0);
+    QPoint release = LinePoint(view, 1);
+    if (where == "above")
+        release = QPoint(press.x(), -20);
+    else if (where == "right")
+        release = QPoint(area->width() + 3, press.y());
+    else if (where == "below")
+        release = QPoint(press.x(), area->height() + 40);
+    QTest::mousePress(area, Qt::LeftButton, {}, press);
+    QTest::mouseMove(area, release);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, release);
+    QCOMPARE(w.Memo1->toPlainText(), report);
+    QCOMPARE(view->CaretLine(), 0);
+    // The next click is a click again.
+    ClickLine(view, 1);
+    QCOMPARE(w.Memo1->toPlainText(), report.isEmpty() ? "Sam two." : report + " Sam two.");
+}
+
+void TestMainWindow::folderAtStoredPathCountsAsMissing() {
+    AppFixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir("bank.txt"));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.Path("bank.txt")));
+    TForm1& w = f.Start();
+    QCOMPARE(f.prompts.Texts("error"), QStringList{});
+    QCOMPARE(f.prompts.Texts("message"),
+             QStringList{"The previous comment bank used, cannot be found and loaded."});
+    QVERIFY(w.Values().lastBankPath.empty());
+    QCOMPARE(w.SynEdit[0]->Lines().first(), QString("To Start :"));
+    w.close();
+    QCOMPARE(FileLines(f.SettingsPath())[13], QString("---"));
+}
+
+void TestMainWindow::longTitleAndHeaderShownCutShort() {
+    AppFixture f;
+    const QByteArray header(3 << 20, 'h');
+    const QByteArray title = "T" + QByteArray(3 << 20, 't');
+    f.WriteFile("qbk.cfg",
+                AppFixture::SettingsNaming(BankPath(
+                    f, "//" + header + "\r\n" + title + "\r\n# one.\r\n\"\r\nB\r\nx\r\n\"\r\n")));
+    TForm1& w = f.Start();
+    const QString ellipsis(QChar(0x2026));
+    QCOMPARE(w.TabControl1->Captions(), (QStringList{QString::fromLatin1(title), "B"}));
+    QCOMPARE(w.TabControl1->Bar()->tabText(0), QString::fromLatin1(title.left(1000)) + ellipsis);
+    QCOMPARE(w.TabControl1->Bar()->tabText(1), QString("B"));
+    QCOMPARE(w.BankInformation, QString::fromLatin1(header));
+    QCOMPARE(w.StatusPanels[2]->text(), QString::fromLatin1(header.left(1000)) + ellipsis);
+    // However long the header, the window can still be narrower than a screen.
+    QVERIFY2(w.minimumSizeHint().width() < 1500,
+             qPrintable(QString::number(w.minimumSizeHint().width())));
+}
+
+void TestMainWindow::cutShort_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString ellipsis(QChar(0x2026));
+    const QString a999(999, QLatin1Char('a'));
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two units
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("exactly the longest") << a999 + "b" << a999 + "b";
+    QTest::newRow("one over") << a999 + "bc" << a999 + "b" + ellipsis;
+    QTest::newRow("pair across the cut") << a999 + face + "c" << a999 + ellipsis;
+    QTest::newRow("pair ending at the cut")
+        << a999.left(998) + face + "c" << a999.left(998) + face + ellipsis;
+}
+
+void TestMainWindow::cutShort() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(CutShort(text), shown);
+}
+
+void TestMainWindow::saveAsCaptionReadable() {
+    AppFixture f;
+    TForm1& w = f.Start();
+    const QColor frame = w.Panel5->palette().color(QPalette::Window);
+    QCOMPARE(frame, QColor(255, 128, 0));
+    const QColor caption = w.CheckBox1->palette().color(QPalette::WindowText);
+    const double ratio = Contrast(caption, frame);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextBlock>
@@ -82,6 +83,10 @@ class TestReportBox : public QObject {
     void clearingClassListCanBeUndone_data();
     void clearingClassListCanBeUndone();
     void enterAndEscReachPanelOnlyWhenShown();
+    void enterOnFocusedButtonPressesIt_data();
+    void enterOnFocusedButtonPressesIt();
+    void nameTidiedOnlyWhenFocusMovesWithinWindow_data();
+    void nameTidiedOnlyWhenFocusMovesWithinWindow();
 };
 
 void TestReportBox::counts_data() {
@@ -487,6 +492,110 @@ void TestReportBox::wordLongerThanAnyLineWrapsAnywhere() {
     QCOMPARE(wrap(), QTextOption::WrapAnywhere);
     s.w->Memo1->clear();
     QCOMPARE(wrap(), words);
+}
+
+void TestReportBox::enterOnFocusedButtonPressesIt_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<int>("positionAfter");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("listEmptied");
+    // The class stands at its third student, Cal, with a report written.
+    QTest::newRow("Enter on Copy copies and moves on")
+        << "BitBtn2" << int(Qt::Key_Return) << "Dan" << 3 << "Cal works well." << false;
+    QTest::newRow("Enter on Scroll down")
+        << "BitBtn9" << int(Qt::Key_Return) << "Dan" << 3 << "earlier" << false;
+    QTest::newRow("keypad Enter on Scroll up")
+        << "BitBtn11" << int(Qt::Key_Enter) << "Ben" << 1 << "earlier" << false;
+    QTest::newRow("Enter on Hide")
+        << "BitBtn7" << int(Qt::Key_Return) << "Cal" << 2 << "earlier" << false;
+    // Keys a control leaves reach the default and cancel buttons.
+    QTest::newRow("Enter in the name box restarts")
+        << "Edit1" << int(Qt::Key_Return) << "Amy" << 0 << "earlier" << false;
+    QTest::newRow("Esc on a button clears the list")
+        << "BitBtn2" << int(Qt::Key_Escape) << "Cal" << 2 << "earlier" << true;
+}
+
+void TestReportBox::enterOnFocusedButtonPressesIt() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, nameAfter);
+    QFETCH(int, positionAfter);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, listEmptied);
+    Started s;
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.w->MenuItem18->trigger();
+    s.w->Memo3->setPlainText("Amy, f\nBen, m\nCal, m\nDan, m");
+    QTest::mouseClick(s.w->BitBtn5, Qt::LeftButton);
+    QTest::mouseClick(s.w->BitBtn9, Qt::LeftButton);
+    QTest::mouseClick(s.w->BitBtn9, Qt::LeftButton);
+    QCOMPARE(s.w->Edit1->text(), QString("Cal"));
+    s.w->Memo1->setPlainText("Cal works well.");
+    QApplication::clipboard()->setText("earlier");
+
+    auto* target = s.w->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(s.w->Edit1->text(), nameAfter);
+    QCOMPARE(s.w->NamePosition, positionAfter);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    QCOMPARE(s.w->Memo3->toPlainText().isEmpty(), listEmptied);
+    QVERIFY(s.f.prompts.ShownList().isEmpty());
+}
+
+void TestReportBox::nameTidiedOnlyWhenFocusMovesWithinWindow_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::newRow("to another window") << "window"
+                                       << "maria ";
+    QTest::newRow("to the box's own menu") << "menu"
+                                           << "maria ";
+    QTest::newRow("to the next control") << "tab"
+                                         << "Maria";
+}
+
+void TestReportBox::nameTidiedOnlyWhenFocusMovesWithinWindow() {
+    QFETCH(QString, move);
+    QFETCH(QString, nameAfter);
+    Started s;
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.w->Edit1->setFocus();
+    s.w->Edit1->setText("maria ");
+    if (move == "window") {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!s.w->Edit1->hasFocus());
+        QCOMPARE(s.w->Edit1->text(), nameAfter);
+        // Back in the window the user goes on typing the same name.
+        s.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.w));
+        QVERIFY(s.w->Edit1->hasFocus());
+    } else if (move == "menu") {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                s.w->Edit1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(s.w->Edit1, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        // The open menu takes the keys from the box, which is told it lost the focus.
+        QCOMPARE(s.w->Edit1->text(), nameAfter);
+        menu->close();
+    } else {
+        QTest::keyClick(s.w->Edit1, Qt::Key_Tab);
+        QVERIFY(!s.w->Edit1->hasFocus());
+    }
+    QCOMPARE(s.w->Edit1->text(), nameAfter);
+    if (move != "tab") {
+        QTest::keyClicks(s.w->Edit1, "camila");
+        QCOMPARE(s.w->Edit1->text(), QString("maria camila"));
+    }
 }
 
 QTEST_MAIN(TestReportBox)

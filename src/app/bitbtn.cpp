@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -105,6 +106,17 @@ QSize BitBtn::sizeHint() const {
     const int w = fm.horizontalAdvance(plain) + 2 * kPadding + 4;
     const int h = fm.height() + kGlyphSize + 3 * kPadding;
     return {w, h};
+}
+
+void BitBtn::keyPressEvent(QKeyEvent* event) {
+    // A focused button takes Enter and presses itself, in a dialog or not; only keys it
+    // leaves go on to the window's default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void BitBtn::paintEvent(QPaintEvent* event) {

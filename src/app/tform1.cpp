@@ -4,6 +4,7 @@
 #include "app/colour.h"
 #include "app/quillon_app.h"
 #include "app/user_prompts.h"
+#include "bank/bank_text.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "common/file_io.h"
@@ -17,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -228,6 +230,8 @@ void TForm1::BuildLeftRegion() {
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
         if (widths[i] > 0)
             panel->setFixedWidth(widths[i]);
+        else // a long bank header is cut by the window's edge, never widening the window
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         StatusPanels[i] = panel;
         StatusBar1->addWidget(panel, widths[i] > 0 ? 0 : 1);
     }
@@ -316,7 +320,9 @@ void TForm1::BuildStudentPanel() {
     CheckBox1 = new QCheckBox(tr("Save as ..."), Panel5);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setFont(ArialPx(21, true));
-    SetTextColour(CheckBox1, QColor(255, 128, 64));
+    // Black on the orange frame reads clearly (contrast 8.3:1); the orange caption of the
+    // original look all but vanished on it.
+    SetTextColour(CheckBox1, Qt::black);
     CheckBox1->move(6, 6);
     CheckBox1->resize(CheckBox1->sizeHint());
 }
@@ -411,8 +417,14 @@ void TForm1::Guarded(const std::function<void()>& handler) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::FocusOut)
-        Edit1Exit();
+    // The name is left only when the focus moves to another control of this window: not when
+    // another window is activated or the box's own menu opens, since the user comes back to go
+    // on typing.
+    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Edit1Exit();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -489,6 +501,9 @@ void TForm1::FormCreate() {
         StartupReportFontColour = ReportFontColour;
         ReloadLastBank(StoredBankPath);
     } catch (const std::exception& e) {
+        // Start-up ends here, so the font the box has now is the one Reset All puts back.
+        StartupReportFont = Memo1->font();
+        StartupReportFontColour = ReportFontColour;
         app_.ReportError(e);
     }
 }
@@ -496,11 +511,19 @@ void TForm1::FormCreate() {
 void TForm1::FillKeyLines() {
     const ShortcutTable& t = Values().shortcuts;
     QLabel* lines[3] = {Label7, Label8, Label9};
-    for (std::size_t i = 0; i < 3; ++i)
-        lines[i]->setText(QStringLiteral("%1 = %2 / %3")
-                              .arg(QString(QLatin1Char(kShortcutChars[i])),
-                                   QString::fromStdString(t.Male(i)),
-                                   QString::fromStdString(t.Female(i))));
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QString text = QStringLiteral("%1 = %2 / %3")
+                                 .arg(QString(QLatin1Char(kShortcutChars[i])),
+                                      DecodeBankText(t.Male(i)), DecodeBankText(t.Female(i)));
+        lines[i]->setText(text);
+        // A line too long for the box can still be read whole; the words are shown as
+        // written, never as markup.
+        const bool cut =
+            lines[i]->fontMetrics().horizontalAdvance(text) > lines[i]->contentsRect().width();
+        lines[i]->setToolTip(cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+                                       .arg(text.toHtmlEscaped())
+                                 : QString());
+    }
 }
 
 void TForm1::ApplyColourSet() {

@@ -104,6 +104,7 @@ class TForm1 : public QMainWindow {
     ColourNumber StartupReportFontColour = 0;
     ColourNumber ReportFontColour = 0; // the report font's own colour (settings line 19)
     std::string StoredBankPath;        // line 14 as read
+    QString BankInformation;           // the bank information panel's whole text
     int NamePosition = 0;              // class list line index
     QString ReportLogPath;
 

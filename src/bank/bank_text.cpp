@@ -26,4 +26,14 @@ QString DecodeBankText(std::string_view bytes) {
     return out;
 }
 
+QString CutShort(const QString& text) {
+    if (text.size() <= kLongestShownText)
+        return text;
+    qsizetype keep = kLongestShownText;
+    // Never part a surrogate pair.
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 } // namespace quillon

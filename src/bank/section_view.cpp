@@ -204,6 +204,7 @@ void SectionView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     SelectLineAt(event->position().toPoint());
     pressed_ = true;
+    clickedLine_ = -1;
     event->accept();
 }
 
@@ -218,15 +219,33 @@ void SectionView::mouseReleaseEvent(QMouseEvent* event) {
     }
     pressed_ = false;
     event->accept();
+    // As with a button, a press taken away and released elsewhere is no click.
+    if (!viewport()->rect().contains(event->position().toPoint()))
+        return;
+    clickedLine_ = CaretLine();
     emit Clicked();
 }
 
 void SectionView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click selects the line again but chooses nothing more, so
-    // a double click adds a comment once.
-    if (event->button() == Qt::LeftButton)
+    // A double click comes in place of the second press. On the line just clicked it chooses
+    // nothing more, so a double click adds a comment once; anywhere else it is a press of its
+    // own, as when a quick second click lands on another line or in the next section's view.
+    if (event->button() == Qt::LeftButton) {
+        QTextCursor under = cursorForPosition(event->position().toPoint());
+        if (under.blockNumber() != clickedLine_) {
+            mousePressEvent(event);
+            return;
+        }
         SelectLineAt(event->position().toPoint());
+    }
     event->accept();
+}
+
+void SectionView::hideEvent(QHideEvent* event) {
+    // A view shown again starts a new run of clicks.
+    clickedLine_ = -1;
+    pressed_ = false;
+    QPlainTextEdit::hideEvent(event);
 }
 
 void SectionView::contextMenuEvent(QContextMenuEvent* event) {

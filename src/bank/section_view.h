@@ -50,6 +50,7 @@ class SectionView : public QPlainTextEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     QString FullLine(const QTextBlock& block) const;
@@ -59,6 +60,8 @@ class SectionView : public QPlainTextEdit {
 
     bool withKeys_;
     bool pressed_ = false;
+    // The line of the click just reported; -1 after a press that reported none and once hidden.
+    int clickedLine_ = -1;
     // The document always has one block, so an empty view and a view of one empty line are
     // told apart by this count.
     int lineCount_ = 0;

@@ -1,5 +1,7 @@
 #include "bank/tab_control.h"
 
+#include "bank/bank_text.h"
+
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent) {
     layout->addWidget(bar_);
     layout->addWidget(page_, 1);
     bar_->addTab(QString());
+    captions_ << QString();
     connect(bar_, &QTabBar::currentChanged, this, [this](int) { emit Changed(); });
 }
 
@@ -43,26 +46,25 @@ void TabControl::SetCaptions(const QStringList& captions) {
     const QSignalBlocker blocker(bar_);
     while (bar_->count() > 0)
         bar_->removeTab(bar_->count() - 1);
+    captions_ = captions;
     for (const QString& caption : captions) {
         const int i = bar_->addTab(QString());
         // Captions come from a downloaded file: an ampersand is shown, never a mnemonic.
-        bar_->setTabText(i, QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+        bar_->setTabText(i, CutShort(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
     }
     if (bar_->count() > 0)
         bar_->setCurrentIndex(0);
 }
 
 QStringList TabControl::Captions() const {
-    QStringList out;
-    for (int i = 0; i < bar_->count(); ++i)
-        out << bar_->tabText(i).replace(QLatin1String("&&"), QLatin1String("&"));
-    return out;
+    return captions_;
 }
 
 void TabControl::RemoveAllTabs() {
     const QSignalBlocker blocker(bar_);
     while (bar_->count() > 0)
         bar_->removeTab(bar_->count() - 1);
+    captions_.clear();
 }
 
 } // namespace quillon

@@ -23,7 +23,8 @@ class TabControl : public QWidget {
     void SetTabIndex(int index);
     int Count() const;
 
-    // Replaces every caption; the first tab ends selected and no change is reported.
+    // Replaces every caption; the first tab ends selected and no change is reported. A long
+    // caption is shown cut short and read back whole.
     void SetCaptions(const QStringList& captions);
     QStringList Captions() const;
     // Removes every tab without reporting a change.
@@ -34,6 +35,8 @@ class TabControl : public QWidget {
 
   private:
     QTabBar* bar_;
+    // The whole captions; a tab shows a long one cut short.
+    QStringList captions_;
     QWidget* page_;
 };
 

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <filesystem>
+#include <system_error>
+
 namespace quillon {
 
 void TForm1::LoadCommentBank() {
@@ -20,8 +23,9 @@ void TForm1::LoadCommentBank() {
     const std::string bytes = ReadWholeFile(Values().lastBankPath);
     const CommentBankView bank = ParseCommentBankView(bytes);
 
-    StatusPanels[2]->setText(bank.header ? DecodeBankText(*bank.header)
-                                         : tr("Get more comments from ") + HomePageAddress());
+    BankInformation = bank.header ? DecodeBankText(*bank.header)
+                                  : tr("Get more comments from ") + HomePageAddress();
+    StatusPanels[2]->setText(CutShort(BankInformation));
 
     // Every section has its own tab, so tab n always shows section n + 1; only the empty
     // section that a closing separator line opens at the end gets none.
@@ -68,7 +72,10 @@ void TForm1::MenuItem6Click() {
 }
 
 void TForm1::ReloadLastBank(const std::string& storedPath) {
-    if (!storedPath.empty() && FileExists(storedPath)) {
+    // A folder at the path is no bank file: it counts as missing.
+    std::error_code ec;
+    if (!storedPath.empty() && FileExists(storedPath) &&
+        !std::filesystem::is_directory(std::filesystem::u8path(storedPath), ec)) {
         Values().lastBankPath = storedPath;
         LoadCommentBank();
     } else if (storedPath != kNoBankPath) {

@@ -10,6 +10,7 @@
 #include "settings/tform3.h"
 #include "settings/tform4.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -21,9 +22,28 @@ void TForm1::BitBtn4Click() {
     FillKeyLines();
 }
 
+namespace {
+
+bool SameFace(const QFont& a, const QFont& b) {
+    return a.family() == b.family() && a.pointSize() == b.pointSize() && a.weight() == b.weight() &&
+           a.italic() == b.italic() && a.underline() == b.underline() &&
+           a.strikeOut() == b.strikeOut();
+}
+
+} // namespace
+
 void TForm1::MenuItem2Click() {
+    // The dialog opens on the face the box really shows: a stored name such as "arial" may
+    // stand for another family here, which the dialog's list would not find. Confirming that
+    // face unchanged keeps the font as it was, stored name included.
+    const QFont current = Memo1->font();
+    const QFontInfo real(current);
+    QFont shown = current;
+    shown.setFamily(real.family());
+    shown.setPointSize(real.pointSize());
     // This platform's font dialog offers no colour, so the report text keeps its colour.
-    if (const std::optional<QFont> font = Prompts().PickFont(this, Memo1->font()))
+    const std::optional<QFont> font = Prompts().PickFont(this, shown);
+    if (font && !SameFace(*font, shown))
         Memo1->setFont(*font);
 }
 

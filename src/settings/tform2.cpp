@@ -2,6 +2,7 @@
 
 #include "app/bitbtn.h"
 #include "app/dialog_look.h"
+#include "bank/bank_text.h"
 #include "settings/change_lang.h"
 
 #include <QGroupBox>
@@ -109,8 +110,15 @@ TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_
 
 void TForm2::FormCreate() {
     for (std::size_t i = 0; i < Edits.size(); ++i)
-        Edits[i]->setText(QString::fromStdString(values_.shortcuts.words[i]));
+        SetBox(i, values_.shortcuts.words[i]);
     EnableBoxes(false);
+}
+
+void TForm2::SetBox(std::size_t index, const std::string& word) {
+    filledWords_[index] = word;
+    Edits[index]->setText(DecodeBankText(word));
+    // What the box holds, which a box may have cut short.
+    filledTexts_[index] = Edits[index]->text();
 }
 
 void TForm2::EnableBoxes(bool enabled) {
@@ -129,14 +137,17 @@ void TForm2::RadioButton2Change() {
 void TForm2::RadioButton3Change() {
     const ShortcutTable defaults = ShortcutTable::Defaults();
     for (std::size_t i = 0; i < Edits.size(); ++i)
-        Edits[i]->setText(QString::fromStdString(defaults.words[i]));
+        SetBox(i, defaults.words[i]);
     EnableBoxes(false);
 }
 
 void TForm2::BitBtn3Click() {
     // Every box is written, whatever the choice and whether the boxes are enabled.
-    for (std::size_t i = 0; i < Edits.size(); ++i)
-        values_.shortcuts.words[i] = Edits[i]->text().toStdString();
+    for (std::size_t i = 0; i < Edits.size(); ++i) {
+        const QString text = Edits[i]->text();
+        values_.shortcuts.words[i] =
+            text == filledTexts_[i] ? filledWords_[i] : text.toUtf8().toStdString();
+    }
     accept();
 }
 

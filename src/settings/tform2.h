@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <QString>
+
 #include <array>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -40,6 +43,13 @@ class TForm2 : public QDialog {
 
   private:
     void EnableBoxes(bool enabled);
+    // Shows the word's bytes, decoded as bank lines are, and remembers them.
+    void SetBox(std::size_t index, const std::string& word);
+
+    // The bytes each box was filled with and the text that showed them: a box still showing
+    // that text gives its bytes back unchanged, even when they are not UTF-8.
+    std::array<std::string, 10> filledWords_;
+    std::array<QString, 10> filledTexts_;
 
     SharedValues& values_;
 };

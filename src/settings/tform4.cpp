@@ -94,6 +94,9 @@ void ColourList::SetColour(ColourNumber colour) {
     for (int i = 0; i < kNamedColours; ++i) {
         if (itemData(i).toLongLong() == colour) {
             setCurrentIndex(i);
+            // A colour set in its place leaves no way back to the one it replaced.
+            if (count() > kNamedColours)
+                removeItem(kNamedColours);
             return;
         }
     }

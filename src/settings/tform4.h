@@ -37,7 +37,8 @@ class ColourSwatch : public QFrame {
 };
 
 // A drop-down list of the twenty named colours, each with a sample. A colour that is none of
-// them is shown as an extra "Custom" entry at the end, so confirming the dialog keeps it.
+// them is shown as an extra "Custom" entry at the end, so confirming the dialog keeps it; it
+// goes when the program sets a named colour.
 class ColourList : public QComboBox {
     Q_OBJECT
   public:
