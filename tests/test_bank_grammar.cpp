@@ -323,7 +323,7 @@ void TestBankGrammar::readFailures_data() {
                                   << QByteArray("No such file or directory");
     QTest::newRow("missing folder")
         << QString("no-folder/bank.qbk") << QByteArray("No such file or directory");
-    QTest::newRow("a directory") << QString("folder.qbk") << QByteArray("Is a directory");
+    QTest::newRow("a directory") << QString("folder.qbk") << QByteArray("Not a regular file");
 }
 
 void TestBankGrammar::readFailures() {

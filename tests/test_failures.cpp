@@ -49,7 +49,7 @@ void TestFailures::settingsFileIsFolderAtStart() {
     QVERIFY(QDir(f.dir.path()).mkdir("qbk.cfg"));
     TForm1& w = f.Start();
     QCOMPARE(f.prompts.Texts("error").size(), 1);
-    QVERIFY2(f.prompts.Texts("error")[0].contains("Is a directory"),
+    QVERIFY2(f.prompts.Texts("error")[0].contains("Not a regular file"),
              qPrintable(f.prompts.Texts("error")[0]));
     QVERIFY(w.isVisible());
     w.close();

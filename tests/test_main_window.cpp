@@ -467,7 +467,7 @@ void TestMainWindow::unreadableBankShowsErrorAndKeepsTabs() {
     f.prompts.Push(f.Path("folder.txt"));
     w.MenuItem6->trigger();
     QCOMPARE(f.prompts.Texts("error").size(), 1);
-    QVERIFY(f.prompts.Texts("error").first().contains("directory"));
+    QVERIFY(f.prompts.Texts("error").first().contains("Not a regular file"));
     QCOMPARE(w.TabControl1->Count(), 3);
     for (SectionView* view : w.SynEdit)
         QVERIFY(view->Lines().isEmpty());

@@ -3,6 +3,7 @@
 #include "app/bitbtn.h"
 #include "app/colour.h"
 #include "app/quillon_app.h"
+#include "app/single_line.h"
 #include "app/user_prompts.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
@@ -30,6 +31,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace quillon {
 
@@ -250,6 +253,7 @@ void TForm1::BuildStudentPanel() {
     Edit1->setFont(ArialPx(19));
     SetTextColour(Edit1, Qt::black);
     Edit1->setGeometry(8, 24, 154, 30);
+    KeepOnOneLine(Edit1); // the name heads a report log entry
 
     GroupBox1 = new QGroupBox(tr("Student's Gender"), Panel2);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -450,20 +454,31 @@ void TForm1::FormCreate() {
     SharedValues& v = Values();
     setWindowTitle(tr("Quillon"));
     v.colours = ColourSet{};
-    try {
-        const std::string path = app_.environment.settingsPath.toStdString();
-        if (!FileExists(path))
-            WriteDefaultSettings(path);
-        SettingsRecord record = RecordOf(v, StoredBankPath, Memo1->font(), ReportFontColour);
-        try {
-            ReadSettings(path, record);
-        } catch (...) {
-            // What was read before the failing line stays in force.
-            TakeOver(v, StoredBankPath, record);
-            throw;
+    const std::string path = app_.environment.settingsPath.toStdString();
+    SettingsRecord record = RecordOf(v, StoredBankPath, Memo1->font(), ReportFontColour);
+    // Whatever goes wrong with the file, start-up goes on with every value it could read.
+    const SettingsStart start = StartSettings(path, record);
+    TakeOver(v, StoredBankPath, record);
+    KeepSettingsBackupAtExit = start.keepBackup;
+    if (!start.errors.empty()) {
+        QStringList texts;
+        for (const std::exception_ptr& error : start.errors) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                texts << QuillonApp::ErrorText(e);
+            }
         }
-        TakeOver(v, StoredBankPath, record);
+        QString text = texts.join(QStringLiteral("\n\n"));
+        if (start.keepBackup)
+            text += tr("\n\nWhat could not be read has its first value. The settings file as it "
+                       "is now will be kept as %1 when Quillon closes.")
+                        .arg(QString::fromStdString(SettingsBackupPath(path)));
+        if (!app_.ReportErrorText(text))
+            return;
+    }
 
+    try {
         QFont font = Memo1->font();
         font.setFamily(QString::fromStdString(record.font.name));
         // A size of 0 or less keeps the size the box has.
@@ -517,16 +532,40 @@ void TForm1::FormClose() {
     if (v.lastBankPath.empty())
         v.lastBankPath = kNoBankPath;
     SettingsRecord record = RecordOf(v, v.lastBankPath, Memo1->font(), ReportFontColour);
-    WriteSettings(app_.environment.settingsPath.toStdString(), record);
+    const std::string path = app_.environment.settingsPath.toStdString();
+    if (KeepSettingsBackupAtExit) {
+        // A failure here leaves the file as it is: nothing it held is lost.
+        KeepSettingsBackup(path);
+        KeepSettingsBackupAtExit = false;
+    }
+    WriteSettings(path, record);
+}
+
+void TForm1::WriteSettingsAtEnd(bool showErrors) {
+    if (settingsWrittenAtEnd_)
+        return;
+    settingsWrittenAtEnd_ = true;
+    try {
+        FormClose();
+    } catch (const std::exception& e) {
+        if (showErrors)
+            app_.ReportError(e);
+        else
+            std::fprintf(stderr, "Quillon: %s\n", e.what());
+    }
+}
+
+void TForm1::WriteSettingsNow() {
+    try {
+        FormClose();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Quillon: %s\n", e.what());
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A failed write is shown, and the window closes all the same.
-    try {
-        FormClose();
-    } catch (const std::exception& e) {
-        app_.ReportError(e);
-    }
+    WriteSettingsAtEnd(true);
     event->accept();
 }
 

@@ -104,6 +104,9 @@ class TForm1 : public QMainWindow {
     ColourNumber StartupReportFontColour = 0;
     ColourNumber ReportFontColour = 0; // the report font's own colour (settings line 19)
     std::string StoredBankPath;        // line 14 as read
+    // The settings file held values that were not read: it is kept as a backup before the
+    // first write replaces it.
+    bool KeepSettingsBackupAtExit = false;
     int NamePosition = 0;              // class list line index
     QString ReportLogPath;
 
@@ -113,11 +116,17 @@ class TForm1 : public QMainWindow {
     // ---- Start-up and shutdown ----
     void FormCreate();
     void FormClose();
+    // The end of the program, however it comes: the settings are written once. Errors are shown
+    // only when asked, as at the end of a session nobody may be left to answer a box.
+    void WriteSettingsAtEnd(bool showErrors);
+    // Writes the settings and carries on (the session manager saving the session).
+    void WriteSettingsNow();
     void ApplyColourSet();
     void FillKeyLines();
 
     // ---- Comment banks and tabs ----
     void LoadCommentBank();
+    void ShowCommentBank(const std::string& bytes); // the display steps of a load
     void ReloadLastBank(const std::string& storedPath);
     void TabControl1Change();
     void SetTabIndex(int index);
@@ -182,7 +191,7 @@ class TForm1 : public QMainWindow {
     void ConnectHandlers();
 
     QuillonApp& app_;
-    bool closing_ = false;
+    bool settingsWrittenAtEnd_ = false;
 };
 
 } // namespace quillon
