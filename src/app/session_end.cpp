@@ -100,9 +100,11 @@ void SessionEnd::AboutToQuit() {
 
 void SessionEnd::AtExit() {
     // Reached with the program still standing only when the platform ends the process, as it
-    // does when the display connection breaks; after a normal end nothing is attached.
-    if (instance && instance->app_ && instance->app_->Form1)
-        instance->app_->Form1->WriteSettingsAtEnd(false);
+    // does when the display connection breaks, even during start-up; after a normal end the
+    // watch is gone.
+    if (instance)
+        if (TForm1* window = TForm1::MainWindow())
+            window->WriteSettingsAtEnd(false);
 }
 
 } // namespace quillon

@@ -45,6 +45,11 @@ QFont ArialPx(int px, bool bold = false) {
     return f;
 }
 
+// A font set in pixels is stored in the points it comes out at.
+int PointsOf(const QFont& font) {
+    return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
+
 void SetTextColour(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
@@ -74,7 +79,18 @@ QLabel* PlainLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
+namespace {
+
+TForm1* mainWindow = nullptr;
+
+} // namespace
+
+TForm1* TForm1::MainWindow() {
+    return mainWindow;
+}
+
 TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
+    mainWindow = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillon.svg")));
     resize(930, 654);
@@ -111,7 +127,10 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    if (mainWindow == this)
+        mainWindow = nullptr;
+}
 
 SharedValues& TForm1::Values() {
     return app_.values;
@@ -401,6 +420,8 @@ void TForm1::ConnectHandlers() {
                 [this, k] { Guarded([this, k] { ChooseComment(k); }); });
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
     Edit1->installEventFilter(this);
+    Memo1->installEventFilter(this);
+    reportFontPoints_ = PointsOf(Memo1->font());
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {
@@ -415,13 +436,15 @@ void TForm1::Guarded(const std::function<void()>& handler) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1 && event->type() == QEvent::FocusOut)
         Edit1Exit();
+    if (watched == Memo1 && event->type() == QEvent::FontChange)
+        reportFontPoints_ = PointsOf(Memo1->font());
     return QMainWindow::eventFilter(watched, event);
 }
 
 namespace {
 
 SettingsRecord RecordOf(const SharedValues& v, const std::string& storedPath, const QFont& font,
-                        ColourNumber fontColour) {
+                        int points, ColourNumber fontColour) {
     SettingsRecord r;
     r.shortcuts = v.shortcuts;
     r.extraSpace = v.options.extraSpace;
@@ -429,7 +452,7 @@ SettingsRecord RecordOf(const SharedValues& v, const std::string& storedPath, co
     r.singleSexGroup = v.options.singleSexGroup;
     r.bankPath = storedPath;
     r.font.name = font.family().toStdString();
-    r.font.size = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+    r.font.size = points;
     r.font.strikeOut = font.strikeOut();
     r.font.underline = font.underline();
     r.font.colour = fontColour;
@@ -455,7 +478,8 @@ void TForm1::FormCreate() {
     setWindowTitle(tr("Quillon"));
     v.colours = ColourSet{};
     const std::string path = app_.environment.settingsPath.toStdString();
-    SettingsRecord record = RecordOf(v, StoredBankPath, Memo1->font(), ReportFontColour);
+    SettingsRecord record =
+        RecordOf(v, StoredBankPath, Memo1->font(), PointsOf(Memo1->font()), ReportFontColour);
     // Whatever goes wrong with the file, start-up goes on with every value it could read.
     const SettingsStart start = StartSettings(path, record);
     TakeOver(v, StoredBankPath, record);
@@ -531,7 +555,8 @@ void TForm1::FormClose() {
     SharedValues& v = Values();
     if (v.lastBankPath.empty())
         v.lastBankPath = kNoBankPath;
-    SettingsRecord record = RecordOf(v, v.lastBankPath, Memo1->font(), ReportFontColour);
+    SettingsRecord record =
+        RecordOf(v, v.lastBankPath, Memo1->font(), reportFontPoints_, ReportFontColour);
     const std::string path = app_.environment.settingsPath.toStdString();
     if (KeepSettingsBackupAtExit) {
         // A failure here leaves the file as it is: nothing it held is lost.

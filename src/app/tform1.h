@@ -41,6 +41,9 @@ class TForm1 : public QMainWindow {
     explicit TForm1(QuillonApp& app);
     ~TForm1() override;
 
+    // The main window from the start of its construction to its end; null outside.
+    static TForm1* MainWindow();
+
     // ---- Controls, named as their object names ----
     QFrame* Panel1 = nullptr;                          // left region
     TabControl* TabControl1 = nullptr;                 // section tabs and their page area
@@ -192,6 +195,9 @@ class TForm1 : public QMainWindow {
 
     QuillonApp& app_;
     bool settingsWrittenAtEnd_ = false;
+    // The report font's size in points, kept as the font changes: at the very end, when the
+    // display is gone, the font system can no longer be asked.
+    int reportFontPoints_ = 0;
 };
 
 } // namespace quillon

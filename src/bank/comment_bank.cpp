@@ -130,8 +130,7 @@ std::string BankBytesAsUtf8(std::string bytes) {
         }
         AppendUtf8(out, cp);
     }
-    if (i < n)
-        AppendUtf8(out, kReplacement);
+    // An odd last byte is half a character cut off: there is nothing to show for it.
     return out;
 }
 

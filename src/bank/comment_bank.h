@@ -38,8 +38,8 @@ CommentBankView ParseCommentBankView(std::string_view bytes);
 CommentBank ParseCommentBank(std::string_view bytes);
 
 // A bank saved as UTF-16 (it starts with a byte-order mark, little or big endian) turned into
-// UTF-8 without the mark; any other bytes are returned as they are. An unpaired surrogate and an
-// odd last byte become U+FFFD.
+// UTF-8 without the mark; any other bytes are returned as they are. An unpaired surrogate
+// becomes U+FFFD; an odd last byte is dropped.
 std::string BankBytesAsUtf8(std::string bytes);
 
 // The bytes of a bank file as the grammar reads them (BankBytesAsUtf8); throws IoError when the

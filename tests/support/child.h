@@ -15,12 +15,12 @@ namespace quillon::test {
 inline constexpr int kChildBlocked = 99;
 
 // Runs the steps in a child process and returns the int they return as its exit status (98
-// when they throw). A child that has not ended after a minute is stopped and gives
+// when they throw). A child that has not ended after 20 seconds is stopped and gives
 // kChildBlocked.
 template <typename Steps> int InChild(Steps steps) {
     const pid_t child = ::fork();
     if (child == 0) {
-        ::alarm(60);
+        ::alarm(20);
         int rc = 98;
         try {
             rc = steps();
