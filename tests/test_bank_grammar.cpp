@@ -350,7 +350,8 @@ void TestBankGrammar::utf16Banks_data() {
     QTest::addColumn<QByteArray>("header"); // null: none
     QTest::addColumn<Sections>("sections");
 
-    const QByteArray header = "Ann\xC3\xA9" "e 7 \xE2\x80\x93 effort";
+    const QByteArray header = "Ann\xC3\xA9"
+                              "e 7 \xE2\x80\x93 effort";
     const Sections sections{{"Effort", "# travaille tr\xC3\xA8s bien. \xF0\x9F\x98\x80",
                              "~ homework is always on time."},
                             {"Behaviour", "# is polite and helpful."},
@@ -368,8 +369,8 @@ void TestBankGrammar::utf16Banks_data() {
     QTest::newRow("big endian LF, ctrl-z ends it")
         << QString() << QByteArray("\xFE\xFF\0T\0\n\0a\0\n\0\"\0\n\0\x1A\0b\0\n", 20)
         << QByteArray() << Sections{{"T", "a"}, {""}};
-    QTest::newRow("the mark alone") << QString() << QByteArray("\xFF\xFE") << QByteArray()
-                                    << Sections{{""}};
+    QTest::newRow("the mark alone")
+        << QString() << QByteArray("\xFF\xFE") << QByteArray() << Sections{{""}};
 }
 
 // A bank saved as UTF-16 reads as the same bank saved as UTF-8.

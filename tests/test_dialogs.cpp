@@ -364,8 +364,13 @@ void TestDialogs::pastedTextStaysOneLine_data() {
     QTest::newRow("line feed") << QString("her\n") << QString("her ");
     QTest::newRow("two lines") << QString("one\rtwo\r\n") << QString("one two ");
     QTest::newRow("paragraph separator") << QString("a\u2029b") << QString("a b");
-    QTest::newRow("ctrl-z") << QString("h\x1A" "er") << QString("her");
-    QTest::newRow("other controls") << QString("\th\x01" "e\x7F" "r\u0085") << QString("her");
+    QTest::newRow("ctrl-z") << QString("h\x1A"
+                                       "er")
+                            << QString("her");
+    QTest::newRow("other controls") << QString("\th\x01"
+                                               "e\x7F"
+                                               "r\u0085")
+                                    << QString("her");
     QTest::newRow("plain word") << QString("their") << QString("their");
 }
 

@@ -170,7 +170,8 @@ void TestFailures::utf16BankShown() {
 
 void TestFailures::oversizedBankRefusedNamingIt() {
     AppFixture f;
-    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(QString(QUILLON_TEST_DATA "/two_sections.txt")));
+    f.WriteFile("qbk.cfg",
+                AppFixture::SettingsNaming(QString(QUILLON_TEST_DATA "/two_sections.txt")));
     TForm1& w = f.Start();
     QFile huge(f.Path("huge.txt"));
     QVERIFY(huge.open(QIODevice::WriteOnly));

@@ -59,8 +59,8 @@ bool Link(const QString& target, const QString& link) {
 }
 
 QStringList Entries(const QTemporaryDir& dir) {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
-                                      QDir::Hidden);
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
 }
 
 bool UnderAddressSanitizer() {
@@ -117,17 +117,15 @@ void TestFileIo::settingsWrittenThroughLinks_data() {
     QTest::addColumn<int>("mode"); // of the target before and after
     QTest::newRow("plain file keeps its permissions")
         << QString() << QString("qbk.cfg") << true << 0600;
-    QTest::newRow("relative link") << QString("real/qbk.cfg") << QString("real/qbk.cfg") << true
-                                   << 0640;
-    QTest::newRow("absolute link") << QString("@/real/qbk.cfg") << QString("real/qbk.cfg")
-                                   << true << 0604;
-    QTest::newRow("link to a link") << QString("second") << QString("real/qbk.cfg") << true
-                                    << 0600;
+    QTest::newRow("relative link")
+        << QString("real/qbk.cfg") << QString("real/qbk.cfg") << true << 0640;
+    QTest::newRow("absolute link")
+        << QString("@/real/qbk.cfg") << QString("real/qbk.cfg") << true << 0604;
+    QTest::newRow("link to a link") << QString("second") << QString("real/qbk.cfg") << true << 0600;
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    QTest::newRow("link to a missing file")
-        << QString("real/new.cfg") << QString("real/new.cfg") << false
-        << static_cast<int>(0666 & ~mask);
+    QTest::newRow("link to a missing file") << QString("real/new.cfg") << QString("real/new.cfg")
+                                            << false << static_cast<int>(0666 & ~mask);
 }
 
 // The user's own link stays a link, the file at its end takes the new settings and keeps its
@@ -235,8 +233,7 @@ void TestFileIo::failedLogAppendIsCutBack() {
         try {
             AppendReportLogEntry(log.toStdString(), "Bob", report);
         } catch (const IoError& e) {
-            return e.Description() == std::strerror(EFBIG) && e.Path() == log.toStdString() ? 0
-                                                                                             : 2;
+            return e.Description() == std::strerror(EFBIG) && e.Path() == log.toStdString() ? 0 : 2;
         }
         return 1;
     });
@@ -270,15 +267,14 @@ void TestFileIo::oddFilesRefused() {
     else
         QVERIFY(Link("/dev/zero", path));
     const std::string p = path.toStdString();
-    const std::function<void()> steps[] = {
-        [&] { ReadCommentBank(p); },
-        [&] {
-            SettingsRecord r;
-            ReadSettings(p, r);
-        },
-        [&] { WriteSettings(p, Changed()); },
-        [&] { AppendReportLogEntry(p, "Amy", "Good."); },
-        [&] { CreateFileIfMissing(p); }};
+    const std::function<void()> steps[] = {[&] { ReadCommentBank(p); },
+                                           [&] {
+                                               SettingsRecord r;
+                                               ReadSettings(p, r);
+                                           },
+                                           [&] { WriteSettings(p, Changed()); },
+                                           [&] { AppendReportLogEntry(p, "Amy", "Good."); },
+                                           [&] { CreateFileIfMissing(p); }};
     const QStringList uses = {"bank read", "settings read", "settings write", "log append",
                               "log chosen"};
     const std::function<void()>& step = steps[uses.indexOf(use)];
@@ -340,9 +336,8 @@ void TestFileIo::outOfMemoryNamesTheFile() {
         try {
             ReadCommentBank(path.toStdString());
         } catch (const IoError& e) {
-            return e.Description() == std::strerror(ENOMEM) && e.Path() == path.toStdString()
-                       ? 0
-                       : 2;
+            return e.Description() == std::strerror(ENOMEM) && e.Path() == path.toStdString() ? 0
+                                                                                              : 2;
         } catch (const std::bad_alloc&) {
             return 3;
         }

@@ -188,7 +188,7 @@ void TestMainWindow::badNumberLineShowsErrorAndWindowOpens() {
     QVERIFY2(errors[0].contains("big"), qPrintable(errors[0]));
     QVERIFY(w.isVisible());
     QCOMPARE(w.Values().shortcuts.words[0], std::string("their")); // read before the bad line
-    QCOMPARE(w.Label7->text(), QString("~ = their / her")); // start-up went on to the end
+    QCOMPARE(w.Label7->text(), QString("~ = their / her"));        // start-up went on to the end
     QVERIFY(!f.app->EndRequested());
 }
 

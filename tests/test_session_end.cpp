@@ -21,10 +21,9 @@ using quillon::test::WriteAll;
 // written at the end can be told from this one.
 QByteArray Settings(const QByteArray& bankPath) {
     const QList<QByteArray> lines = {
-        "his",   "her",      "he",    "she",   "him",      "her", "<",        "<",
-        ">",     ">",        " ",     "TRUE",  "False",    bankPath, "arial", "10",
-        "FALSE", "FALSE",    "16777215", "FALSE", "FALSE", "16777215", "0", "16777147",
-        "0"};
+        "his",      "her",   "he",    "she",      "him",    "her",      "<",  "<",     ">",
+        ">",        " ",     "TRUE",  "False",    bankPath, "arial",    "10", "FALSE", "FALSE",
+        "16777215", "FALSE", "FALSE", "16777215", "0",      "16777147", "0"};
     return lines.join("\r\n") + "\r\n";
 }
 

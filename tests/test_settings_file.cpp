@@ -236,7 +236,8 @@ SettingsRecord Stored(SettingsRecord r) {
         word = AsOneLine(word);
     r.extraSpace = AsOneLine(r.extraSpace);
     r.font.name = AsOneLine(r.font.name);
-    if (r.bankPath.empty() || r.bankPath.find_first_of(std::string("\r\n\x1A")) != std::string::npos)
+    if (r.bankPath.empty() ||
+        r.bankPath.find_first_of(std::string("\r\n\x1A")) != std::string::npos)
         r.bankPath = kNoBankPath;
     return r;
 }
@@ -641,10 +642,15 @@ void TestSettingsFile::lineBreaksInValues_data() {
     QTest::addColumn<int>("line");
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("word pasted with its line break") << 2 << QByteArray("her\r\n") << QByteArray("her ");
-    QTest::newRow("word with a line feed inside") << 1 << QByteArray("his\nown") << QByteArray("his own");
+    QTest::newRow("word pasted with its line break")
+        << 2 << QByteArray("her\r\n") << QByteArray("her ");
+    QTest::newRow("word with a line feed inside")
+        << 1 << QByteArray("his\nown") << QByteArray("his own");
     QTest::newRow("lone carriage returns") << 5 << QByteArray("\rhim\r") << QByteArray(" him ");
-    QTest::newRow("pasted ctrl-z") << 3 << QByteArray("h\x1A" "e") << QByteArray("he");
+    QTest::newRow("pasted ctrl-z") << 3
+                                   << QByteArray("h\x1A"
+                                                 "e")
+                                   << QByteArray("he");
     QTest::newRow("ctrl-z between CR and LF") << 10 << QByteArray(">\r\x1A\n") << QByteArray(">  ");
     QTest::newRow("extra space text") << 11 << QByteArray(" \r\n ") << QByteArray("   ");
     QTest::newRow("font name") << 15 << QByteArray("DejaVu\nSans") << QByteArray("DejaVu Sans");
@@ -677,8 +683,8 @@ void TestSettingsFile::lineBreaksInValues() {
 // record with its values made one line each.
 void TestSettingsFile::writerKeepsTwentyFiveLines() {
     QRandomGenerator random(20250611);
-    static const char kPieces[] = {'a', 'Z', ' ', '~', '\r', '\n', '\x1A', '\t', '"', '\0',
-                                   '\xC3', '\xA9', '\xFF', '-', '1'};
+    static const char kPieces[] = {'a', 'Z',  ' ',    '~',    '\r',   '\n', '\x1A', '\t',
+                                   '"', '\0', '\xC3', '\xA9', '\xFF', '-',  '1'};
     auto text = [&] {
         std::string s;
         for (int n = random.bounded(0, 9); n > 0; --n)
@@ -714,14 +720,14 @@ void TestSettingsFile::writerKeepsTwentyFiveLines() {
 
 void TestSettingsFile::startAfterBadFile_data() {
     QTest::addColumn<QString>("settings"); // the file's name, relative to a fresh folder
-    QTest::addColumn<QByteArray>("bytes");   // null: no file
+    QTest::addColumn<QByteArray>("bytes"); // null: no file
     QTest::addColumn<SettingsRecord>("expected");
     QTest::addColumn<QStringList>("errors"); // a piece of each error's text
     QTest::addColumn<bool>("keepBackup");
 
-    QTest::newRow("cannot be created") << QString("file/qbk.cfg") << QByteArray()
-                                       << SettingsRecord::Defaults()
-                                       << QStringList{"Not a directory"} << false;
+    QTest::newRow("cannot be created")
+        << QString("file/qbk.cfg") << QByteArray() << SettingsRecord::Defaults()
+        << QStringList{"Not a directory"} << false;
     QTest::newRow("a folder") << QString("folder") << QByteArray() << SettingsRecord::Defaults()
                               << QStringList{"Not a regular file"} << false;
     SettingsRecord badSize = AllChanged();
@@ -794,7 +800,8 @@ void TestSettingsFile::backupOfUnreadableFile() {
             return 3;
         SettingsRecord record = Before();
         const SettingsStart start = StartSettings(path.toStdString(), record);
-        if (!(record == SettingsRecord::Defaults()) || !start.keepBackup || start.errors.size() != 1)
+        if (!(record == SettingsRecord::Defaults()) || !start.keepBackup ||
+            start.errors.size() != 1)
             return 1;
         KeepSettingsBackup(path.toStdString());
         WriteSettings(path.toStdString(), record);

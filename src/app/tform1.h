@@ -110,7 +110,7 @@ class TForm1 : public QMainWindow {
     // The settings file held values that were not read: it is kept as a backup before the
     // first write replaces it.
     bool KeepSettingsBackupAtExit = false;
-    int NamePosition = 0;              // class list line index
+    int NamePosition = 0; // class list line index
     QString ReportLogPath;
 
     // The instructions shown in the first section view until a bank is loaded.

@@ -81,10 +81,9 @@ Fd OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
 int WriteAll(int fd, std::string_view bytes, off_t offset, bool append) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            append ? ::write(fd, bytes.data() + done, bytes.size() - done)
-                   : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                              offset + static_cast<off_t>(done));
+        const ssize_t n = append ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                                 : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                            offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -114,7 +113,7 @@ std::string EndOfLinks(const std::string& path) {
         if (ec)
             throw IoError(ec.message(), path);
         current = target.is_absolute() ? target.u8string()
-                                        : (ToPath(current).parent_path() / target).u8string();
+                                       : (ToPath(current).parent_path() / target).u8string();
     }
     throw IoError::FromErrno(ELOOP, path);
 }
@@ -162,8 +161,8 @@ bool IsRegularFile(const std::string& path) {
 
 std::string TooLargeDescription(std::size_t maxBytes) {
     const std::size_t mb = maxBytes >> 20;
-    return "File is larger than " +
-           (mb << 20 == maxBytes ? std::to_string(mb) + " MB" : std::to_string(maxBytes) + " bytes");
+    return "File is larger than " + (mb << 20 == maxBytes ? std::to_string(mb) + " MB"
+                                                          : std::to_string(maxBytes) + " bytes");
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -36,8 +36,7 @@ std::string TooLargeDescription(std::size_t maxBytes);
 // itself is replaced. The file keeps its permissions. Where only the file, not its folder, may
 // be written, it is rewritten in place: the new bytes over the old, then cut to length, so it is
 // never emptied first.
-void WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         bool throughLinks = true);
+void WriteFileAtomically(const std::string& path, std::string_view bytes, bool throughLinks = true);
 
 // Appends and flushes to disk before returning; the file is created when missing. An append
 // that fails is cut back to the file's previous length, so the file holds whole appends only.

@@ -264,8 +264,7 @@ void KeepSettingsBackup(const std::string& path) {
         bytes = ReadWholeFile(path);
     } catch (const IoError&) {
         // A file that cannot be read can still be moved aside whole.
-        std::filesystem::rename(std::filesystem::u8path(path), std::filesystem::u8path(backup),
-                                ec);
+        std::filesystem::rename(std::filesystem::u8path(path), std::filesystem::u8path(backup), ec);
         if (ec)
             throw IoError(ec.message(), path);
         return;
