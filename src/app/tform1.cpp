@@ -77,10 +77,7 @@ QLabel* PlainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-} // namespace
-
-namespace {
-
+// The main window while it stands; see MainWindow().
 TForm1* mainWindow = nullptr;
 
 } // namespace
