@@ -78,5 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CommentBank again = ParseCommentBank(Write(bank));
     FUZZ_CHECK(SameBank(bank, again));
+
+    // A UTF-16 bank becomes valid UTF-8 of at most 3 bytes for each 2 it had; others stay.
+    const std::string decoded = BankBytesAsUtf8(std::string(bytes));
+    const bool utf16 =
+        size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+    if (utf16) {
+        FUZZ_CHECK(IsValidUtf8(decoded));
+        FUZZ_CHECK(decoded.size() <= (size - 2) / 2 * 3);
+    } else {
+        FUZZ_CHECK(decoded == bytes);
+    }
     return 0;
 }

@@ -86,6 +86,8 @@ class TestBankGrammar : public QObject {
     void largeBanks();
     void readFailures_data();
     void readFailures();
+    void utf16Banks_data();
+    void utf16Banks();
 };
 
 void TestBankGrammar::grammar_data() {
@@ -323,7 +325,7 @@ void TestBankGrammar::readFailures_data() {
                                   << QByteArray("No such file or directory");
     QTest::newRow("missing folder")
         << QString("no-folder/bank.qbk") << QByteArray("No such file or directory");
-    QTest::newRow("a directory") << QString("folder.qbk") << QByteArray("Is a directory");
+    QTest::newRow("a directory") << QString("folder.qbk") << QByteArray("Not a regular file");
 }
 
 void TestBankGrammar::readFailures() {
@@ -340,6 +342,58 @@ void TestBankGrammar::readFailures() {
         QCOMPARE(QByteArray(e.Description().c_str()), description);
         QCOMPARE(e.Path(), path);
     }
+}
+
+void TestBankGrammar::utf16Banks_data() {
+    QTest::addColumn<QString>("fixture"); // empty: the bytes are written to a file
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("header"); // null: none
+    QTest::addColumn<Sections>("sections");
+
+    const QByteArray header = "Ann\xC3\xA9"
+                              "e 7 \xE2\x80\x93 effort";
+    const Sections sections{{"Effort", "# travaille tr\xC3\xA8s bien. \xF0\x9F\x98\x80",
+                             "~ homework is always on time."},
+                            {"Behaviour", "# is polite and helpful."},
+                            {""}};
+    QTest::newRow("little endian, CR LF")
+        << QString("utf16le_bank.txt") << QByteArray() << header << sections;
+    QTest::newRow("big endian, CR LF")
+        << QString("utf16be_bank.txt") << QByteArray() << header << sections;
+    QTest::newRow("odd trailing byte")
+        << QString("utf16le_odd_byte.txt") << QByteArray() << header << sections;
+    // T, then a high and a low surrogate each without its partner, then x.
+    QTest::newRow("unpaired surrogates")
+        << QString() << QByteArray("\xFF\xFET\0\r\0\n\0\0\xD8x\0\0\xDC\r\0\n\0\"\0", 20)
+        << QByteArray() << Sections{{"T", "\xEF\xBF\xBDx\xEF\xBF\xBD"}, {""}};
+    QTest::newRow("big endian LF, ctrl-z ends it")
+        << QString() << QByteArray("\xFE\xFF\0T\0\n\0a\0\n\0\"\0\n\0\x1A\0b\0\n", 20)
+        << QByteArray() << Sections{{"T", "a"}, {""}};
+    QTest::newRow("the mark alone")
+        << QString() << QByteArray("\xFF\xFE") << QByteArray() << Sections{{""}};
+}
+
+// A bank saved as UTF-16 reads as the same bank saved as UTF-8.
+void TestBankGrammar::utf16Banks() {
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, header);
+    QFETCH(Sections, sections);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = QString(QUILLON_TEST_DATA "/") + fixture;
+    if (fixture.isEmpty()) {
+        path = dir.filePath("bank.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    const CommentBank bank = ReadCommentBank(path.toStdString());
+    QCOMPARE(bank.header.has_value(), !header.isNull());
+    if (bank.header)
+        QCOMPARE(Bytes(*bank.header), header);
+    QCOMPARE(Describe(bank), sections);
+    CheckInvariants(bank);
 }
 
 QTEST_APPLESS_MAIN(TestBankGrammar)

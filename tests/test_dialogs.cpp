@@ -17,6 +17,8 @@
 #include "settings/tform4.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +160,8 @@ class TestDialogs : public QObject {
     void wordsNotInUtf8_data();
     void wordsNotInUtf8();
     void longKeyLinesReadWholeAsTooltip();
+    void pastedTextStaysOneLine_data();
+    void pastedTextStaysOneLine();
 
     void options_data();
     void options();
@@ -423,6 +427,57 @@ void TestDialogs::longKeyLinesReadWholeAsTooltip() {
 }
 
 // ---- Options ----
+
+void TestDialogs::pastedTextStaysOneLine_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("word copied with its line break") << QString("her\r\n") << QString("her ");
+    QTest::newRow("line feed") << QString("her\n") << QString("her ");
+    QTest::newRow("two lines") << QString("one\rtwo\r\n") << QString("one two ");
+    QTest::newRow("paragraph separator") << QString("a\u2029b") << QString("a b");
+    QTest::newRow("ctrl-z") << QString("h\x1A"
+                                       "er")
+                            << QString("her");
+    QTest::newRow("other controls") << QString("\th\x01"
+                                               "e\x7F"
+                                               "r\u0085")
+                                    << QString("her");
+    QTest::newRow("plain word") << QString("their") << QString("their");
+}
+
+// A single-line box takes a pasted line break as a space and drops other control characters,
+// so the words keep the settings file at 25 lines and the name keeps the log's entries whole.
+void TestDialogs::pastedTextStaysOneLine() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    AppFixture f;
+    TForm1& w = f.Start();
+    auto paste = [&](QLineEdit* box) {
+        QApplication::clipboard()->setText(pasted);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    paste(w.Edit1);
+    QCOMPARE(w.Edit1->text(), kept);
+
+    QString shown;
+    f.prompts.Push(Modal<TForm2>([&](TForm2* d) {
+        Click(d->RadioButton2);
+        paste(d->Edits[1]);
+        shown = d->Edits[1]->text();
+        Click(d->BitBtn3);
+    }));
+    Click(w.BitBtn10);
+    QCOMPARE(shown, kept);
+    QCOMPARE(QString::fromStdString(w.Values().shortcuts.words[1]), kept);
+    QCOMPARE(w.Label7->text(), "~ = his / " + kept);
+
+    w.close();
+    const QList<QByteArray> lines = AppFixture::ReadFile(f.SettingsPath()).split('\n');
+    QCOMPARE(lines.size(), 26); // 25 lines and nothing after the last line end
+    QCOMPARE(lines[1], kept.toUtf8() + "\r");
+}
 
 void TestDialogs::options_data() {
     QTest::addColumn<bool>("restoredOn"); // settings with the three stored options on
@@ -855,10 +910,10 @@ void TestDialogs::resetAfterStartupErrorKeepsTheStartFont() {
     f.WriteFile(QStringLiteral("qbk.cfg"), settings);
     TForm1& w = f.Start();
     QCOMPARE(f.prompts.Texts("error").size(), 1);
-    // Start-up stopped before the stored font was applied: the box keeps its own font.
+    // The bad size takes its default and the rest of the font is read.
     const QFont start = w.Memo1->font();
-    QCOMPARE(start.family(), QStringLiteral("Arial"));
-    QCOMPARE(start.pixelSize(), 13);
+    QCOMPARE(start.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(start.pointSize(), 10);
     f.prompts.Push(true);
     w.MenuItem22->trigger();
     QCOMPARE(w.Memo1->font(), start);

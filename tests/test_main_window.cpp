@@ -222,7 +222,7 @@ void TestMainWindow::badNumberLineShowsErrorAndWindowOpens() {
     QVERIFY2(errors[0].contains("big"), qPrintable(errors[0]));
     QVERIFY(w.isVisible());
     QCOMPARE(w.Values().shortcuts.words[0], std::string("their")); // read before the bad line
-    QVERIFY(w.Label7->text().isEmpty()); // start-up ended before the key lines
+    QCOMPARE(w.Label7->text(), QString("~ = their / her"));        // start-up went on to the end
     QVERIFY(!f.app->EndRequested());
 }
 
@@ -558,7 +558,7 @@ void TestMainWindow::unreadableBankShowsErrorAndKeepsTabs() {
     f.prompts.Push(f.Path("folder.txt"));
     w.MenuItem6->trigger();
     QCOMPARE(f.prompts.Texts("error").size(), 1);
-    QVERIFY(f.prompts.Texts("error").first().contains("directory"));
+    QVERIFY(f.prompts.Texts("error").first().contains("Not a regular file"));
     QCOMPARE(w.TabControl1->Count(), 3);
     for (SectionView* view : w.SynEdit)
         QVERIFY(view->Lines().isEmpty());

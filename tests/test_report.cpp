@@ -143,12 +143,13 @@ void TestReport::appendCreatesMissingFile() {
 void TestReport::appendFailures_data() {
     QTest::addColumn<QString>("path"); // relative to a fresh folder unless absolute
     QTest::addColumn<QByteArray>("description");
-    QTest::newRow("a directory") << QString("folder") << QByteArray("Is a directory");
+    QTest::newRow("a directory") << QString("folder") << QByteArray("Not a regular file");
     QTest::newRow("missing folder")
         << QString("gone/log.txt") << QByteArray("No such file or directory");
     QTest::newRow("a file as folder")
         << QString("file.txt/log.txt") << QByteArray("Not a directory");
-    QTest::newRow("device full") << QString("/dev/full") << QByteArray("No space left on device");
+    // A device is never written as a log, however it would answer.
+    QTest::newRow("a device") << QString("/dev/full") << QByteArray("Not a regular file");
 }
 
 void TestReport::appendFailures() {

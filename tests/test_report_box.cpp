@@ -172,7 +172,7 @@ void TestReportBox::unwritableLogShowsMessageAndKeepsTheClass() {
     QTest::mouseClick(s.w->BitBtn2, Qt::LeftButton);
     const QStringList messages = s.f.prompts.Texts("message");
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].contains("directory") && messages[0].contains(log),
+    QVERIFY2(messages[0].contains("Not a regular file") && messages[0].contains(log),
              qPrintable(messages[0]));
     QCOMPARE(QApplication::clipboard()->text(), QString("Bob works well."));
     QCOMPARE(s.w->NamePosition, 1);

@@ -1,15 +1,22 @@
 #include "common/io_error.h"
+#include "common/text.h"
 #include "settings/settings_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/child.h"
 #include "support/files.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,6 +37,8 @@ char* toString(const SettingsRecord& r) {
 
 namespace {
 
+using quillon::test::InChild;
+using quillon::test::LimitFileSize;
 using quillon::test::ReadAll;
 using quillon::test::WriteAll;
 
@@ -198,6 +207,48 @@ template <typename Change> SettingsRecord Defaults(Change change) {
     return r;
 }
 
+// Sets the text value of settings line n (1 to 11, 14 or 15).
+void SetText(SettingsRecord& r, int n, const std::string& value) {
+    if (n <= 10)
+        r.shortcuts.words[static_cast<std::size_t>(n - 1)] = value;
+    else if (n == 11)
+        r.extraSpace = value;
+    else if (n == 14)
+        r.bankPath = value;
+    else
+        r.font.name = value;
+}
+
+// A text value as it reads back once written: every line break a space, every byte 26 gone.
+std::string AsOneLine(std::string value) {
+    for (std::size_t at; (at = value.find("\r\n")) != std::string::npos;)
+        value.replace(at, 2, " ");
+    for (char& c : value)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    value.erase(std::remove(value.begin(), value.end(), '\x1A'), value.end());
+    return value;
+}
+
+// What a record reads back as once written.
+SettingsRecord Stored(SettingsRecord r) {
+    for (std::string& word : r.shortcuts.words)
+        word = AsOneLine(word);
+    r.extraSpace = AsOneLine(r.extraSpace);
+    r.font.name = AsOneLine(r.font.name);
+    if (r.bankPath.empty() ||
+        r.bankPath.find_first_of(std::string("\r\n\x1A")) != std::string::npos)
+        r.bankPath = kNoBankPath;
+    return r;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 // Restores one environment variable when the test ends.
 class EnvGuard {
   public:
@@ -238,6 +289,12 @@ class TestSettingsFile : public QObject {
     void writeFailures_data();
     void writeFailures();
     void failedWriteKeepsPreviousFile();
+    void lineBreaksInValues_data();
+    void lineBreaksInValues();
+    void writerKeepsTwentyFiveLines();
+    void startAfterBadFile_data();
+    void startAfterBadFile();
+    void backupOfUnreadableFile();
     void fileWritableInReadOnlyFolderIsRewrittenInPlace();
 };
 
@@ -399,20 +456,21 @@ void TestSettingsFile::invalidNumber() {
     const QString path = dir.filePath("qbk.cfg");
     QVERIFY(WriteAll(path, Lines(With(AllChangedLines(), line, text))));
 
+    // A second bad number further on is reported too, and costs only its own value.
+    const int second = line == 25 ? 22 : 25;
+    QVERIFY(WriteAll(path, Lines(With(With(AllChangedLines(), line, text), second, "x"))));
+
     SettingsRecord record = Before();
-    try {
-        ReadSettings(path.toStdString(), record);
-        QFAIL("no error raised");
-    } catch (const InvalidNumberError& e) {
-        const QByteArray message(e.what());
-        QVERIFY2(message.contains("\"" + word + "\""), message.constData());
-        QVERIFY2(message.contains("line " + QByteArray::number(line)), message.constData());
-        QVERIFY2(message.contains(path.toUtf8()), message.constData());
-    }
-    // The lines before the bad one were read; the rest keep the values from before.
-    SettingsRecord expected = Before();
-    for (int n = 1; n < line; ++n)
-        CopyLine(expected, AllChanged(), n);
+    const std::vector<InvalidNumberError> bad = ReadSettings(path.toStdString(), record);
+    QCOMPARE(bad.size(), std::size_t{2});
+    const QByteArray message(bad[line < second ? 0 : 1].what());
+    QVERIFY2(message.contains("\"" + word + "\""), message.constData());
+    QVERIFY2(message.contains("line " + QByteArray::number(line)), message.constData());
+    QVERIFY2(message.contains(path.toUtf8()), message.constData());
+    // Every other line is read; the bad ones take their default values.
+    SettingsRecord expected = AllChanged();
+    CopyLine(expected, SettingsRecord::Defaults(), line);
+    CopyLine(expected, SettingsRecord::Defaults(), second);
     QCOMPARE(record, expected);
 }
 
@@ -488,7 +546,7 @@ void TestSettingsFile::readFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("description");
     QTest::newRow("missing file") << QString("qbk.cfg") << QByteArray("No such file or directory");
-    QTest::newRow("a directory") << QString("folder") << QByteArray("Is a directory");
+    QTest::newRow("a directory") << QString("folder") << QByteArray("Not a regular file");
 }
 
 void TestSettingsFile::readFailures() {
@@ -514,9 +572,9 @@ void TestSettingsFile::writeFailures_data() {
     QTest::addColumn<QByteArray>("description");
     QTest::addColumn<QString>("failedPath"); // what the error names: the part that failed
     QTest::newRow("settings file is a directory")
-        << QString("folder") << QByteArray("Is a directory") << QString("folder");
+        << QString("folder") << QByteArray("Not a regular file") << QString("folder");
     QTest::newRow("a file as folder")
-        << QString("file/qbk.cfg") << QByteArray("Not a directory") << QString("file/qbk.cfg.new");
+        << QString("file/qbk.cfg") << QByteArray("Not a directory") << QString("file/qbk.cfg");
     QTest::newRow("a file on the folder path")
         << QString("file/sub/qbk.cfg") << QByteArray("Not a directory") << QString("file/sub");
 }
@@ -549,25 +607,209 @@ void TestSettingsFile::writeFailures() {
              QStringList({"file", "folder"}));
 }
 
-// The temporary file cannot be made (a folder is in its place), so the write fails before
-// the old file is touched.
+// The new file cannot be written whole (the process may not write files that large), so the
+// write fails before the old file is touched, and leaves nothing of its own behind.
 void TestSettingsFile::failedWriteKeepsPreviousFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("qbk.cfg");
     WriteSettings(path.toStdString(), AllChanged());
     const QByteArray before = ReadAll(path);
-    QVERIFY(QDir(dir.path()).mkpath("qbk.cfg.new/blocker"));
 
-    QVERIFY_THROWS_EXCEPTION(IoError,
-                             WriteSettings(path.toStdString(), SettingsRecord::Defaults()));
-    QVERIFY_THROWS_EXCEPTION(IoError, WriteDefaultSettings(path.toStdString()));
+    const int outcome = InChild([&] {
+        LimitFileSize(16);
+        for (bool defaults : {true, false}) {
+            try {
+                if (defaults)
+                    WriteDefaultSettings(path.toStdString());
+                else
+                    WriteSettings(path.toStdString(), SettingsRecord::Defaults());
+                return 1;
+            } catch (const IoError& e) {
+                if (e.Description() != std::strerror(EFBIG) || e.Path() != path.toStdString())
+                    return 2;
+            }
+        }
+        return 0;
+    });
+    QCOMPARE(outcome, 0);
     QCOMPARE(ReadAll(path), before);
-    QVERIFY(QFileInfo(dir.filePath("qbk.cfg.new/blocker")).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{"qbk.cfg"});
+}
 
-    SettingsRecord read = SettingsRecord::Defaults();
-    ReadSettings(path.toStdString(), read);
-    QCOMPARE(read, AllChanged());
+void TestSettingsFile::lineBreaksInValues_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("word pasted with its line break")
+        << 2 << QByteArray("her\r\n") << QByteArray("her ");
+    QTest::newRow("word with a line feed inside")
+        << 1 << QByteArray("his\nown") << QByteArray("his own");
+    QTest::newRow("lone carriage returns") << 5 << QByteArray("\rhim\r") << QByteArray(" him ");
+    QTest::newRow("pasted ctrl-z") << 3
+                                   << QByteArray("h\x1A"
+                                                 "e")
+                                   << QByteArray("he");
+    QTest::newRow("ctrl-z between CR and LF") << 10 << QByteArray(">\r\x1A\n") << QByteArray(">  ");
+    QTest::newRow("extra space text") << 11 << QByteArray(" \r\n ") << QByteArray("   ");
+    QTest::newRow("font name") << 15 << QByteArray("DejaVu\nSans") << QByteArray("DejaVu Sans");
+    QTest::newRow("bank path with a line feed")
+        << 14 << QByteArray("/home/t/Year 7\n.qbk") << QByteArray("---");
+    QTest::newRow("bank path with a carriage return")
+        << 14 << QByteArray("/home/t/Year 7.qbk\r") << QByteArray("---");
+    QTest::newRow("bank path with ctrl-z") << 14 << QByteArray("bank\x1A.qbk") << QByteArray("---");
+    QTest::newRow("other controls stay") << 4 << QByteArray("s\the\x01") << QByteArray("s\the\x01");
+}
+
+void TestSettingsFile::lineBreaksInValues() {
+    QFETCH(int, line);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, written);
+    SettingsRecord record = SettingsRecord::Defaults();
+    SetText(record, line, value.toStdString());
+    const QByteArray file = QByteArray::fromStdString(FormatSettings(record));
+    QCOMPARE(file, Lines(With(DefaultLines(), line, written)));
+
+    // Read back, the file gives every other value unchanged.
+    SettingsRecord back = Before();
+    ParseSettings(file.toStdString(), back, "qbk.cfg");
+    SettingsRecord expected = SettingsRecord::Defaults();
+    SetText(expected, line, written.toStdString());
+    QCOMPARE(back, expected);
+}
+
+// Any record at all is written as exactly 25 lines, each ended by CR LF, that read back as the
+// record with its values made one line each.
+void TestSettingsFile::writerKeepsTwentyFiveLines() {
+    QRandomGenerator random(20250611);
+    static const char kPieces[] = {'a', 'Z',  ' ',    '~',    '\r',   '\n', '\x1A', '\t',
+                                   '"', '\0', '\xC3', '\xA9', '\xFF', '-',  '1'};
+    auto text = [&] {
+        std::string s;
+        for (int n = random.bounded(0, 9); n > 0; --n)
+            s.push_back(kPieces[random.bounded(static_cast<int>(sizeof kPieces))]);
+        return s;
+    };
+    auto number = [&] { return static_cast<std::int64_t>(random.generate64()); };
+    auto yes = [&] { return random.bounded(2) == 1; };
+    for (int i = 0; i < 5000; ++i) {
+        SettingsRecord r;
+        for (std::string& word : r.shortcuts.words)
+            word = text();
+        r.extraSpace = text();
+        r.jumpForward = yes();
+        r.singleSexGroup = yes();
+        r.bankPath = text();
+        r.font = {text(), number(), yes(), yes(), number(), yes(), yes()};
+        r.colours = {number(), number(), number(), number()};
+
+        const std::string written = FormatSettings(r);
+        QCOMPARE(CountOf(written, "\r\n"), std::size_t{25});
+        QCOMPARE(CountOf(written, "\r"), std::size_t{25});
+        QCOMPARE(CountOf(written, "\n"), std::size_t{25});
+        QCOMPARE(CountOf(written, "\x1A"), std::size_t{0});
+        QVERIFY(written.size() >= 2 && written.compare(written.size() - 2, 2, "\r\n") == 0);
+        QCOMPARE(SplitLines(written).size(), std::size_t{25});
+
+        SettingsRecord back = Before();
+        ParseSettings(written, back, "qbk.cfg");
+        QCOMPARE(back, Stored(r));
+    }
+}
+
+void TestSettingsFile::startAfterBadFile_data() {
+    QTest::addColumn<QString>("settings"); // the file's name, relative to a fresh folder
+    QTest::addColumn<QByteArray>("bytes"); // null: no file
+    QTest::addColumn<SettingsRecord>("expected");
+    QTest::addColumn<QStringList>("errors"); // a piece of each error's text
+    QTest::addColumn<bool>("keepBackup");
+
+    QTest::newRow("cannot be created")
+        << QString("file/qbk.cfg") << QByteArray() << SettingsRecord::Defaults()
+        << QStringList{"Not a directory"} << false;
+    QTest::newRow("a folder") << QString("folder") << QByteArray() << SettingsRecord::Defaults()
+                              << QStringList{"Not a regular file"} << false;
+    SettingsRecord badSize = AllChanged();
+    badSize.font.size = 10;
+    QTest::newRow("bad number line")
+        << QString("qbk.cfg") << Lines(With(AllChangedLines(), 16, "big")) << badSize
+        << QStringList{"\"big\""} << true;
+    SettingsRecord twoBad = AllChanged();
+    twoBad.font.colour = 16777215;
+    twoBad.colours.reportText = 0;
+    QTest::newRow("two bad number lines")
+        << QString("qbk.cfg") << Lines(With(With(AllChangedLines(), 19, "white"), 25, "1e3"))
+        << twoBad << QStringList{"line 19", "line 25"} << true;
+    QTest::newRow("new file") << QString("qbk.cfg") << QByteArray() << SettingsRecord::Defaults()
+                              << QStringList{} << false;
+    QTest::newRow("good file") << QString("qbk.cfg") << Lines(AllChangedLines()) << AllChanged()
+                               << QStringList{} << false;
+}
+
+void TestSettingsFile::startAfterBadFile() {
+    QFETCH(QString, settings);
+    QFETCH(QByteArray, bytes);
+    QFETCH(SettingsRecord, expected);
+    QFETCH(QStringList, errors);
+    QFETCH(bool, keepBackup);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QVERIFY(WriteAll(dir.filePath("file"), "kept"));
+    const QString path = dir.filePath(settings);
+    if (!bytes.isNull())
+        QVERIFY(WriteAll(path, bytes));
+
+    SettingsRecord record = Before();
+    const SettingsStart start = StartSettings(path.toStdString(), record);
+    QCOMPARE(record, expected);
+    QCOMPARE(start.keepBackup, keepBackup);
+    QCOMPARE(start.errors.size(), static_cast<std::size_t>(errors.size()));
+    for (std::size_t i = 0; i < start.errors.size(); ++i) {
+        try {
+            std::rethrow_exception(start.errors[i]);
+        } catch (const std::exception& e) {
+            QVERIFY2(QString(e.what()).contains(errors[static_cast<int>(i)]), e.what());
+        }
+    }
+
+    // The file as it was is kept beside it before anything replaces it.
+    const QByteArray before = ReadAll(path);
+    if (keepBackup) {
+        KeepSettingsBackup(path.toStdString());
+        QCOMPARE(ReadAll(path + ".bak"), before);
+        QCOMPARE(ReadAll(path), before);
+    }
+    QVERIFY(!keepBackup || QFileInfo::exists(path + ".bak"));
+    QVERIFY(keepBackup || !QFileInfo::exists(path + ".bak"));
+}
+
+// A file that cannot be read at all is moved aside whole, so the new file replaces nothing.
+void TestSettingsFile::backupOfUnreadableFile() {
+    if (::geteuid() != 0)
+        QSKIP("needs root to drop to a plain user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(::chmod(dir.path().toLocal8Bit().constData(), 0777) == 0);
+    const QString path = dir.filePath("qbk.cfg");
+    QVERIFY(WriteAll(path, Lines(AllChangedLines())));
+    QVERIFY(::chmod(path.toLocal8Bit().constData(), 0200) == 0);
+    const int outcome = InChild([&] {
+        if (!quillon::test::BecomeNobody())
+            return 3;
+        SettingsRecord record = Before();
+        const SettingsStart start = StartSettings(path.toStdString(), record);
+        if (!(record == SettingsRecord::Defaults()) || !start.keepBackup ||
+            start.errors.size() != 1)
+            return 1;
+        KeepSettingsBackup(path.toStdString());
+        WriteSettings(path.toStdString(), record);
+        return 0;
+    });
+    QCOMPARE(outcome, 0);
+    QCOMPARE(ReadAll(path + ".bak"), Lines(AllChangedLines()));
+    QCOMPARE(ReadAll(path), Lines(DefaultLines()));
 }
 
 void TestSettingsFile::fileWritableInReadOnlyFolderIsRewrittenInPlace() {

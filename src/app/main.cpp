@@ -1,4 +1,5 @@
 #include "app/quillon_app.h"
+#include "app/session_end.h"
 #include "app/tform1.h"
 #include "app/user_prompts.h"
 #include "settings/settings_file.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[]) {
     // Lets desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillon"));
 
+    // Before the windows, so that a session ending during start-up is not lost.
+    quillon::SessionEnd sessionEnd;
     quillon::QtUserPrompts prompts;
     quillon::AppEnvironment environment;
     environment.exeFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
@@ -45,6 +48,9 @@ int main(int argc, char* argv[]) {
     application.app = &app;
     if (app.EndRequested())
         return 1;
+    sessionEnd.Attach(app);
+    if (sessionEnd.Requested())
+        return 0;
     app.Form1->showMaximized();
     const int rc = QApplication::exec();
     application.app = nullptr;

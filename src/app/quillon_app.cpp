@@ -10,6 +10,8 @@
 #include "settings/tform3.h"
 #include "settings/tform4.h"
 
+#include <QCoreApplication>
+
 namespace quillon {
 
 QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env)
@@ -34,10 +36,23 @@ QString QuillonApp::ErrorText(const std::exception& error) {
 }
 
 bool QuillonApp::ReportError(const std::exception& error) {
+    return ReportErrorText(ErrorText(error));
+}
+
+bool QuillonApp::ReportErrorText(const QString& text) {
     QWidget* parent = Form1 ? Form1.get() : nullptr;
-    if (!prompts.Error(parent, ErrorText(error)))
+    if (!prompts.Error(parent, text))
         endRequested_ = true;
     return !endRequested_;
+}
+
+void QuillonApp::EndSession() {
+    if (Form1) {
+        Form1->WriteSettingsAtEnd(false);
+        Form1->close();
+    }
+    // Leaves every event loop, a modal box's included.
+    QCoreApplication::exit(0);
 }
 
 } // namespace quillon

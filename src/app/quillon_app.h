@@ -47,7 +47,12 @@ class QuillonApp {
 
     // Shows a file or number error; returns false when the user chose to end the program.
     bool ReportError(const std::exception& error);
+    bool ReportErrorText(const QString& text);
     bool EndRequested() const { return endRequested_; }
+
+    // Ends the program as closing the main window does, for an end that does not come from
+    // the window (the session ending); an error in writing the settings is not shown.
+    void EndSession();
 
     // The text shown for an error.
     static QString ErrorText(const std::exception& error);

@@ -3,6 +3,7 @@
 #include "app/bitbtn.h"
 #include "app/colour.h"
 #include "app/quillon_app.h"
+#include "app/single_line.h"
 #include "app/user_prompts.h"
 #include "bank/bank_text.h"
 #include "bank/section_view.h"
@@ -34,6 +35,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace quillon {
 
 namespace {
@@ -43,6 +46,11 @@ QFont ArialPx(int px, bool bold = false) {
     f.setPixelSize(px);
     f.setBold(bold);
     return f;
+}
+
+// A font set in pixels is stored in the points it comes out at.
+int PointsOf(const QFont& font) {
+    return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
 
 void SetTextColour(QWidget* w, const QColor& c) {
@@ -72,9 +80,17 @@ QLabel* PlainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// The main window while it stands; see MainWindow().
+TForm1* mainWindow = nullptr;
+
 } // namespace
 
+TForm1* TForm1::MainWindow() {
+    return mainWindow;
+}
+
 TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
+    mainWindow = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillon.svg")));
     resize(930, 654);
@@ -111,7 +127,10 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    if (mainWindow == this)
+        mainWindow = nullptr;
+}
 
 SharedValues& TForm1::Values() {
     return app_.values;
@@ -256,6 +275,7 @@ void TForm1::BuildStudentPanel() {
     Edit1->setFont(ArialPx(19));
     SetTextColour(Edit1, Qt::black);
     Edit1->setGeometry(8, 24, 154, 30);
+    KeepOnOneLine(Edit1); // the name heads a report log entry
 
     GroupBox1 = new QGroupBox(tr("Student's Gender"), Panel2);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -405,6 +425,8 @@ void TForm1::ConnectHandlers() {
                 [this, k] { Guarded([this, k] { ChooseComment(k); }); });
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
     Edit1->installEventFilter(this);
+    Memo1->installEventFilter(this);
+    reportFontPoints_ = PointsOf(Memo1->font());
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {
@@ -425,13 +447,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             Edit1Exit();
     }
+    if (watched == Memo1 && event->type() == QEvent::FontChange)
+        reportFontPoints_ = PointsOf(Memo1->font());
     return QMainWindow::eventFilter(watched, event);
 }
 
 namespace {
 
 SettingsRecord RecordOf(const SharedValues& v, const std::string& storedPath, const QFont& font,
-                        ColourNumber fontColour) {
+                        int points, ColourNumber fontColour) {
     SettingsRecord r;
     r.shortcuts = v.shortcuts;
     r.extraSpace = v.options.extraSpace;
@@ -439,7 +463,7 @@ SettingsRecord RecordOf(const SharedValues& v, const std::string& storedPath, co
     r.singleSexGroup = v.options.singleSexGroup;
     r.bankPath = storedPath;
     r.font.name = font.family().toStdString();
-    r.font.size = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+    r.font.size = points;
     r.font.strikeOut = font.strikeOut();
     r.font.underline = font.underline();
     r.font.colour = fontColour;
@@ -464,20 +488,32 @@ void TForm1::FormCreate() {
     SharedValues& v = Values();
     setWindowTitle(tr("Quillon"));
     v.colours = ColourSet{};
-    try {
-        const std::string path = app_.environment.settingsPath.toStdString();
-        if (!FileExists(path))
-            WriteDefaultSettings(path);
-        SettingsRecord record = RecordOf(v, StoredBankPath, Memo1->font(), ReportFontColour);
-        try {
-            ReadSettings(path, record);
-        } catch (...) {
-            // What was read before the failing line stays in force.
-            TakeOver(v, StoredBankPath, record);
-            throw;
+    const std::string path = app_.environment.settingsPath.toStdString();
+    SettingsRecord record =
+        RecordOf(v, StoredBankPath, Memo1->font(), PointsOf(Memo1->font()), ReportFontColour);
+    // Whatever goes wrong with the file, start-up goes on with every value it could read.
+    const SettingsStart start = StartSettings(path, record);
+    TakeOver(v, StoredBankPath, record);
+    KeepSettingsBackupAtExit = start.keepBackup;
+    if (!start.errors.empty()) {
+        QStringList texts;
+        for (const std::exception_ptr& error : start.errors) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                texts << QuillonApp::ErrorText(e);
+            }
         }
-        TakeOver(v, StoredBankPath, record);
+        QString text = texts.join(QStringLiteral("\n\n"));
+        if (start.keepBackup)
+            text += tr("\n\nWhat could not be read has its first value. The settings file as it "
+                       "is now will be kept as %1 when Quillon closes.")
+                        .arg(QString::fromStdString(SettingsBackupPath(path)));
+        if (!app_.ReportErrorText(text))
+            return;
+    }
 
+    try {
         QFont font = Memo1->font();
         font.setFamily(QString::fromStdString(record.font.name));
         // A size of 0 or less keeps the size the box has.
@@ -541,17 +577,42 @@ void TForm1::FormClose() {
     SharedValues& v = Values();
     if (v.lastBankPath.empty())
         v.lastBankPath = kNoBankPath;
-    SettingsRecord record = RecordOf(v, v.lastBankPath, Memo1->font(), ReportFontColour);
-    WriteSettings(app_.environment.settingsPath.toStdString(), record);
+    SettingsRecord record =
+        RecordOf(v, v.lastBankPath, Memo1->font(), reportFontPoints_, ReportFontColour);
+    const std::string path = app_.environment.settingsPath.toStdString();
+    if (KeepSettingsBackupAtExit) {
+        // A failure here leaves the file as it is: nothing it held is lost.
+        KeepSettingsBackup(path);
+        KeepSettingsBackupAtExit = false;
+    }
+    WriteSettings(path, record);
+}
+
+void TForm1::WriteSettingsAtEnd(bool showErrors) {
+    if (settingsWrittenAtEnd_)
+        return;
+    settingsWrittenAtEnd_ = true;
+    try {
+        FormClose();
+    } catch (const std::exception& e) {
+        if (showErrors)
+            app_.ReportError(e);
+        else
+            std::fprintf(stderr, "Quillon: %s\n", e.what());
+    }
+}
+
+void TForm1::WriteSettingsNow() {
+    try {
+        FormClose();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Quillon: %s\n", e.what());
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A failed write is shown, and the window closes all the same.
-    try {
-        FormClose();
-    } catch (const std::exception& e) {
-        app_.ReportError(e);
-    }
+    WriteSettingsAtEnd(true);
     event->accept();
 }
 

@@ -41,6 +41,9 @@ class TForm1 : public QMainWindow {
     explicit TForm1(QuillonApp& app);
     ~TForm1() override;
 
+    // The main window from the start of its construction to its end; null outside.
+    static TForm1* MainWindow();
+
     // ---- Controls, named as their object names ----
     QFrame* Panel1 = nullptr;                          // left region
     TabControl* TabControl1 = nullptr;                 // section tabs and their page area
@@ -105,7 +108,10 @@ class TForm1 : public QMainWindow {
     ColourNumber ReportFontColour = 0; // the report font's own colour (settings line 19)
     std::string StoredBankPath;        // line 14 as read
     QString BankInformation;           // the bank information panel's whole text
-    int NamePosition = 0;              // class list line index
+    // The settings file held values that were not read: it is kept as a backup before the
+    // first write replaces it.
+    bool KeepSettingsBackupAtExit = false;
+    int NamePosition = 0; // class list line index
     QString ReportLogPath;
 
     // The instructions shown in the first section view until a bank is loaded.
@@ -114,11 +120,17 @@ class TForm1 : public QMainWindow {
     // ---- Start-up and shutdown ----
     void FormCreate();
     void FormClose();
+    // The end of the program, however it comes: the settings are written once. Errors are shown
+    // only when asked, as at the end of a session nobody may be left to answer a box.
+    void WriteSettingsAtEnd(bool showErrors);
+    // Writes the settings and carries on (the session manager saving the session).
+    void WriteSettingsNow();
     void ApplyColourSet();
     void FillKeyLines();
 
     // ---- Comment banks and tabs ----
     void LoadCommentBank();
+    void ShowCommentBank(const std::string& bytes); // the display steps of a load
     void ReloadLastBank(const std::string& storedPath);
     void TabControl1Change();
     void SetTabIndex(int index);
@@ -183,7 +195,10 @@ class TForm1 : public QMainWindow {
     void ConnectHandlers();
 
     QuillonApp& app_;
-    bool closing_ = false;
+    bool settingsWrittenAtEnd_ = false;
+    // The report font's size in points, kept as the font changes: at the very end, when the
+    // display is gone, the font system can no longer be asked.
+    int reportFontPoints_ = 0;
 };
 
 } // namespace quillon

@@ -2,6 +2,7 @@
 // title line, comment lines and a closing line holding a single double quotation mark.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 namespace quillon {
 
 inline constexpr int kMaxSections = 15;
+
+// A bank is hand-written text; anything larger is not one, and would only exhaust memory.
+inline constexpr std::size_t kMaxBankBytes = std::size_t{64} << 20;
 
 template <typename Text> struct BasicCommentSection {
     Text title;
@@ -32,6 +36,15 @@ using CommentBankView = BasicCommentBank<std::string_view>;
 // Any bytes give a bank; reading never fails on content.
 CommentBankView ParseCommentBankView(std::string_view bytes);
 CommentBank ParseCommentBank(std::string_view bytes);
+
+// A bank saved as UTF-16 (it starts with a byte-order mark, little or big endian) turned into
+// UTF-8 without the mark; any other bytes are returned as they are. An unpaired surrogate
+// becomes U+FFFD; an odd last byte is dropped.
+std::string BankBytesAsUtf8(std::string bytes);
+
+// The bytes of a bank file as the grammar reads them (BankBytesAsUtf8); throws IoError when the
+// file cannot be read, is not a regular file or is larger than kMaxBankBytes.
+std::string ReadCommentBankBytes(const std::string& path);
 
 // Reads the file and parses it; throws IoError when the file cannot be read.
 CommentBank ReadCommentBank(const std::string& path);

@@ -7,6 +7,7 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "common/file_io.h"
+#include "common/io_error.h"
 #include "info/web_addresses.h"
 
 #include <QLabel>
@@ -14,13 +15,24 @@
 
 #include <filesystem>
 #include <system_error>
+#include <cerrno>
+#include <new>
 
 namespace quillon {
 
 void TForm1::LoadCommentBank() {
     for (SectionView* view : SynEdit)
         view->SetLines({});
-    const std::string bytes = ReadWholeFile(Values().lastBankPath);
+    const std::string path = Values().lastBankPath;
+    try {
+        ShowCommentBank(ReadCommentBankBytes(path));
+    } catch (const std::bad_alloc&) {
+        // Said of the file, not of the program, so the user knows which file is too much.
+        throw IoError::FromErrno(ENOMEM, path);
+    }
+}
+
+void TForm1::ShowCommentBank(const std::string& bytes) {
     const CommentBankView bank = ParseCommentBankView(bytes);
 
     BankInformation = bank.header ? DecodeBankText(*bank.header)

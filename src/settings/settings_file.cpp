@@ -62,6 +62,10 @@ std::string SettingsFilePath(const std::string& exeFolder) {
 
 namespace {
 
+constexpr char kEndOfFileByte = 26;
+// The bytes that would end a line or the file inside a value.
+constexpr char kLineBreakBytes[] = {'\r', '\n', kEndOfFileByte, '\0'};
+
 const char* TrueFalse(bool on) {
     return on ? "True" : "False";
 }
@@ -105,16 +109,33 @@ std::int64_t ParseNumber(std::string_view line, int lineNo, const std::string& p
 
 } // namespace
 
+std::string SettingsLineText(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\r' || c == '\n') {
+            out.push_back(' ');
+            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
+                ++i;
+        } else if (c != kEndOfFileByte) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 std::string FormatSettings(const SettingsRecord& r) {
     std::vector<std::string> lines;
     lines.reserve(kSettingsLineCount);
     for (const std::string& word : r.shortcuts.words)
-        lines.push_back(word);
-    lines.push_back(r.extraSpace);
+        lines.push_back(SettingsLineText(word));
+    lines.push_back(SettingsLineText(r.extraSpace));
     lines.push_back(TrueFalse(r.jumpForward));
     lines.push_back(TrueFalse(r.singleSexGroup));
-    lines.push_back(r.bankPath.empty() ? std::string(kNoBankPath) : r.bankPath);
-    lines.push_back(r.font.name);
+    const bool pathFits = r.bankPath.find_first_of(kLineBreakBytes) == std::string::npos;
+    lines.push_back(r.bankPath.empty() || !pathFits ? std::string(kNoBankPath) : r.bankPath);
+    lines.push_back(SettingsLineText(r.font.name));
     lines.push_back(std::to_string(r.font.size));
     lines.push_back(TrueFalseCaps(r.font.strikeOut));
     lines.push_back(TrueFalseCaps(r.font.underline));
@@ -134,10 +155,12 @@ std::string FormatSettings(const SettingsRecord& r) {
     return out;
 }
 
-void ParseSettings(const std::string& bytes, SettingsRecord& r, const std::string& path) {
+std::vector<InvalidNumberError> ParseSettings(const std::string& bytes, SettingsRecord& r,
+                                              const std::string& path) {
+    std::vector<InvalidNumberError> bad;
     LineReader reader(bytes);
     if (reader.AtEnd())
-        return;
+        return bad;
     int lineNo = 0;
     auto text = [&]() {
         ++lineNo;
@@ -146,10 +169,17 @@ void ParseSettings(const std::string& bytes, SettingsRecord& r, const std::strin
     // "True"/"False" lines are on unless exactly "False"; "TRUE"/"FALSE" lines only when "TRUE".
     auto trueUnlessFalse = [&]() { return text() != "False"; };
     auto onlyIfTrue = [&]() { return text() == "TRUE"; };
-    auto number = [&]() {
+    // One bad number costs only its own value: the lines after it are still read.
+    auto number = [&](std::int64_t fallback) {
         const std::string line = text();
-        return ParseNumber(line, lineNo, path);
+        try {
+            return ParseNumber(line, lineNo, path);
+        } catch (const InvalidNumberError& e) {
+            bad.push_back(e);
+            return fallback;
+        }
     };
+    const SettingsRecord defaults = SettingsRecord::Defaults();
 
     for (std::string& word : r.shortcuts.words)
         word = text();
@@ -158,16 +188,17 @@ void ParseSettings(const std::string& bytes, SettingsRecord& r, const std::strin
     r.singleSexGroup = trueUnlessFalse();
     r.bankPath = text();
     r.font.name = text();
-    r.font.size = number();
+    r.font.size = number(defaults.font.size);
     r.font.strikeOut = onlyIfTrue();
     r.font.underline = onlyIfTrue();
-    r.font.colour = number();
+    r.font.colour = number(defaults.font.colour);
     r.font.bold = onlyIfTrue();
     r.font.italic = onlyIfTrue();
-    r.colours.bankBackground = number();
-    r.colours.bankText = number();
-    r.colours.reportBackground = number();
-    r.colours.reportText = number();
+    r.colours.bankBackground = number(defaults.colours.bankBackground);
+    r.colours.bankText = number(defaults.colours.bankText);
+    r.colours.reportBackground = number(defaults.colours.reportBackground);
+    r.colours.reportText = number(defaults.colours.reportText);
+    return bad;
 }
 
 namespace {
@@ -185,12 +216,61 @@ void WriteDefaultSettings(const std::string& path) {
     WriteRecord(path, SettingsRecord::Defaults());
 }
 
-void ReadSettings(const std::string& path, SettingsRecord& record) {
-    ParseSettings(ReadWholeFile(path), record, path);
+std::vector<InvalidNumberError> ReadSettings(const std::string& path, SettingsRecord& record) {
+    return ParseSettings(ReadWholeFile(path), record, path);
 }
 
 void WriteSettings(const std::string& path, const SettingsRecord& record) {
     WriteRecord(path, record);
+}
+
+SettingsStart StartSettings(const std::string& path, SettingsRecord& record) {
+    SettingsStart start;
+    if (!FileExists(path)) {
+        try {
+            WriteDefaultSettings(path);
+        } catch (const std::exception&) {
+            // Nothing to read: the program starts from the values of a new file.
+            start.errors.push_back(std::current_exception());
+            record = SettingsRecord::Defaults();
+            return start;
+        }
+    }
+    try {
+        for (const InvalidNumberError& e : ReadSettings(path, record))
+            start.errors.push_back(std::make_exception_ptr(e));
+        start.keepBackup = !start.errors.empty();
+    } catch (const std::exception&) {
+        start.errors.push_back(std::current_exception());
+        record = SettingsRecord::Defaults();
+        start.keepBackup = IsRegularFile(path);
+    }
+    return start;
+}
+
+std::string SettingsBackupPath(const std::string& path) {
+    return path + ".bak";
+}
+
+void KeepSettingsBackup(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(std::filesystem::u8path(path))))
+        return;
+    if (!IsRegularFile(path))
+        throw IoError(kNotRegularFile, path);
+    const std::string backup = SettingsBackupPath(path);
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const IoError&) {
+        // A file that cannot be read can still be moved aside whole.
+        std::filesystem::rename(std::filesystem::u8path(path), std::filesystem::u8path(backup), ec);
+        if (ec)
+            throw IoError(ec.message(), path);
+        return;
+    }
+    // A link planted at the backup's name is replaced, never followed.
+    WriteFileAtomically(backup, bytes, false);
 }
 
 } // namespace quillon

@@ -3,6 +3,7 @@
 #include "app/bitbtn.h"
 #include "app/dialog_look.h"
 #include "bank/bank_text.h"
+#include "app/single_line.h"
 #include "settings/change_lang.h"
 
 #include <QGroupBox>
@@ -53,6 +54,7 @@ TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QStringLiteral("Edit%1").arg(index + 1));
             edit->setGeometry(column == 0 ? kMaleLeft : kFemaleLeft, top, 80, kEditHeight);
+            KeepOnOneLine(edit); // each word is one line of the settings file
             Edits[index] = edit;
         }
     }

@@ -21,7 +21,7 @@ class AppFixture {
     AppFixture() { Q_ASSERT(dir.isValid()); }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
-    QString SettingsPath() const { return Path(QStringLiteral("qbk.cfg")); }
+    QString SettingsPath() const { return Path(settingsName); }
 
     QString WriteFile(const QString& name, const QByteArray& bytes) const {
         QFile f(Path(name));
@@ -56,6 +56,7 @@ class AppFixture {
     TForm1& Form() { return *app->Form1; }
 
     QTemporaryDir dir;
+    QString settingsName = QStringLiteral("qbk.cfg"); // in the folder
     ScriptedPrompts prompts;
     std::unique_ptr<QuillonApp> app;
 };
