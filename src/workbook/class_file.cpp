@@ -113,6 +113,7 @@ std::int64_t PragmaNumber(Database& db, const char* sql) {
 void CheckClassFile(Database& db, const std::string& path) {
     using Problem = ClassFileError::Problem;
     try {
+        Harden(db);
         const std::int64_t applicationId = PragmaNumber(db, "PRAGMA application_id");
         const std::int64_t version = PragmaNumber(db, "PRAGMA user_version");
         if (applicationId != kApplicationId || version < 1)
@@ -250,7 +251,6 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
 
     auto db = std::make_unique<Database>(path, cause == ReadOnlyCause::None ? SQLITE_OPEN_READWRITE
                                                                             : SQLITE_OPEN_READONLY);
-    Harden(*db);
     CheckClassFile(*db, path);
     return std::unique_ptr<ClassFile>(new ClassFile(path, std::move(db), std::move(lock), cause));
 }
