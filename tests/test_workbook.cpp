@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -568,6 +569,14 @@ void TestWorkbook::inUseByAnotherProcessUntilItDies() {
         ::_exit(1);
     }
     ::close(fds[1]);
+    // The holder goes whatever the checks find.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaper{child};
     char ready = 0;
     QCOMPARE(::read(fds[0], &ready, 1), ssize_t(1));
     ::close(fds[0]);
@@ -580,7 +589,7 @@ void TestWorkbook::inUseByAnotherProcessUntilItDies() {
     }
     // Killed, it leaves its lock file behind, but no lock.
     ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    QCOMPARE(::waitpid(child, nullptr, 0), child);
     QVERIFY(QFileInfo::exists(QString::fromStdString(path + "-lock")));
     auto cls = ClassFile::Open(path);
     QVERIFY(!cls->ReadOnly());
@@ -651,11 +660,21 @@ void TestWorkbook::killedWhileSavingLosesNothingCommitted() {
             }
         }
         ::close(fds[1]);
-        const std::uint32_t killAfter = std::uniform_int_distribution<std::uint32_t>(1, 80)(rng);
+        // Kill at a moment spread over a whole save: after a few saves, a random part of
+        // the time a save has taken so far on this disk.
+        const std::uint32_t killAfter = std::uniform_int_distribution<std::uint32_t>(3, 60)(rng);
         std::uint32_t last = 0;
+        QVERIFY(::read(fds[0], &last, sizeof last) == sizeof last);
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint32_t first = last;
         while (last < killAfter && ::read(fds[0], &last, sizeof last) == sizeof last) {
         }
-        ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(rng));
+        const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count() /
+                             std::max<std::int64_t>(1, last - first);
+        ::usleep(static_cast<useconds_t>(
+            std::uniform_int_distribution<std::int64_t>(0, perSave * 3 / 2)(rng)));
         ::kill(child, SIGKILL);
         std::uint32_t next = 0;
         while (::read(fds[0], &next, sizeof next) == sizeof next)
