@@ -119,6 +119,7 @@ class TestWorkbook : public QObject {
     void badFilesRefused_data();
     void badFilesRefused();
     void readOnlyWhenAsked();
+    void writeAheadLogPutBackToOneFile();
     void readOnlyFileOrFolder_data();
     void readOnlyFileOrFolder();
     void inUseByAnotherOpener();
@@ -489,6 +490,26 @@ void TestWorkbook::readOnlyWhenAsked() {
     }
     cls.reset();
     QCOMPARE(Bytes(path), before);
+}
+
+void TestWorkbook::writeAheadLogPutBackToOneFile() {
+    QTemporaryDir dir;
+    const std::string path = Path(dir, "c.qclass");
+    MakeClass(path, 3);
+    {
+        Database tool(path, SQLITE_OPEN_READWRITE);
+        tool.Exec("PRAGMA journal_mode = WAL");
+    }
+    {
+        auto cls = ClassFile::Open(path);
+        QVERIFY(cls->SaveDraft(cls->Students()[0].id, "saved in the file itself"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 QStringList({"c.qclass", "c.qclass-lock"}));
+    }
+    Database check(path, SQLITE_OPEN_READONLY);
+    Statement mode = check.Prepare("PRAGMA journal_mode");
+    QVERIFY(mode.Step());
+    QCOMPARE(mode.ColumnText(0), std::string("delete"));
 }
 
 void TestWorkbook::readOnlyFileOrFolder_data() {

@@ -252,6 +252,10 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
     auto db = std::make_unique<Database>(path, cause == ReadOnlyCause::None ? SQLITE_OPEN_READWRITE
                                                                             : SQLITE_OPEN_READONLY);
     CheckClassFile(*db, path);
+    // A tool may have switched the file to a write-ahead log, which keeps the latest saves in
+    // a second file beside it; a sound class file is put back to one file before any save.
+    if (cause == ReadOnlyCause::None)
+        db->Exec("PRAGMA journal_mode = DELETE");
     return std::unique_ptr<ClassFile>(new ClassFile(path, std::move(db), std::move(lock), cause));
 }
 
