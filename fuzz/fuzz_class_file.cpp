@@ -43,6 +43,16 @@ void ReadEverything(const ClassFile& cls) {
 
 } // namespace
 
+// The header fields that putting a write-ahead-log file back to one file rewrites: the
+// journal mode (bytes 18 and 19), the change counter with its copy (24 to 27, 92 to 95) and
+// the version of SQLite that wrote last (96 to 99).
+std::string WithoutJournalMode(std::string bytes) {
+    for (const std::size_t at : {18, 19, 24, 25, 26, 27, 92, 93, 94, 95, 96, 97, 98, 99})
+        if (at < bytes.size())
+            bytes[at] = 0;
+    return bytes;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = Folder() + "/class.qclass";
@@ -50,17 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* f = std::fopen(path.c_str(), "wb");
     FUZZ_CHECK(f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
     std::fclose(f);
+    bool openedForWriting = false;
     for (const bool readOnly : {false, true}) {
         try {
             const auto cls = ClassFile::Open(path, readOnly);
+            openedForWriting = openedForWriting || !cls->ReadOnly();
             ReadEverything(*cls);
         } catch (const IoError&) {
             // Refused or failed while reading, with a message: what a teacher would see.
         }
     }
-    FUZZ_CHECK(ReadWholeFile(path) == bytes);
+    const std::string after = ReadWholeFile(path);
+    const bool wal = size > 19 && bytes[18] == 2 && bytes[19] == 2;
+    if (openedForWriting && wal)
+        FUZZ_CHECK(WithoutJournalMode(after) == WithoutJournalMode(bytes));
+    else
+        FUZZ_CHECK(after == bytes);
     FUZZ_CHECK(!FileExists(path + "-lock"));
-    std::remove(path.c_str());
-    std::remove((path + "-journal").c_str());
+    for (const char* extra : {"", "-journal", "-wal", "-shm"})
+        std::remove((path + extra).c_str());
     return 0;
 }
