@@ -421,13 +421,17 @@ void TestWorkbook::badFilesRefused() {
     case Damage::PageZeroed: {
         MakeClass(path);
         QByteArray bytes = Bytes(path);
-        QVERIFY(bytes.size() > 16 * 4096);
+        // The page size is the big-endian number at byte 16 of the header; 1 stands for 65536.
+        const int stored =
+            static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+        const int page = stored == 1 ? 65536 : stored;
+        QVERIFY(bytes.size() >= 6 * page);
         if (damage == Damage::HalfCut)
             bytes.truncate(bytes.size() / 2);
         else if (damage == Damage::HeaderCut)
             bytes.truncate(60);
         else
-            bytes.replace(5 * 4096, 4096, QByteArray(4096, '\x55'));
+            bytes.replace(4 * page, page, QByteArray(page, '\x55'));
         QVERIFY(WriteAll(qpath, bytes));
         break;
     }

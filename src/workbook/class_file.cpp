@@ -206,6 +206,9 @@ std::unique_ptr<ClassFile> ClassFile::Create(const std::string& path) {
             throw IoError::FromErrno(lock.Error(), LockPathOf(path));
         auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE);
         Harden(*db);
+        // Large pages: a class is read whole when it opens, and each page is a read from
+        // disk; a save rewrites a few of them, which costs little beside its flush.
+        db->Exec("PRAGMA page_size = 65536");
         Transaction transaction(*db);
         db->Exec(kSchema);
         db->Exec(("PRAGMA application_id = " + std::to_string(kApplicationId) +
