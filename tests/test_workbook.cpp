@@ -372,7 +372,18 @@ void TestWorkbook::copiedVersionsNewestFirst() {
     QCOMPARE(cls->CopiedVersions(cls->Students()[1].id).size(), std::size_t(1));
 }
 
-enum class Damage { Text, ShortText, Empty, HalfCut, HeaderCut, PageZeroed, NewerVersion, OtherDb };
+enum class Damage {
+    Text,
+    ShortText,
+    Empty,
+    HalfCut,
+    HeaderCut,
+    PageZeroed,
+    IndexDisagrees,
+    TableAdded,
+    NewerVersion,
+    OtherDb
+};
 Q_DECLARE_METATYPE(Damage)
 
 void TestWorkbook::badFilesRefused_data() {
@@ -391,6 +402,12 @@ void TestWorkbook::badFilesRefused_data() {
         << Damage::HeaderCut << P::Damaged << "database disk image is malformed";
     QTest::newRow("a page overwritten")
         << Damage::PageZeroed << P::Damaged << "database disk image is malformed";
+    QTest::newRow("an index that disagrees with its table")
+        << Damage::IndexDisagrees << P::Damaged
+        << "database disk image is malformed (row 3 missing from index";
+    QTest::newRow("a table added")
+        << Damage::TableAdded << P::Damaged
+        << "database disk image is malformed (its tables are not those of a class file)";
     QTest::newRow("a newer schema") << Damage::NewerVersion << P::NewerVersion
                                     << "made by a newer Quillon (class file version 2; this "
                                        "Quillon reads up to 1)";
@@ -433,6 +450,34 @@ void TestWorkbook::badFilesRefused() {
         else
             bytes.replace(4 * page, page, QByteArray(page, '\x55'));
         QVERIFY(WriteAll(qpath, bytes));
+        break;
+    }
+    case Damage::IndexDisagrees: {
+        // Students 1 to 3 at lines 0 to 2: the index entry (2, 3) is made to name row 9. The
+        // file stays well formed; only a check of the index against its table sees it.
+        MakeClass(path, 3);
+        std::int64_t root = 0;
+        {
+            Database db(path, SQLITE_OPEN_READONLY);
+            Statement st = db.Prepare(
+                "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_students_1'");
+            QVERIFY(st.Step());
+            root = st.ColumnInt(0);
+        }
+        QByteArray bytes = Bytes(path);
+        const int stored =
+            static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+        const int page = stored == 1 ? 65536 : stored;
+        const int at = bytes.indexOf(QByteArray("\x03\x01\x01\x02\x03"), (root - 1) * page);
+        QVERIFY(at > 0 && at < root * page);
+        bytes[at + 4] = 9;
+        QVERIFY(WriteAll(qpath, bytes));
+        break;
+    }
+    case Damage::TableAdded: {
+        MakeClass(path, 3);
+        Database db(path, SQLITE_OPEN_READWRITE);
+        db.Exec("CREATE TABLE notes(text)");
         break;
     }
     case Damage::NewerVersion: {

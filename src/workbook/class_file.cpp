@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -103,6 +104,28 @@ void Harden(Database& db) {
     db.Exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
 }
 
+// The schema as the engine records it: each table and index with its CREATE statement.
+using SchemaRows = std::vector<std::array<std::string, 4>>;
+
+SchemaRows ReadSchema(Database& db) {
+    SchemaRows rows;
+    Statement st = db.Prepare("SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_schema "
+                              "ORDER BY name");
+    while (st.Step())
+        rows.push_back({st.ColumnText(0), st.ColumnText(1), st.ColumnText(2), st.ColumnText(3)});
+    return rows;
+}
+
+// What this Quillon writes, recorded by the engine itself in a database in memory.
+const SchemaRows& ExpectedSchema() {
+    static const SchemaRows rows = [] {
+        Database db(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
+        db.Exec(kSchema);
+        return ReadSchema(db);
+    }();
+    return rows;
+}
+
 std::int64_t PragmaNumber(Database& db, const char* sql) {
     Statement st = db.Prepare(sql);
     return st.Step() ? st.ColumnInt(0) : 0;
@@ -124,17 +147,20 @@ void CheckClassFile(Database& db, const std::string& path) {
                                      std::to_string(version) + "; this Quillon reads up to " +
                                      std::to_string(kClassFileVersion) + ")",
                                  path);
-        Statement check = db.Prepare("PRAGMA quick_check(1)");
+        // Tables altered by hand or by damage would turn every query below into a guess.
+        if (ReadSchema(db) != ExpectedSchema())
+            throw ClassFileError(Problem::Damaged,
+                                 std::string(sqlite3_errstr(SQLITE_CORRUPT)) +
+                                     " (its tables are not those of a class file)",
+                                 path);
+        // The full check, indexes against their tables included: a class is small, and a
+        // damaged file is best refused before the teacher works in it.
+        Statement check = db.Prepare("PRAGMA integrity_check(1)");
         const std::string finding = check.Step() ? check.ColumnText(0) : std::string();
         if (finding != "ok")
             throw ClassFileError(Problem::Damaged,
                                  std::string(sqlite3_errstr(SQLITE_CORRUPT)) + " (" + finding + ")",
                                  path);
-        Statement tables =
-            db.Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN "
-                       "('meta', 'students', 'reports', 'copies')");
-        if (!tables.Step() || tables.ColumnInt(0) != 4)
-            throw ClassFileError(Problem::NotClassFile, "not a Quillon class file", path);
     } catch (const SqliteError& e) {
         if (e.PrimaryCode() == SQLITE_NOTADB)
             throw ClassFileError(Problem::NotDatabase, e.Description(), path);
