@@ -283,8 +283,13 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
     CheckClassFile(*db, path);
     // A tool may have switched the file to a write-ahead log, which keeps the latest saves in
     // a second file beside it; a sound class file is put back to one file before any save.
-    if (cause == ReadOnlyCause::None)
-        db->Exec("PRAGMA journal_mode = DELETE");
+    if (cause == ReadOnlyCause::None) {
+        Statement mode = db->Prepare("PRAGMA journal_mode");
+        if (mode.Step() && mode.ColumnView(0) == "wal") {
+            mode.Reset();
+            db->Exec("PRAGMA journal_mode = DELETE");
+        }
+    }
     return std::unique_ptr<ClassFile>(new ClassFile(path, std::move(db), std::move(lock), cause));
 }
 
