@@ -16,12 +16,15 @@ using namespace quillon;
 
 namespace {
 
+// A folder of this run's own; each input's files are removed after it, the folder at the end.
+char gFolder[] = "/tmp/quillon-fuzz-XXXXXX";
+
 const std::string& Folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/quillon-fuzz-XXXXXX";
-        if (!::mkdtemp(name))
+        if (!::mkdtemp(gFolder))
             std::abort();
-        return std::string(name);
+        std::atexit([] { ::rmdir(gFolder); });
+        return std::string(gFolder);
     }();
     return folder;
 }
