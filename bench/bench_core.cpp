@@ -1,5 +1,6 @@
-// Micro-benchmarks of the Qt-free core. Bank reading is measured next to a floor on the same
-// bytes, a scan that only finds the line ends, so the ratio holds on any machine.
+// Micro-benchmarks of the Qt-free core; class files are in bench_workbook.cpp. Bank reading is
+// measured next to a floor on the same bytes, a scan that only finds the line ends, so the ratio
+// holds on any machine.
 #include "bank/comment_bank.h"
 #include "compose/expand.h"
 #include "compose/report.h"
@@ -188,6 +189,10 @@ BENCHMARK(BM_ReadSettings)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+namespace quillon::bench {
+void RemoveClassFixture(); // bench_workbook.cpp
+} // namespace quillon::bench
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -196,5 +201,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(SettingsPath()).parent_path(), ec);
+    quillon::bench::RemoveClassFixture();
     return 0;
 }

@@ -23,6 +23,10 @@ def load_core(path):
         if b.get("error_occurred"):  # skipped, e.g. no dictionary installed
             continue
         name = b.get("run_name", b["name"])
+        # Benchmarks that wait for the disk are timed by the clock on the wall.
+        if name.endswith("/real_time"):
+            times[name[: -len("/real_time")]] = b["real_time"] * scale[b["time_unit"]]
+            continue
         times[name] = b["cpu_time"] * scale[b["time_unit"]]  # nanoseconds
     return times
 
@@ -95,6 +99,23 @@ def main():
                         ("BM_CheckBank/10000", "Spelling: check a 10,000-comment bank")]:
         if name in core:
             rows.append((label, fmt_time(core[name]), "", "", ""))
+
+    text_floor = core["BM_ClassTextFloor"]
+    file_floor = core["BM_ClassFileBytesFloor"]
+    opened, exported = core["BM_OpenClass"], core["BM_ExportClassCsv"]
+    rows.append(("Class of 300 students: open (lock, whole-file check) and read every 1,500-character report",
+                 fmt_time(opened), f"{fmt_time(text_floor)} (its text from a plain file)",
+                 f"{opened / text_floor:.1f}×", "≤ 5×"))
+    rows.append(("Class of 300 students: export as CSV (read, count, format, write)", fmt_time(exported),
+                 "same floor", f"{exported / text_floor:.1f}×", "≤ 5×"))
+    rows.append(("Class of 300 students: export as CSV, written atomically and flushed to disk",
+                 fmt_time(core["BM_ExportClassCsvFlushed"]), "", "", ""))
+    rows.append(("Class of 300 students: the class file's own bytes read as a plain file",
+                 fmt_time(file_floor), "", "", ""))
+    rows.append(("Class file: save one report (a transaction flushed to disk)",
+                 fmt_time(core["BM_SaveDraft"]), "", "", ""))
+    budget("class_open", opened / text_floor, 5)
+    budget("class_export_csv", exported / text_floor, 5)
 
     bare, real, empty = m["startup_bare"], m["startup_quillon"], m["startup_quillon_nobank"]
     rows.append(("Start-up in one process: main window with the 2,000-comment bank",

@@ -1,0 +1,152 @@
+// Class files: opening a class of 300 students with reports of 1,500 characters and reading
+// every report, and exporting it as CSV, each next to a floor that reads the same text (every
+// name and report) from a plain file, so the ratio holds on any machine.
+#include "common/file_io.h"
+#include "workbook/class_file.h"
+#include "workbook/reports_export.h"
+
+#include "bench_data.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using namespace quillon;
+
+constexpr int kStudents = 300;
+constexpr std::size_t kReportChars = 1500;
+
+struct ClassFixture {
+    std::string folder;
+    std::string classPath;
+    std::string plainPath; // every name and report, one after the other
+    std::string csvPath;
+};
+
+// Made once per run: 300 saves, each flushed to disk, take a few seconds.
+const ClassFixture& Fixture() {
+    static const ClassFixture fixture = [] {
+        ClassFixture f;
+        f.folder = (std::filesystem::temp_directory_path() /
+                    ("quillon-bench-class-" + std::to_string(::getpid())))
+                       .string();
+        std::filesystem::create_directories(f.folder);
+        f.classPath = f.folder + "/Year 7.qclass";
+        f.plainPath = f.folder + "/plain.txt";
+        f.csvPath = f.folder + "/reports.csv";
+
+        const std::string base = bench::MakeReport(kReportChars);
+        std::vector<ClassStudent> roster;
+        for (int i = 0; i < kStudents; ++i)
+            roster.push_back({"Student " + std::to_string(i + 1) + " Surname",
+                              i % 2 ? GenderLetter::Female : GenderLetter::Male});
+        std::string plain;
+        auto cls = ClassFile::Create(f.classPath);
+        cls->SetStudents(roster);
+        for (const ClassMember& s : cls->Students()) {
+            std::string report = s.name + ": " + base;
+            report.resize(kReportChars);
+            cls->SaveDraft(s.id, report);
+            plain += s.name + "\n" + report + "\n";
+        }
+        bench::WriteBytes(f.plainPath, plain);
+        return f;
+    }();
+    return fixture;
+}
+
+std::size_t FileSize(const std::string& path) {
+    return static_cast<std::size_t>(std::filesystem::file_size(path));
+}
+
+// The floor: the class's text read from a plain file.
+void BM_ClassTextFloor(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    for (auto _ : state) {
+        std::string bytes = ReadWholeFile(f.plainPath);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
+}
+BENCHMARK(BM_ClassTextFloor)->Unit(benchmark::kMicrosecond);
+
+// The class file's own bytes read as a plain file, for comparison.
+void BM_ClassFileBytesFloor(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    for (auto _ : state) {
+        std::string bytes = ReadWholeFile(f.classPath);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
+}
+BENCHMARK(BM_ClassFileBytesFloor)->Unit(benchmark::kMicrosecond);
+
+// Opening as the program does (lock, checks of the whole file) and reading every report; the
+// class is closed again within each iteration.
+void BM_OpenClass(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    for (auto _ : state) {
+        auto cls = ClassFile::Open(f.classPath);
+        std::vector<MemberReport> rows = cls->Reports();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
+}
+BENCHMARK(BM_OpenClass)->Unit(benchmark::kMicrosecond);
+
+// Exporting the open class: every report read, counted and written as CSV to a file (written
+// as a plain file, left to the system to flush).
+void BM_ExportClassCsv(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    auto cls = ClassFile::Open(f.classPath);
+    for (auto _ : state) {
+        const std::string csv = FormatReportsCsv(cls->Reports());
+        bench::WriteBytes(f.csvPath, csv);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
+}
+BENCHMARK(BM_ExportClassCsv)->Unit(benchmark::kMicrosecond);
+
+// The same as the program writes it: atomically, flushed to disk before the rename, so this
+// measures the disk as much as the code.
+void BM_ExportClassCsvFlushed(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    auto cls = ClassFile::Open(f.classPath);
+    for (auto _ : state)
+        ExportReportsCsv(f.csvPath, cls->Reports());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
+}
+BENCHMARK(BM_ExportClassCsvFlushed)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One save of a report: a transaction flushed to disk, off the click's path in the window.
+void BM_SaveDraft(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    auto cls = ClassFile::Open(f.classPath);
+    const StudentId id = cls->Students().front().id;
+    std::string report = cls->Report(id).text;
+    const std::string original = report;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        report.back() = static_cast<char>('a' + i++ % 26);
+        cls->SaveDraft(id, report);
+    }
+    cls->SaveDraft(id, original);
+}
+BENCHMARK(BM_SaveDraft)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+namespace quillon::bench {
+
+void RemoveClassFixture() {
+    std::error_code ec;
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("quillon-bench-class-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder, ec);
+}
+
+} // namespace quillon::bench

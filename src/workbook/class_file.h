@@ -1,0 +1,159 @@
+// A class file (*.qclass): one SQLite database holding a class's students in order, each
+// student's report with its copied versions, and the comment bank used.
+//
+// Safety: the file keeps SQLite's rollback journal with synchronous=FULL, and every change is
+// one short transaction, so a kill or a power cut at any moment leaves the last committed
+// report whole and the file readable; between commits the database file alone holds
+// everything (no write-ahead log beside it), so it can be copied and carried as one file.
+//
+// One writer: while a Quillon has a class open for writing it holds a lock on "<file>-lock"
+// (see FileLock); a second Quillon opening the class gets it read-only and is told why.
+#pragma once
+
+#include "workbook/file_lock.h"
+#include "workbook/sqlite_db.h"
+#include "workbook/student.h"
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+// The schema this Quillon writes and the newest it reads (PRAGMA user_version).
+inline constexpr int kClassFileVersion = 1;
+
+// A class file that cannot be created or opened, or a change refused; the description says
+// why ("file is not a database", "in use by another Quillon"...), the path which file.
+class ClassFileError : public IoError {
+  public:
+    enum class Problem {
+        Exists,       // Create on a path that is taken
+        NotDatabase,  // not an SQLite database at all
+        NotClassFile, // a database, but not one of ours
+        Damaged,      // truncated or corrupt
+        NewerVersion, // written by a newer Quillon
+        ReadOnly,     // a change asked of a class open read-only
+        Engine,       // any other failure, with SQLite's message
+    };
+
+    ClassFileError(Problem problem, std::string description, std::string path)
+        : IoError(std::move(description), std::move(path)), problem_(problem) {}
+
+    Problem What() const { return problem_; }
+
+  private:
+    Problem problem_;
+};
+
+enum class ReportStatus { NotStarted, Draft, Copied };
+
+// "not started", "draft" or "copied".
+std::string_view ReportStatusText(ReportStatus status);
+
+using StudentId = std::int64_t;
+
+struct ClassMember {
+    StudentId id = 0;
+    int position = 0; // the line of the class list, from 0
+    std::string name;
+    GenderLetter gender = GenderLetter::Blank;
+};
+
+struct SavedReport {
+    std::string text;
+    ReportStatus status = ReportStatus::NotStarted;
+    std::int64_t changed = 0; // Unix seconds; 0 when never saved
+};
+
+// A student with their report, as the class overview and the export list them.
+struct MemberReport {
+    ClassMember student;
+    SavedReport report;
+};
+
+struct CopiedVersion {
+    std::string text;
+    std::int64_t copied = 0; // Unix seconds
+};
+
+struct ClassProgress {
+    int copied = 0;
+    int total = 0;
+};
+
+class ClassFile {
+  public:
+    // Why a class asked for writing was opened read-only.
+    enum class ReadOnlyCause {
+        None,           // open for writing
+        Asked,          // the caller asked for read-only
+        FileReadOnly,   // the file may not be written
+        FolderReadOnly, // its folder may not be written (SQLite needs its journal there)
+        InUse,          // another Quillon has it open for writing
+    };
+
+    // Creates a new empty class; a path that already exists is refused and left alone.
+    static std::unique_ptr<ClassFile> Create(const std::string& path);
+
+    // Opens a class, checking that it is a sound class file this Quillon can read; nothing is
+    // written to a file that fails a check. A class that cannot be written, or that another
+    // Quillon has open, is opened read-only: see ReadOnly() and ReadOnlyReason().
+    static std::unique_ptr<ClassFile> Open(const std::string& path, bool readOnly = false);
+
+    ~ClassFile();
+
+    const std::string& Path() const { return path_; }
+    bool ReadOnly() const { return cause_ != ReadOnlyCause::None; }
+    ReadOnlyCause Cause() const { return cause_; }
+    // "" when open for writing, else e.g. "in use by another Quillon".
+    std::string ReadOnlyReason() const;
+
+    // The class list's students in order. Each keeps their report when their name is unchanged
+    // (wherever the line moved) or, failing that, when their line's position is unchanged (a
+    // renamed student). A student left out of the list is kept out of sight with their report,
+    // and comes back with it when a line of the same name returns.
+    void SetStudents(const std::vector<ClassStudent>& students);
+    std::vector<ClassMember> Students() const;
+    // Every student in order with their report, in one read.
+    std::vector<MemberReport> Reports() const;
+
+    // Saves the latest text. Its status follows the text: empty is not started, equal to the
+    // newest copied version is copied, anything else a draft. Saving the text already saved
+    // writes nothing and returns false.
+    bool SaveDraft(StudentId student, std::string_view text, std::int64_t now = std::time(nullptr));
+    // Records a copied version and marks the report copied.
+    void MarkCopied(StudentId student, std::string_view text,
+                    std::int64_t now = std::time(nullptr));
+    SavedReport Report(StudentId student) const;
+    // Newest first.
+    std::vector<CopiedVersion> CopiedVersions(StudentId student) const;
+    ClassProgress Progress() const;
+
+    void SetBankPath(std::string_view path);
+    std::string BankPath() const;
+    // The position of the student last worked on; 0 when none was set.
+    void SetCurrent(int position);
+    int Current() const;
+
+    // The engine's full check: "ok", or its first finding.
+    std::string IntegrityCheck() const;
+
+  private:
+    ClassFile(std::string path, std::unique_ptr<Database> db, FileLock lock, ReadOnlyCause cause);
+
+    void RequireWritable() const;
+    void RequireStudent(StudentId student) const;
+    std::string Meta(std::string_view key) const;
+    void SetMeta(std::string_view key, std::string_view value);
+
+    std::string path_;
+    std::unique_ptr<Database> db_;
+    FileLock lock_;
+    ReadOnlyCause cause_;
+};
+
+} // namespace quillon

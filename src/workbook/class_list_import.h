@@ -1,0 +1,48 @@
+// A class list from a school system's CSV export: the name and gender columns are found by
+// their headings in the first row.
+#pragma once
+
+#include "workbook/csv.h"
+#include "workbook/student.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+class ImportError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Indexes of the columns used, -1 for a column not found.
+struct ImportColumns {
+    int firstName = -1; // "First name", "Forename", "Given name"...
+    int preferredName = -1;
+    int surname = -1; // "Surname", "Last name", "Family name"...
+    int name = -1;    // one column with the whole name, used only without the ones above
+    int gender = -1;  // "Gender" or "Sex"
+};
+
+struct ClassListImport {
+    std::vector<ClassStudent> students;
+    CsvRecord header; // the first row, as read
+    ImportColumns columns;
+    char separator = ',';
+    TextEncoding encoding = TextEncoding::Utf8;
+    int skippedRows = 0; // rows after the header with no name in them
+};
+
+// Names are "First Surname", the preferred name taking the first name's place where it is
+// given. A lone name column written "Surname, First" is turned round. Gender values M, F, X,
+// Male and Female are read in either case; anything else leaves the letter blank.
+// Throws ImportError when no name column is found.
+ClassListImport ImportClassList(std::string_view bytes);
+
+// The gender letter a cell means: M or Male, F or Female, X, in either case, with blanks
+// around; Blank for anything else.
+GenderLetter ReadGenderCell(std::string_view cell);
+
+} // namespace quillon

@@ -1,0 +1,349 @@
+#include "compose/report.h"
+#include "workbook/class_list_import.h"
+#include "workbook/csv.h"
+#include "workbook/reports_export.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/files.h"
+
+using namespace quillon;
+
+Q_DECLARE_METATYPE(quillon::TextEncoding)
+
+namespace {
+
+std::string Str(const QByteArray& b) {
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// Records written as fields joined by "|" and records by "/", for short table rows.
+QString Show(const std::vector<CsvRecord>& records) {
+    QStringList out;
+    for (const CsvRecord& r : records) {
+        QStringList fields;
+        for (const std::string& f : r)
+            fields << QString::fromStdString(f);
+        out << fields.join('|');
+    }
+    return out.join('/');
+}
+
+// Students written as "Name:letter" joined by "/".
+QString Show(const std::vector<ClassStudent>& students) {
+    QStringList out;
+    for (const ClassStudent& s : students)
+        out << QString::fromStdString(s.name) + ":" +
+                   QString::fromStdString(std::string(GenderLetterText(s.gender)));
+    return out.join('/');
+}
+
+MemberReport Row(std::string name, GenderLetter gender, std::string text, ReportStatus status) {
+    MemberReport row;
+    row.student.name = std::move(name);
+    row.student.gender = gender;
+    row.report.text = std::move(text);
+    row.report.status = status;
+    return row;
+}
+
+} // namespace
+
+class TestCsv : public QObject {
+    Q_OBJECT
+  private slots:
+    void decodeText_data();
+    void decodeText();
+    void detectSeparator_data();
+    void detectSeparator();
+    void parseCsv_data();
+    void parseCsv();
+    void fieldsRoundTrip();
+    void importClassList_data();
+    void importClassList();
+    void importWithoutNameColumn_data();
+    void importWithoutNameColumn();
+    void guardFormula_data();
+    void guardFormula();
+    void exportReports();
+    void exportReadsBackAsClassList();
+};
+
+void TestCsv::decodeText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::newRow("ASCII") << QByteArray("Name\r\nAmy") << QByteArray("Name\r\nAmy")
+                           << TextEncoding::Utf8;
+    QTest::newRow("UTF-8") << QByteArray("Ren\xC3\xA9\xE2\x82\xAC")
+                           << QByteArray("Ren\xC3\xA9\xE2\x82\xAC") << TextEncoding::Utf8;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFZo\xC3\xAB")
+                                    << QByteArray("Zo\xC3\xAB") << TextEncoding::Utf8WithBom;
+    QTest::newRow("Windows-1252")
+        << QByteArray("Ren\xE9 \x80 \x93q\x94 \x9F \x81")
+        << QByteArray("Ren\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D \xC5\xB8 \xC2\x81")
+        << TextEncoding::Windows1252;
+    QTest::newRow("BOM then Windows-1252") << QByteArray("\xEF\xBB\xBFZo\xEB")
+                                           << QByteArray("Zo\xC3\xAB") << TextEncoding::Windows1252;
+    QTest::newRow("UTF-16 little-endian")
+        << QByteArray("\xFF\xFEN\0a\0\xE9\0\x3D\xD8\x00\xDE", 12)
+        << QByteArray("Na\xC3\xA9\xF0\x9F\x98\x80") << TextEncoding::Utf16;
+    QTest::newRow("UTF-16 big-endian")
+        << QByteArray("\xFE\xFF\0N\0a", 6) << QByteArray("Na") << TextEncoding::Utf16;
+}
+
+void TestCsv::decodeText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, utf8);
+    QFETCH(TextEncoding, encoding);
+    TextEncoding found = TextEncoding::Utf8;
+    QCOMPARE(QByteArray::fromStdString(DecodeText(Str(bytes), &found)), utf8);
+    QCOMPARE(found, encoding);
+}
+
+void TestCsv::detectSeparator_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("comma") << QByteArray("First name,Surname,Gender\nA,B,M") << ',';
+    QTest::newRow("semicolon") << QByteArray("First name;Surname;Gender\nA,B;C;M") << ';';
+    QTest::newRow("tab") << QByteArray("First name\tSurname\nA\tB") << '\t';
+    QTest::newRow("quoted commas do not count")
+        << QByteArray("\"Surname, first\";Gender\nA;M") << ';';
+    QTest::newRow("only the first record counts") << QByteArray("Name;Gender\nA,B,C,D,E;M") << ';';
+    QTest::newRow("one column") << QByteArray("Name\nAmy") << ',';
+}
+
+void TestCsv::detectSeparator() {
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+    QCOMPARE(DetectSeparator(Str(text)), separator);
+}
+
+void TestCsv::parseCsv_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("records");
+    QTest::newRow("plain") << QByteArray("a,b,c\r\nd,e,f\r\n") << ',' << "a|b|c/d|e|f";
+    QTest::newRow("no line break at the end") << QByteArray("a,b\nc,d") << ',' << "a|b/c|d";
+    QTest::newRow("LF and CR line ends") << QByteArray("a\nb\rc\r\n") << ',' << "a/b/c";
+    QTest::newRow("empty fields") << QByteArray(",a,,\n") << ',' << "|a||";
+    QTest::newRow("blank line kept as an empty record") << QByteArray("a\n\nb\n") << ',' << "a//b";
+    QTest::newRow("quoted separator")
+        << QByteArray("\"Jones, Harry\",m\n") << ',' << "Jones, Harry|m";
+    QTest::newRow("doubled quotes")
+        << QByteArray("\"say \"\"hi\"\"\",x\n") << ',' << "say \"hi\"|x";
+    QTest::newRow("line break inside quotes")
+        << QByteArray("\"one\r\ntwo\",x\r\ny\r\n") << ',' << "one\r\ntwo|x/y";
+    QTest::newRow("semicolon") << QByteArray("a;\"b;c\";d,e\n") << ';' << "a|b;c|d,e";
+    QTest::newRow("tab") << QByteArray("a\t\"b\tc\"\td e\n") << '\t' << "a|b\tc|d e";
+    QTest::newRow("blanks before a quote") << QByteArray("a,  \"b,c\"\n") << ',' << "a|b,c";
+    QTest::newRow("quote inside a field is kept")
+        << QByteArray("5\" tall,x\n") << ',' << "5\" tall|x";
+    QTest::newRow("text after the closing quote kept")
+        << QByteArray("\"ab\"cd,x\n") << ',' << "abcd|x";
+    QTest::newRow("quote never closed") << QByteArray("a,\"b\nc") << ',' << "a|b\nc";
+    QTest::newRow("empty quoted field at the end") << QByteArray("a,\"\"") << ',' << "a|";
+    QTest::newRow("nothing") << QByteArray() << ',' << "";
+}
+
+void TestCsv::parseCsv() {
+    QFETCH(QByteArray, text);
+    QFETCH(char, separator);
+    QFETCH(QString, records);
+    QCOMPARE(Show(ParseCsv(Str(text), separator)), records);
+}
+
+void TestCsv::fieldsRoundTrip() {
+    // Every awkward field survives writing and reading with each separator.
+    const CsvRecord record = {"",
+                              "plain",
+                              "a,b",
+                              "a;b",
+                              "a\tb",
+                              "say \"hi\"",
+                              "\"",
+                              "one\r\ntwo",
+                              "cr\ronly",
+                              " blanks ",
+                              "\xC3\xA9t\xC3\xA9"};
+    for (const char separator : {',', ';', '\t'}) {
+        std::string text;
+        for (int i = 0; i < 3; ++i)
+            text += FormatCsvRecord(record, separator);
+        QCOMPARE(DetectSeparator(text), separator == '\t' ? '\t' : separator);
+        const auto records = ParseCsv(text, separator);
+        QCOMPARE(records.size(), std::size_t(3));
+        for (const CsvRecord& r : records)
+            QVERIFY(r == record);
+    }
+    QCOMPARE(QByteArray::fromStdString(FormatCsvRecord({"a,b", "c\"d", "e"})),
+             QByteArray("\"a,b\",\"c\"\"d\",e\r\n"));
+}
+
+void TestCsv::importClassList_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("students");
+    QTest::addColumn<QString>("columns"); // first,preferred,surname,name,gender
+    QTest::addColumn<int>("skipped");
+
+    QTest::newRow("first name and surname")
+        << QByteArray("First name,Surname,Gender\r\nHarry,Jones,M\r\nMaria,Camila,F\r\n")
+        << "Harry Jones:m/Maria Camila:f"
+        << "0,-1,1,-1,2" << 0;
+    QTest::newRow("headings in other words and cases, semicolons")
+        << QByteArray(" FORENAME ;Year;last_name;SEX\nHarry;7;Jones;male\nAmy;7;Lee;Female\n")
+        << "Harry Jones:m/Amy Lee:f"
+        << "0,-1,2,-1,3" << 0;
+    QTest::newRow("family name and given name, tabs")
+        << QByteArray("Family Name\tGiven Name\nJones\tHarry\n") << "Harry Jones:"
+        << "1,-1,0,-1,-1" << 0;
+    QTest::newRow("preferred name wins when given")
+        << QByteArray("Legal Forename,Preferred Name,Legal Surname,Gender\n"
+                      "Henry,Harry,Jones,M\nMaria,,Camila,F\n")
+        << "Harry Jones:m/Maria Camila:f"
+        << "0,1,2,-1,3" << 0;
+    QTest::newRow("one name column")
+        << QByteArray("Name,Gender\nHarry Jones,m\n\"Camila, Maria\",f\nSam,X\n")
+        << "Harry Jones:m/Maria Camila:f/Sam:x"
+        << "-1,-1,-1,0,1" << 0;
+    QTest::newRow("name column passed over beside first and surname")
+        << QByteArray("Name,First name,Surname\nJones H,Harry,Jones\n") << "Harry Jones:"
+        << "1,-1,2,-1,-1" << 0;
+    QTest::newRow("surname alone") << QByteArray("Surname\nJones\n") << "Jones:"
+                                   << "-1,-1,0,-1,-1" << 0;
+    QTest::newRow("gender variants")
+        << QByteArray("Name,Gender\nA,M\nB,f\nC, male \nD,FEMALE\nE,x\nF,\nG,Boy\nH,Unknown\n")
+        << "A:m/B:f/C:m/D:f/E:x/F:/G:/H:"
+        << "-1,-1,-1,0,1" << 0;
+    QTest::newRow("blank rows and rows without a name")
+        << QByteArray("\r\n,,\r\nFirst name,Surname,Gender\r\n\r\nHarry,Jones,M\r\n,,F\r\n , ,\r\n"
+                      "Amy,,F\r\n")
+        << "Harry Jones:m/Amy:f"
+        << "0,-1,1,-1,2" << 1;
+    QTest::newRow("short rows") << QByteArray("First name,Surname,Gender\nHarry\nAmy,Lee\n")
+                                << "Harry:/Amy Lee:"
+                                << "0,-1,1,-1,2" << 0;
+    QTest::newRow("line break inside a quoted name")
+        << QByteArray("Name\n\"Harry\nJones\"\n") << "Harry Jones:"
+        << "-1,-1,-1,0,-1" << 0;
+    QTest::newRow("Windows-1252") << QByteArray("First name,Surname\nRen\xE9,M\xFCller\n")
+                                  << QString("Ren\u00E9 M\u00FCller:") << "0,-1,1,-1,-1" << 0;
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF\"First Name\",\"Surname\"\r\n\"Zo\xC3\xAB\",\"Lee\"\r\n")
+        << QString("Zo\u00EB Lee:") << "0,-1,1,-1,-1" << 0;
+}
+
+void TestCsv::importClassList() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, students);
+    QFETCH(QString, columns);
+    QFETCH(int, skipped);
+    const ClassListImport result = ImportClassList(Str(bytes));
+    QCOMPARE(Show(result.students), students);
+    const ImportColumns& c = result.columns;
+    QCOMPARE(QString("%1,%2,%3,%4,%5")
+                 .arg(c.firstName)
+                 .arg(c.preferredName)
+                 .arg(c.surname)
+                 .arg(c.name)
+                 .arg(c.gender),
+             columns);
+    QCOMPARE(result.skippedRows, skipped);
+    QVERIFY(!result.header.empty());
+}
+
+void TestCsv::importWithoutNameColumn_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no name heading") << QByteArray("Pupil,Sex\nHarry Jones,M\n");
+    QTest::newRow("headings missing") << QByteArray("Harry,Jones,M\nAmy,Lee,F\n");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n;;\r\n");
+}
+
+void TestCsv::importWithoutNameColumn() {
+    QFETCH(QByteArray, bytes);
+    try {
+        ImportClassList(Str(bytes));
+        QFAIL("imported without a name column");
+    } catch (const ImportError& e) {
+        QCOMPARE(QString(e.what()), QString("No name column found: the first row needs a "
+                                            "\"First name\" or \"Surname\" heading, or a \"Name\" "
+                                            "heading."));
+    }
+}
+
+void TestCsv::guardFormula_data() {
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QByteArray>("guarded");
+    QTest::newRow("equals") << QByteArray("=HYPERLINK(\"x\")") << QByteArray("'=HYPERLINK(\"x\")");
+    QTest::newRow("plus") << QByteArray("+1") << QByteArray("'+1");
+    QTest::newRow("minus") << QByteArray("- tries hard") << QByteArray("'- tries hard");
+    QTest::newRow("at") << QByteArray("@SUM(A1)") << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << QByteArray("\t=1") << QByteArray("'\t=1");
+    QTest::newRow("carriage return") << QByteArray("\r=1") << QByteArray("'\r=1");
+    QTest::newRow("later in the text") << QByteArray("a=b+c") << QByteArray("a=b+c");
+    QTest::newRow("plain") << QByteArray("Harry") << QByteArray("Harry");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestCsv::guardFormula() {
+    QFETCH(QByteArray, cell);
+    QFETCH(QByteArray, guarded);
+    QCOMPARE(QByteArray::fromStdString(GuardFormula(Str(cell))), guarded);
+}
+
+void TestCsv::exportReports() {
+    const std::vector<MemberReport> rows = {
+        Row("Harry Jones", GenderLetter::Male, "Harry has worked hard, and listens.",
+            ReportStatus::Copied),
+        Row("=cmd|' /C calc'!A0", GenderLetter::Female, "She said \"yes\".\nNew paragraph.",
+            ReportStatus::Draft),
+        Row("Zo\xC3\xAB", GenderLetter::X, "-3 points; @home +1", ReportStatus::Draft),
+        Row("Alex", GenderLetter::Blank, "", ReportStatus::NotStarted),
+    };
+    const std::string csv = FormatReportsCsv(rows);
+    QVERIFY(csv.rfind("\xEF\xBB\xBFName,Gender,Status,Words,Characters,Report\r\n", 0) == 0);
+    QVERIFY(csv.find("Harry Jones,m,copied,6,35,\"Harry has worked hard, and listens.\"\r\n") !=
+            std::string::npos);
+
+    TextEncoding encoding = TextEncoding::Utf8;
+    const std::string text = DecodeText(csv, &encoding);
+    QCOMPARE(encoding, TextEncoding::Utf8WithBom);
+    const auto records = ParseCsv(text, DetectSeparator(text));
+    QCOMPARE(records.size(), rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CsvRecord& r = records[i + 1];
+        const std::string& report = rows[i].report.text;
+        const CsvRecord expected = {GuardFormula(rows[i].student.name),
+                                    std::string(GenderLetterText(rows[i].student.gender)),
+                                    std::string(ReportStatusText(rows[i].report.status)),
+                                    std::to_string(CountWords(report)),
+                                    std::to_string(CountCharacters(report)),
+                                    GuardFormula(report)};
+        QVERIFY2(r == expected, qPrintable(QString::number(i)));
+    }
+    QCOMPARE(records[2][0], std::string("'=cmd|' /C calc'!A0"));
+    QCOMPARE(records[2][5], std::string("She said \"yes\".\nNew paragraph."));
+    QCOMPARE(records[3][5], std::string("'-3 points; @home +1"));
+    QCOMPARE(records[2][4], std::string("31"));
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("reports.csv").toStdString();
+    ExportReportsCsv(path, rows);
+    QCOMPARE(quillon::test::ReadAll(QString::fromStdString(path)), QByteArray::fromStdString(csv));
+}
+
+void TestCsv::exportReadsBackAsClassList() {
+    const std::vector<MemberReport> rows = {
+        Row("Harry Jones", GenderLetter::Male, "A, b", ReportStatus::Copied),
+        Row("Ren\xC3\xA9 M\xC3\xBCller", GenderLetter::Female, "", ReportStatus::NotStarted),
+        Row("Sam", GenderLetter::X, "x\ny", ReportStatus::Draft),
+    };
+    const ClassListImport back = ImportClassList(FormatReportsCsv(rows));
+    QCOMPARE(back.encoding, TextEncoding::Utf8WithBom);
+    QCOMPARE(Show(back.students), QString("Harry Jones:m/Ren\u00E9 M\u00FCller:f/Sam:x"));
+}
+
+QTEST_APPLESS_MAIN(TestCsv)
+#include "test_csv.moc"
