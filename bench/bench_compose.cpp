@@ -4,8 +4,11 @@
 // to its size and scrolled to its end, as it stands after a teacher's earlier clicks. Last, a
 // comment of a megabyte added to an empty report, with spaces and without, each with its
 // repaint: laying out the word without spaces must cost about what the spaced one does.
+#include "bank/section_area.h"
+#include "compose/student_panel.h"
+#include "compose/report_panel.h"
 #include "app/quillon_app.h"
-#include "app/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "app/tform1.h"
 #include "bank/section_view.h"
 
@@ -38,21 +41,21 @@ struct ClickTimes {
 
 ClickTimes TimeClicks(TForm1& form, const QString& report, int clicks) {
     std::vector<double> times, painted;
-    SectionView* view = form.SynEdit[0];
+    SectionView* view = form.Sections->SynEdit[0];
     const int lines = view->LineCount();
     for (int i = 0; i < clicks; ++i) {
-        form.Memo1->setPlainText(report);
-        form.Memo1->moveCursor(QTextCursor::End);
-        form.Memo1->ensureCursorVisible();
+        form.Report->Memo1->setPlainText(report);
+        form.Report->Memo1->moveCursor(QTextCursor::End);
+        form.Report->Memo1->ensureCursorVisible();
         // One click untimed first: the box is then laid out as after a teacher's earlier clicks.
         PutCaretOnLine(view, (i * 7 + 3) % lines);
-        form.ChooseComment(0);
+        form.Sections->ChooseComment(0);
         PutCaretOnLine(view, (i * 7) % lines);
         bench::Settle();
 
         QElapsedTimer timer;
         timer.start();
-        form.ChooseComment(0);
+        form.Sections->ChooseComment(0);
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
         bench::Settle();
         painted.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
@@ -64,12 +67,12 @@ ClickTimes TimeClicks(TForm1& form, const QString& report, int clicks) {
 double TimeLongComment(TForm1& form, int line, int rounds) {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
-        form.Memo1->clear();
-        PutCaretOnLine(form.SynEdit[0], line);
+        form.Report->Memo1->clear();
+        PutCaretOnLine(form.Sections->SynEdit[0], line);
         bench::Settle();
         QElapsedTimer timer;
         timer.start();
-        form.ChooseComment(0);
+        form.Sections->ChooseComment(0);
         bench::Settle();
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
     }
@@ -93,8 +96,8 @@ int main(int argc, char* argv[]) {
     QuillonApp app(prompts, environment);
     TForm1& form = *app.Form1;
     form.showMaximized();
-    form.Edit1->setText(QStringLiteral("Sam"));
-    form.RadioButton1->setChecked(true);
+    form.Student->Edit1->setText(QStringLiteral("Sam"));
+    form.Student->RadioButton1->setChecked(true);
     bench::Settle();
 
     const std::size_t sizes[] = {1 << 10, 10 << 10, 100 << 10};
@@ -104,9 +107,9 @@ int main(int argc, char* argv[]) {
         reports.push_back(QString::fromStdString(bench::MakeReport(size)));
 
     // A check that the click appends: a benchmark of a refused click would mean nothing.
-    form.Memo1->setPlainText(reports[0]);
-    form.ChooseComment(0);
-    if (form.Memo1->toPlainText().size() <= reports[0].size() || !prompts.ShownList().isEmpty()) {
+    form.Report->Memo1->setPlainText(reports[0]);
+    form.Sections->ChooseComment(0);
+    if (form.Report->Memo1->toPlainText().size() <= reports[0].size() || !prompts.ShownList().isEmpty()) {
         std::fprintf(stderr, "bench_compose: the click appended nothing\n");
         return 2;
     }
@@ -132,7 +135,7 @@ int main(int argc, char* argv[]) {
         spaced += i % 8 == 7 ? QChar(u' ') : QChar(u'a' + i % 26);
         unspaced += QChar(u'a' + i % 26);
     }
-    form.SynEdit[0]->SetLines({spaced, unspaced});
+    form.Sections->SynEdit[0]->SetLines({spaced, unspaced});
     bench::PrintMetric("long_comment_spaced", TimeLongComment(form, 0, 3), "us");
     bench::PrintMetric("long_comment_unspaced", TimeLongComment(form, 1, 3), "us");
     return 0;

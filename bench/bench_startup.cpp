@@ -4,8 +4,9 @@
 // the main window with no bank to reload runs alongside for comparison. This measures building
 // the widgets; what a teacher waits for is the cold start (cold_start.sh).
 //   bench_startup [rounds]
+#include "bank/section_area.h"
 #include "app/quillon_app.h"
-#include "app/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "app/tform1.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
@@ -42,7 +43,7 @@ double TimeBareWindow() {
 // A start-up that showed a box or lost the bank would measure the wrong thing.
 void CheckStarted(const QuillonApp& app, const ScriptedPrompts& prompts, bool withBank) {
     const bool loaded =
-        app.Form1->TabControl1->Count() == 15 && app.Form1->SynEdit[14]->LineCount() > 0;
+        app.Form1->Sections->TabControl1->Count() == 15 && app.Form1->Sections->SynEdit[14]->LineCount() > 0;
     if (!prompts.ShownList().isEmpty() || loaded != withBank) {
         std::fprintf(stderr, "bench_startup: the program did not start as expected\n");
         std::exit(2);

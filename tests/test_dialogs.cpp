@@ -1,9 +1,13 @@
 // The settings dialogs, Reset All, the font command, and the help, about and upgrade windows,
 // driven through the main window's commands with every modal window answered by a script.
+#include "bank/section_area.h"
+#include "compose/student_panel.h"
+#include "compose/report_panel.h"
+#include "support/gui_test_main.h"
 #include "support/app_fixture.h"
 
-#include "app/bitbtn.h"
-#include "app/colour.h"
+#include "widgets/bitbtn.h"
+#include "widgets/colour.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "info/aboutbox.h"
@@ -82,7 +86,7 @@ QString Choice(const TForm2* f) {
 }
 
 QStringList KeyLines(const TForm1& w) {
-    return {w.Label7->text(), w.Label8->text(), w.Label9->text()};
+    return {w.Student->Label7->text(), w.Student->Label8->text(), w.Student->Label9->text()};
 }
 
 // Options as four letters, Y for on: single sex group, jump forward, extra space, confirm clear.
@@ -320,7 +324,7 @@ void TestDialogs::shortcuts() {
             QCOMPARE(e->isEnabled(), enabled);
         Click(ok ? static_cast<QAbstractButton*>(d->BitBtn3) : d->BitBtn2);
     }));
-    Click(w.BitBtn10);
+    Click(w.Student->BitBtn10);
     QCOMPARE(Words(w.Values().shortcuts), table);
     QCOMPARE(KeyLines(w), keyLines);
 
@@ -329,7 +333,7 @@ void TestDialogs::shortcuts() {
         QCOMPARE(Choice(d), choiceNext);
         Click(d->BitBtn3);
     }));
-    Click(w.BitBtn10);
+    Click(w.Student->BitBtn10);
     QCOMPARE(Words(w.Values().shortcuts), tableAfterNextOk);
     QVERIFY(f.prompts.AllAnswersUsed());
 }
@@ -348,7 +352,7 @@ void TestDialogs::keyLinesRefreshAfterCancelAndResetAll() {
 
     // Cancel still refreshes the key lines, from the table as it now stands.
     f.prompts.Push(Modal<TForm2>([](TForm2* d) { Click(d->BitBtn2); }));
-    Click(w.BitBtn10);
+    Click(w.Student->BitBtn10);
     QCOMPARE(KeyLines(w), (QStringList{"~ = his / her", "^ = he / she", "* = him / her"}));
 
     // The boxes still hold the words from before the reset, and OK writes them back.
@@ -356,7 +360,7 @@ void TestDialogs::keyLinesRefreshAfterCancelAndResetAll() {
         QCOMPARE(d->Edits[0]->text(), QStringLiteral("his1"));
         Click(d->BitBtn3);
     }));
-    Click(w.BitBtn10);
+    Click(w.Student->BitBtn10);
     QCOMPARE(w.Values().shortcuts.words[0], std::string("his1"));
     QCOMPARE(KeyLines(w), customKeys);
 }
@@ -393,13 +397,13 @@ void TestDialogs::wordsNotInUtf8() {
         }
         Click(d->BitBtn3);
     }));
-    Click(w.BitBtn10);
+    Click(w.Student->BitBtn10);
     QCOMPARE(QByteArray::fromStdString(w.Values().shortcuts.words[0]), QByteArray("\x93his\x94"));
     QCOMPARE(QByteArray::fromStdString(w.Values().shortcuts.words[1]), secondWord);
     QCOMPARE(w.Values().shortcuts.words[2], std::string("he"));
     QCOMPARE(shown,
              (QStringList{QString::fromUtf8("\u201chis\u201d"), QString::fromUtf8("h\u00e9r")}));
-    QCOMPARE(w.Label7->text(), keyLine);
+    QCOMPARE(w.Student->Label7->text(), keyLine);
 }
 
 void TestDialogs::longKeyLinesReadWholeAsTooltip() {
@@ -410,20 +414,20 @@ void TestDialogs::longKeyLinesReadWholeAsTooltip() {
     WriteSettingsFile(f, r);
     TForm1& w = f.Start();
     const QString line = "~ = his or her own, as the pupil prefers / <b>hers</b> & theirs together";
-    QCOMPARE(w.Label7->text(), line);
+    QCOMPARE(w.Student->Label7->text(), line);
     QTextDocument tip;
-    tip.setHtml(w.Label7->toolTip());
+    tip.setHtml(w.Student->Label7->toolTip());
     QCOMPARE(tip.toPlainText(), line);
-    QVERIFY(w.Label8->toolTip().isEmpty()); // a line that fits needs none
+    QVERIFY(w.Student->Label8->toolTip().isEmpty()); // a line that fits needs none
 
     // The tooltip follows the words the dialog writes.
     f.prompts.Push(Modal<TForm2>([](TForm2* d) {
         Click(d->RadioButton3);
         Click(d->BitBtn3);
     }));
-    Click(w.BitBtn10);
-    QCOMPARE(w.Label7->text(), QString("~ = his / her"));
-    QVERIFY(w.Label7->toolTip().isEmpty());
+    Click(w.Student->BitBtn10);
+    QCOMPARE(w.Student->Label7->text(), QString("~ = his / her"));
+    QVERIFY(w.Student->Label7->toolTip().isEmpty());
 }
 
 // ---- Options ----
@@ -458,8 +462,8 @@ void TestDialogs::pastedTextStaysOneLine() {
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     };
 
-    paste(w.Edit1);
-    QCOMPARE(w.Edit1->text(), kept);
+    paste(w.Student->Edit1);
+    QCOMPARE(w.Student->Edit1->text(), kept);
 
     QString shown;
     f.prompts.Push(Modal<TForm2>([&](TForm2* d) {
@@ -468,10 +472,10 @@ void TestDialogs::pastedTextStaysOneLine() {
         shown = d->Edits[1]->text();
         Click(d->BitBtn3);
     }));
-    Click(w.BitBtn10);
+    Click(w.Student->BitBtn10);
     QCOMPARE(shown, kept);
     QCOMPARE(QString::fromStdString(w.Values().shortcuts.words[1]), kept);
-    QCOMPARE(w.Label7->text(), "~ = his / " + kept);
+    QCOMPARE(w.Student->Label7->text(), "~ = his / " + kept);
 
     w.close();
     const QList<QByteArray> lines = AppFixture::ReadFile(f.SettingsPath()).split('\n');
@@ -588,7 +592,7 @@ void TestDialogs::colourDefault() {
     AppFixture f;
     WriteSettingsFile(f, CustomSettings(QStringLiteral("---")));
     TForm1& w = f.Start();
-    QCOMPARE(Background(w.Memo1), QColor(0, 255, 0));
+    QCOMPARE(Background(w.Report->Memo1), QColor(0, 255, 0));
 
     f.prompts.Push(Modal<TForm4>([](TForm4* d) {
         QCOMPARE(d->Panel1->Colour(), Rgb(255, 0, 0));
@@ -598,10 +602,10 @@ void TestDialogs::colourDefault() {
     }));
     w.MenuItem20->trigger();
     QVERIFY(w.Values().colours == ColourSet{});
-    QCOMPARE(Background(w.Memo1), QColor(187, 255, 255));
-    QCOMPARE(TextColour(w.Memo1), QColor(Qt::black));
-    QCOMPARE(Background(w.SynEdit[0]), QColor(Qt::white));
-    QCOMPARE(TextColour(w.SynEdit[14]), QColor(Qt::black));
+    QCOMPARE(Background(w.Report->Memo1), QColor(187, 255, 255));
+    QCOMPARE(TextColour(w.Report->Memo1), QColor(Qt::black));
+    QCOMPARE(Background(w.Sections->SynEdit[0]), QColor(Qt::white));
+    QCOMPARE(TextColour(w.Sections->SynEdit[14]), QColor(Qt::black));
 
     f.prompts.Push(Modal<TForm4>([](TForm4* d) {
         QCOMPARE(d->Panel1->Colour(), kWhite);
@@ -628,7 +632,7 @@ void TestDialogs::swatchThenCancel() {
     }));
     w.MenuItem20->trigger();
     QCOMPARE(w.Values().colours.bankBackground, kWhite);
-    QCOMPARE(Background(w.SynEdit[0]), QColor(Qt::white));
+    QCOMPARE(Background(w.Sections->SynEdit[0]), QColor(Qt::white));
 
     f.prompts.Push(Modal<TForm4>([&](TForm4* d) {
         QCOMPARE(d->Panel1->Colour(), Rgb(255, 0, 0));
@@ -646,8 +650,8 @@ void TestDialogs::swatchThenCancel() {
     w.MenuItem20->trigger();
     QCOMPARE(w.Values().colours.bankBackground, Rgb(255, 0, 0));
     QCOMPARE(w.Values().colours.reportBackground, Rgb(10, 20, 30));
-    QCOMPARE(Background(w.SynEdit[0]), QColor(Qt::red));
-    QCOMPARE(Background(w.Memo1), QColor(10, 20, 30));
+    QCOMPARE(Background(w.Sections->SynEdit[0]), QColor(Qt::red));
+    QCOMPARE(Background(w.Report->Memo1), QColor(10, 20, 30));
     QVERIFY(f.prompts.AllAnswersUsed());
 }
 
@@ -663,8 +667,8 @@ void TestDialogs::colourListsOk() {
     w.MenuItem20->trigger();
     QCOMPARE(w.Values().colours.bankText, Rgb(0, 0, 128));
     QCOMPARE(w.Values().colours.reportText, Rgb(192, 220, 192));
-    QCOMPARE(TextColour(w.SynEdit[3]), QColor(0, 0, 128));
-    QCOMPARE(TextColour(w.Memo1), QColor(192, 220, 192));
+    QCOMPARE(TextColour(w.Sections->SynEdit[3]), QColor(0, 0, 128));
+    QCOMPARE(TextColour(w.Report->Memo1), QColor(192, 220, 192));
 }
 
 void TestDialogs::colourNotInList_data() {
@@ -739,9 +743,9 @@ void TestDialogs::font() {
     QFETCH(bool, changed);
     AppFixture f;
     TForm1& w = f.Start();
-    w.Memo1->setPlainText(QStringLiteral("First line.\nSecond line."));
-    const QFont before = w.Memo1->font();
-    const QColor textBefore = TextColour(w.Memo1);
+    w.Report->Memo1->setPlainText(QStringLiteral("First line.\nSecond line."));
+    const QFont before = w.Report->Memo1->font();
+    const QColor textBefore = TextColour(w.Report->Memo1);
     // The stored "arial" is shown in another family here; the dialog opens on that one.
     const QFontInfo shown(before);
     QCOMPARE(before.family(), QStringLiteral("arial"));
@@ -762,16 +766,16 @@ void TestDialogs::font() {
     QCOMPARE(f.prompts.lastInitialFont.pointSize(), shown.pointSize());
     QCOMPARE(f.prompts.lastInitialFont.pointSize(), 10);
     QCOMPARE(f.prompts.lastInitialFont.bold(), before.bold());
-    const QFont after = w.Memo1->font();
+    const QFont after = w.Report->Memo1->font();
     if (!changed) // the stored name stays too
         QCOMPARE(after, before);
     QCOMPARE(after.family(), changed ? chosen.family() : before.family());
     QCOMPARE(after.pointSize(), changed ? 20 : before.pointSize());
     QCOMPARE(after.italic(), changed);
     // The whole report takes the font at once, and its colour stays.
-    QCOMPARE(QFontInfo(w.Memo1->document()->defaultFont()).italic(), changed);
-    QCOMPARE(TextColour(w.Memo1), textBefore);
-    QVERIFY(w.SynEdit[0]->font().family() != chosen.family());
+    QCOMPARE(QFontInfo(w.Report->Memo1->document()->defaultFont()).italic(), changed);
+    QCOMPARE(TextColour(w.Report->Memo1), textBefore);
+    QVERIFY(w.Sections->SynEdit[0]->font().family() != chosen.family());
 }
 
 // ---- Reset All ----
@@ -780,13 +784,13 @@ void TestDialogs::resetAnsweredNo() {
     AppFixture f;
     WriteSettingsFile(f, CustomSettings(TwoSectionBank()));
     TForm1& w = f.Start();
-    w.Edit1->setText(QStringLiteral("Sam"));
-    w.SetGender(Gender::Male);
-    w.Memo1->setPlainText(QStringLiteral("Sam works hard."));
+    w.Student->Edit1->setText(QStringLiteral("Sam"));
+    w.Student->SetGender(Gender::Male);
+    w.Report->Memo1->setPlainText(QStringLiteral("Sam works hard."));
     const SharedValues before = w.Values();
-    const QFont fontBefore = w.Memo1->font();
-    const QStringList captions = w.TabControl1->Captions();
-    const QStringList firstView = w.SynEdit[0]->Lines();
+    const QFont fontBefore = w.Report->Memo1->font();
+    const QStringList captions = w.Sections->TabControl1->Captions();
+    const QStringList firstView = w.Sections->SynEdit[0]->Lines();
 
     f.prompts.Push(false);
     w.MenuItem22->trigger();
@@ -800,30 +804,30 @@ void TestDialogs::resetAnsweredNo() {
     QCOMPARE(OptionsCode(after.options), OptionsCode(before.options));
     QVERIFY(after.colours == before.colours);
     QCOMPARE(after.lastBankPath, before.lastBankPath);
-    QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("Sam works hard."));
-    QCOMPARE(w.Memo1->font(), fontBefore);
-    QCOMPARE(w.TabControl1->Captions(), captions);
-    QCOMPARE(w.Edit1->text(), QStringLiteral("Sam"));
-    QCOMPARE(w.CurrentGender(), Gender::Male);
-    QCOMPARE(w.SynEdit[0]->Lines(), firstView);
+    QCOMPARE(w.Report->Memo1->toPlainText(), QStringLiteral("Sam works hard."));
+    QCOMPARE(w.Report->Memo1->font(), fontBefore);
+    QCOMPARE(w.Sections->TabControl1->Captions(), captions);
+    QCOMPARE(w.Student->Edit1->text(), QStringLiteral("Sam"));
+    QCOMPARE(w.Student->CurrentGender(), Gender::Male);
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(), firstView);
 }
 
 void TestDialogs::resetAnsweredYes() {
     AppFixture f;
     WriteSettingsFile(f, CustomSettings(TwoSectionBank()));
     TForm1& w = f.Start();
-    QCOMPARE(w.TabControl1->Count(), 2);
+    QCOMPARE(w.Sections->TabControl1->Count(), 2);
     w.Values().options.confirmClear = false;
-    w.Edit1->setText(QStringLiteral("Sam"));
-    w.SetGender(Gender::Female);
-    w.Memo1->setPlainText(QStringLiteral("Sam works hard."));
+    w.Student->Edit1->setText(QStringLiteral("Sam"));
+    w.Student->SetGender(Gender::Female);
+    w.Report->Memo1->setPlainText(QStringLiteral("Sam works hard."));
     // A font chosen during the run goes; the one the program started with comes back.
     QFont chosen(QStringLiteral("DejaVu Sans"));
     chosen.setPointSize(22);
     f.prompts.Push(chosen);
     w.MenuItem2->trigger();
-    QCOMPARE(w.Memo1->font().pointSize(), 22);
-    const std::array<QString, kSectionViews> saved = w.SavedSections;
+    QCOMPARE(w.Report->Memo1->font().pointSize(), 22);
+    const std::array<QString, kMaxSections> saved = w.Sections->SavedSections;
     const QStringList keysBefore = KeyLines(w);
     f.prompts.ClearShown();
 
@@ -838,29 +842,29 @@ void TestDialogs::resetAnsweredYes() {
     QVERIFY(!v.options.confirmClear); // not one of the reset values
     QVERIFY(v.colours == ColourSet{});
     QCOMPARE(v.lastBankPath, std::string("---"));
-    QCOMPARE(w.Memo1->toPlainText(), QString());
-    QCOMPARE(w.TabControl1->Count(), 0);
-    QCOMPARE(w.Edit1->text(), QString());
-    QCOMPARE(w.CurrentGender(), Gender::None);
-    QCOMPARE(w.SynEdit[0]->Lines(), TForm1::StartText().split(QStringLiteral("\r\n")));
-    QVERIFY(w.SynEdit[0]->isVisibleTo(&w));
-    for (int k = 1; k < kSectionViews; ++k)
-        QVERIFY(!w.SynEdit[k]->isVisibleTo(&w));
-    QCOMPARE(w.Memo1->font().family(), QStringLiteral("Liberation Serif"));
-    QCOMPARE(w.Memo1->font().pointSize(), 14);
-    QCOMPARE(Background(w.Memo1), QColor(187, 255, 255));
-    QCOMPARE(Background(w.SynEdit[0]), QColor(Qt::white));
-    QCOMPARE(TextColour(w.SynEdit[0]), QColor(Qt::black));
+    QCOMPARE(w.Report->Memo1->toPlainText(), QString());
+    QCOMPARE(w.Sections->TabControl1->Count(), 0);
+    QCOMPARE(w.Student->Edit1->text(), QString());
+    QCOMPARE(w.Student->CurrentGender(), Gender::None);
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(), SectionArea::StartText().split(QStringLiteral("\r\n")));
+    QVERIFY(w.Sections->SynEdit[0]->isVisibleTo(&w));
+    for (int k = 1; k < kMaxSections; ++k)
+        QVERIFY(!w.Sections->SynEdit[k]->isVisibleTo(&w));
+    QCOMPARE(w.Report->Memo1->font().family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(w.Report->Memo1->font().pointSize(), 14);
+    QCOMPARE(Background(w.Report->Memo1), QColor(187, 255, 255));
+    QCOMPARE(Background(w.Sections->SynEdit[0]), QColor(Qt::white));
+    QCOMPARE(TextColour(w.Sections->SynEdit[0]), QColor(Qt::black));
     // The start-up font comes back after the colours, its colour with it: the report comments
     // colour in force at start-up, until the next Colours command.
-    QCOMPARE(TextColour(w.Memo1), QColor(128, 0, 0));
-    QVERIFY(w.SavedSections == saved);
+    QCOMPARE(TextColour(w.Report->Memo1), QColor(128, 0, 0));
+    QVERIFY(w.Sections->SavedSections == saved);
     QCOMPARE(KeyLines(w), keysBefore);
     QCOMPARE(f.prompts.Texts("message"), QStringList{});
 
     // Clear fills the views again from the bank loaded before the reset.
-    w.BitBtn1->click();
-    QCOMPARE(w.SynEdit[0]->Text(), saved[0]);
+    w.Report->BitBtn1->click();
+    QCOMPARE(w.Sections->SynEdit[0]->Text(), saved[0]);
 
     // The settings file written at exit names no bank.
     w.close();
@@ -886,17 +890,17 @@ void TestDialogs::resetTabMessage() {
     AppFixture f;
     WriteSettingsFile(f, CustomSettings(TwoSectionBank()));
     TForm1& w = f.Start();
-    QCOMPARE(w.TabIndex(), 0);
-    w.Edit1->setText(name);
-    w.SetGender(static_cast<Gender>(gender));
+    QCOMPARE(w.Sections->TabIndex(), 0);
+    w.Student->Edit1->setText(name);
+    w.Student->SetGender(static_cast<Gender>(gender));
     f.prompts.ClearShown();
 
     f.prompts.Push(true);
     w.MenuItem22->trigger();
 
     QCOMPARE(f.prompts.Texts("message"), messages);
-    QCOMPARE(w.TabControl1->Count(), 0);
-    QCOMPARE(w.SynEdit[0]->Lines(), TForm1::StartText().split(QStringLiteral("\r\n")));
+    QCOMPARE(w.Sections->TabControl1->Count(), 0);
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(), SectionArea::StartText().split(QStringLiteral("\r\n")));
 }
 
 // ---- Help window ----
@@ -911,13 +915,13 @@ void TestDialogs::resetAfterStartupErrorKeepsTheStartFont() {
     TForm1& w = f.Start();
     QCOMPARE(f.prompts.Texts("error").size(), 1);
     // The bad size takes its default and the rest of the font is read.
-    const QFont start = w.Memo1->font();
+    const QFont start = w.Report->Memo1->font();
     QCOMPARE(start.family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(start.pointSize(), 10);
     f.prompts.Push(true);
     w.MenuItem22->trigger();
-    QCOMPARE(w.Memo1->font(), start);
-    QCOMPARE(TextColour(w.Memo1), QColor(Qt::black));
+    QCOMPARE(w.Report->Memo1->font(), start);
+    QCOMPARE(TextColour(w.Report->Memo1), QColor(Qt::black));
 }
 
 void TestDialogs::helpTabs() {
@@ -1073,5 +1077,5 @@ void TestDialogs::webLinks() {
     QCOMPARE(f.prompts.ShownList().size(), 1);
 }
 
-QTEST_MAIN(TestDialogs)
+QUILLON_GUI_TEST_MAIN(TestDialogs)
 #include "test_dialogs.moc"

@@ -1,5 +1,9 @@
 // Failures that must lose nothing: the settings file at exit and at start, and banks that are
 // folders, random bytes, huge, one enormous line, or full of NUL bytes and broken UTF-8.
+#include "bank/section_area.h"
+#include "compose/student_panel.h"
+#include "compose/report_panel.h"
+#include "support/gui_test_main.h"
 #include "support/app_fixture.h"
 
 #include "bank/section_view.h"
@@ -116,9 +120,9 @@ void TestFailures::settingsNotCreatedStartsWithDefaults() {
     QVERIFY2(!errors[0].contains(".bak"), qPrintable(errors[0]));
     QCOMPARE(w.Values().shortcuts, ShortcutTable::Defaults());
     QCOMPARE(w.Values().options.extraSpace, std::string(" "));
-    QCOMPARE(w.Label7->text(), QString("~ = his / her"));
-    QCOMPARE(w.SynEdit[0]->Lines().first(), QString("To Start :"));
-    QCOMPARE(w.StatusPanels[0]->text(), QString("Characters = "));
+    QCOMPARE(w.Student->Label7->text(), QString("~ = his / her"));
+    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(w.Report->StatusPanels[0]->text(), QString("Characters = "));
     // "---" is the stored path, so no bank is looked for.
     QVERIFY(f.prompts.Texts("message").isEmpty());
 }
@@ -138,11 +142,11 @@ void TestFailures::badNumberLineReadsTheRestAndKeepsBackup() {
     QVERIFY2(errors[0].contains("big") && errors[0].contains(f.SettingsPath() + ".bak"),
              qPrintable(errors[0]));
     QCOMPARE(w.Values().shortcuts.words[0], std::string("their"));
-    QCOMPARE(w.Label7->text(), QString("~ = their / her"));
+    QCOMPARE(w.Student->Label7->text(), QString("~ = their / her"));
     QCOMPARE(w.Values().colours, (ColourSet{255, 65280, 128, 32768}));
-    QCOMPARE(w.Memo1->font().pointSize(), 10); // the bad size takes its default
-    QCOMPARE(w.SynEdit[0]->Lines().first(), QString("To Start :"));
-    QCOMPARE(w.StatusPanels[1]->text(), QString("Words = "));
+    QCOMPARE(w.Report->Memo1->font().pointSize(), 10); // the bad size takes its default
+    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(w.Report->StatusPanels[1]->text(), QString("Words = "));
     QVERIFY(w.isVisible());
 
     w.close();
@@ -161,9 +165,9 @@ void TestFailures::utf16BankShown() {
     f.prompts.Push(QString(QUILLON_TEST_DATA "/utf16le_bank.txt"));
     w.MenuItem6->trigger();
     QVERIFY(f.prompts.Texts("error").isEmpty());
-    QCOMPARE(w.StatusPanels[2]->text(), QString::fromUtf8("Ann\u00e9e 7 \u2013 effort"));
-    QCOMPARE(w.TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
-    QCOMPARE(w.SynEdit[0]->Lines(),
+    QCOMPARE(w.Report->StatusPanels[2]->text(), QString::fromUtf8("Ann\u00e9e 7 \u2013 effort"));
+    QCOMPARE(w.Sections->TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(),
              (QStringList{QString::fromUtf8("# travaille tr\u00e8s bien. \U0001F600"),
                           "~ homework is always on time."}));
 }
@@ -183,7 +187,7 @@ void TestFailures::oversizedBankRefusedNamingIt() {
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains("64 MB") && errors[0].contains(huge.fileName()),
              qPrintable(errors[0]));
-    QCOMPARE(w.TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
+    QCOMPARE(w.Sections->TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
 }
 
 void TestFailures::bankOfRandomBytesLoads() {
@@ -204,9 +208,9 @@ void TestFailures::bankOfRandomBytesLoads() {
         f.prompts.Push(bank);
         f.Form().MenuItem6->trigger();
         TForm1& w = f.Form();
-        QVERIFY(w.TabControl1->Count() <= 15);
-        for (int k = 0; k < kSectionViews; ++k)
-            QCOMPARE(w.SavedSections[k], w.SynEdit[k]->Text());
+        QVERIFY(w.Sections->TabControl1->Count() <= 15);
+        for (int k = 0; k < kMaxSections; ++k)
+            QCOMPARE(w.Sections->SavedSections[k], w.Sections->SynEdit[k]->Text());
     }
     QVERIFY(f.prompts.Texts("error").isEmpty());
 }
@@ -221,14 +225,14 @@ void TestFailures::bankWithNulBytesAndBrokenUtf8() {
     bytes += "\"\n";
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.WriteFile("nul.txt", bytes)));
     TForm1& w = f.Start();
-    QCOMPARE(w.TabControl1->Captions(), QStringList{QString::fromLatin1("T\0itle", 6)});
+    QCOMPARE(w.Sections->TabControl1->Captions(), QStringList{QString::fromLatin1("T\0itle", 6)});
     // Not UTF-8, so shown as Windows-1252: every byte becomes one character.
-    QCOMPARE(w.SynEdit[0]->LineCount(), 1000);
-    QCOMPARE(w.SynEdit[0]->Lines().first(), QString::fromUtf8("\u00ff\u00fe\u20acabc\u00c3("));
-    w.Edit1->setText("Sam");
-    w.SetGender(Gender::Male);
-    w.ChooseComment(0);
-    QCOMPARE(w.Memo1->toPlainText(), QString::fromUtf8("\u00ff\u00fe\u20acabc\u00c3("));
+    QCOMPARE(w.Sections->SynEdit[0]->LineCount(), 1000);
+    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString::fromUtf8("\u00ff\u00fe\u20acabc\u00c3("));
+    w.Student->Edit1->setText("Sam");
+    w.Student->SetGender(Gender::Male);
+    w.Sections->ChooseComment(0);
+    QCOMPARE(w.Report->Memo1->toPlainText(), QString::fromUtf8("\u00ff\u00fe\u20acabc\u00c3("));
 }
 
 void TestFailures::bankOfOneHugeLine() {
@@ -241,13 +245,13 @@ void TestFailures::bankOfOneHugeLine() {
     f.WriteFile("qbk.cfg",
                 AppFixture::SettingsNaming(f.WriteFile("long.txt", "Title\n" + line + "\n\"\n")));
     TForm1& w = f.Start();
-    SectionView* view = w.SynEdit[0];
+    SectionView* view = w.Sections->SynEdit[0];
     QCOMPARE(view->LineCount(), 1);
     // Shown cut short, but the whole line is what the view gives back and saves.
     QCOMPARE(view->document()->firstBlock().text().size(), SectionView::kLongestShownLine + 1);
     QCOMPARE(view->CaretLineText().size(), line.size());
     QVERIFY(view->CaretLineText().endsWith("end."));
-    QCOMPARE(w.SavedSections[0].size(), line.size() + 2);
+    QCOMPARE(w.Sections->SavedSections[0].size(), line.size() + 2);
     QVERIFY(f.prompts.ShownList().isEmpty());
 }
 
@@ -262,13 +266,13 @@ void TestFailures::largeBankLoadsEverySection() {
     }
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.WriteFile("big.txt", bank)));
     TForm1& w = f.Start();
-    QCOMPARE(w.TabControl1->Count(), 15);
+    QCOMPARE(w.Sections->TabControl1->Count(), 15);
     QCOMPARE(f.prompts.Texts("warning").size(), 1);
-    for (int k = 0; k < kSectionViews; ++k)
-        QCOMPARE(w.SynEdit[k]->LineCount(), 20000);
-    QCOMPARE(w.SynEdit[14]->Lines().last(),
+    for (int k = 0; k < kMaxSections; ++k)
+        QCOMPARE(w.Sections->SynEdit[k]->LineCount(), 20000);
+    QCOMPARE(w.Sections->SynEdit[14]->Lines().last(),
              QString("# comment 19999 of this section, a line of text."));
 }
 
-QTEST_MAIN(TestFailures)
+QUILLON_GUI_TEST_MAIN(TestFailures)
 #include "test_failures.moc"

@@ -1,4 +1,9 @@
 // The main window: start-up, banks in tabs, the section tabs and composing a report.
+#include "bank/section_area.h"
+#include "compose/student_panel.h"
+#include "compose/report_panel.h"
+#include "classlist/class_list_panel.h"
+#include "support/gui_test_main.h"
 #include "support/app_fixture.h"
 
 #include "bank/bank_text.h"
@@ -65,15 +70,15 @@ double Contrast(const QColor& a, const QColor& b) {
 
 QList<int> VisibleViews(TForm1& w) {
     QList<int> out;
-    for (int k = 0; k < kSectionViews; ++k)
-        if (w.SynEdit[k]->isVisibleTo(&w))
+    for (int k = 0; k < kMaxSections; ++k)
+        if (w.Sections->SynEdit[k]->isVisibleTo(&w))
             out << k + 1;
     return out;
 }
 
 void SetStudent(TForm1& w, const QString& name, Gender g) {
-    w.Edit1->setText(name);
-    w.SetGender(g);
+    w.Student->Edit1->setText(name);
+    w.Student->SetGender(g);
 }
 
 QStringList FileLines(const QString& path) {
@@ -130,27 +135,27 @@ void TestMainWindow::firstStartWithoutSettingsFile() {
     AppFixture f;
     TForm1& w = f.Start();
     QCOMPARE(w.windowTitle(), QString("Quillon"));
-    QCOMPARE(w.SynEdit[0]->Lines().size(), 5);
-    QCOMPARE(w.SynEdit[0]->Lines().first(), QString("To Start :"));
-    QVERIFY(w.SynEdit[0]->Lines().last().startsWith("Any Questions please email "));
-    QCOMPARE(w.Label7->text(), QString("~ = his / her"));
-    QCOMPARE(w.Label8->text(), QString("^ = he / she"));
-    QCOMPARE(w.Label9->text(), QString("* = him / her"));
-    QCOMPARE(w.Label6->text(), QString("# = Student Name"));
-    QCOMPARE(w.StatusPanels[0]->text(), QString("Characters = "));
-    QCOMPARE(w.StatusPanels[1]->text(), QString("Words = "));
+    QCOMPARE(w.Sections->SynEdit[0]->Lines().size(), 5);
+    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    QVERIFY(w.Sections->SynEdit[0]->Lines().last().startsWith("Any Questions please email "));
+    QCOMPARE(w.Student->Label7->text(), QString("~ = his / her"));
+    QCOMPARE(w.Student->Label8->text(), QString("^ = he / she"));
+    QCOMPARE(w.Student->Label9->text(), QString("* = him / her"));
+    QCOMPARE(w.Student->Label6->text(), QString("# = Student Name"));
+    QCOMPARE(w.Report->StatusPanels[0]->text(), QString("Characters = "));
+    QCOMPARE(w.Report->StatusPanels[1]->text(), QString("Words = "));
     QVERIFY(f.prompts.ShownList().isEmpty());
-    QCOMPARE(w.TabControl1->Count(), 1);
-    QCOMPARE(w.TabIndex(), 0);
+    QCOMPARE(w.Sections->TabControl1->Count(), 1);
+    QCOMPARE(w.Sections->TabIndex(), 0);
     QCOMPARE(VisibleViews(w), QList<int>{1});
-    QVERIFY(w.Panel4->isHidden());
+    QVERIFY(w.ClassList->isHidden());
     const QStringList lines = FileLines(f.SettingsPath());
     QCOMPARE(lines.size(), 25);
     QCOMPARE(lines[10], QString(" "));
     QCOMPARE(lines[13], QString("---"));
     QCOMPARE(lines[15], QString("10"));
-    QCOMPARE(w.Memo1->font().family(), QString("arial"));
-    QCOMPARE(w.Memo1->font().pointSize(), 10);
+    QCOMPARE(w.Report->Memo1->font().family(), QString("arial"));
+    QCOMPARE(w.Report->Memo1->font().pointSize(), 10);
 }
 
 void TestMainWindow::storedBankIsReloaded() {
@@ -159,16 +164,16 @@ void TestMainWindow::storedBankIsReloaded() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
     TForm1& w = f.Start();
     QVERIFY(f.prompts.ShownList().isEmpty());
-    QCOMPARE(w.TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
-    QCOMPARE(w.SynEdit[0]->Lines(),
+    QCOMPARE(w.Sections->TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(),
              (QStringList{"# tries hard in every lesson.", "~ homework is always on time."}));
-    QCOMPARE(w.SynEdit[1]->Lines(), QStringList{"# is polite and helpful."});
-    for (int k = 2; k < kSectionViews; ++k)
-        QVERIFY(w.SynEdit[k]->Lines().isEmpty());
-    QCOMPARE(w.StatusPanels[2]->text(), QString("Year 7 effort and behaviour"));
-    QCOMPARE(w.SavedSections[0],
+    QCOMPARE(w.Sections->SynEdit[1]->Lines(), QStringList{"# is polite and helpful."});
+    for (int k = 2; k < kMaxSections; ++k)
+        QVERIFY(w.Sections->SynEdit[k]->Lines().isEmpty());
+    QCOMPARE(w.Report->StatusPanels[2]->text(), QString("Year 7 effort and behaviour"));
+    QCOMPARE(w.Sections->SavedSections[0],
              QString("# tries hard in every lesson.\r\n~ homework is always on time.\r\n"));
-    QCOMPARE(w.SavedSections[2], QString());
+    QCOMPARE(w.Sections->SavedSections[2], QString());
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), bank);
     QCOMPARE(VisibleViews(w), QList<int>{1});
 }
@@ -182,8 +187,8 @@ void TestMainWindow::storedBankOverFifteenSectionsWarnsLast() {
     QCOMPARE(f.prompts.ShownList().last().kind, QString("warning"));
     QVERIFY(f.prompts.ShownList().last().text.startsWith(
         "The maximum sections allowed in your comment file is 15."));
-    QCOMPARE(w.TabControl1->Count(), 15);
-    QCOMPARE(w.SynEdit[14]->Lines(), QStringList{"# comment 15."});
+    QCOMPARE(w.Sections->TabControl1->Count(), 15);
+    QCOMPARE(w.Sections->SynEdit[14]->Lines(), QStringList{"# comment 15."});
 }
 
 void TestMainWindow::missingStoredBankIsReportedAndForgotten() {
@@ -192,7 +197,7 @@ void TestMainWindow::missingStoredBankIsReportedAndForgotten() {
     TForm1& w = f.Start();
     QCOMPARE(f.prompts.Texts("message"),
              QStringList{"The previous comment bank used, cannot be found and loaded."});
-    QCOMPARE(w.SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
     w.close();
     QCOMPARE(FileLines(f.SettingsPath())[13], QString("---"));
 }
@@ -204,10 +209,10 @@ void TestMainWindow::emptySettingsFileKeepsColoursAndAsksForBank() {
     QCOMPARE(f.prompts.Texts("message"),
              QStringList{"The previous comment bank used, cannot be found and loaded."});
     QCOMPARE(w.Values().colours, ColourSet{});
-    QCOMPARE(w.Label7->text(), QString("~ =  / "));
+    QCOMPARE(w.Student->Label7->text(), QString("~ =  / "));
     QVERIFY(w.Values().options.extraSpace.empty());
     QVERIFY(!w.Values().options.jumpForward);
-    QCOMPARE(w.Memo1->palette().color(QPalette::Base), QColor(187, 255, 255));
+    QCOMPARE(w.Report->Memo1->palette().color(QPalette::Base), QColor(187, 255, 255));
 }
 
 void TestMainWindow::badNumberLineShowsErrorAndWindowOpens() {
@@ -222,7 +227,7 @@ void TestMainWindow::badNumberLineShowsErrorAndWindowOpens() {
     QVERIFY2(errors[0].contains("big"), qPrintable(errors[0]));
     QVERIFY(w.isVisible());
     QCOMPARE(w.Values().shortcuts.words[0], std::string("their")); // read before the bad line
-    QCOMPARE(w.Label7->text(), QString("~ = their / her"));        // start-up went on to the end
+    QCOMPARE(w.Student->Label7->text(), QString("~ = their / her"));        // start-up went on to the end
     QVERIFY(!f.app->EndRequested());
 }
 
@@ -259,7 +264,7 @@ void TestMainWindow::controlsCarryTheirNamesAndCaptions() {
     }
     QVERIFY(w.findChild<QPlainTextEdit*>("Memo1"));
     QVERIFY(w.findChild<QLineEdit*>("Edit1"));
-    QCOMPARE(w.Panel2->width(), 170);
+    QCOMPARE(w.Student->width(), 170);
 }
 
 void TestMainWindow::tabChanges_data() {
@@ -284,8 +289,8 @@ void TestMainWindow::tabChanges() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(5))));
     TForm1& w = f.Start();
     SetStudent(w, name, Gender(gender));
-    w.TabControl1->Bar()->setCurrentIndex(chosen); // as a click on the tab does
-    QCOMPARE(w.TabIndex(), selectedAfter);
+    w.Sections->TabControl1->Bar()->setCurrentIndex(chosen); // as a click on the tab does
+    QCOMPARE(w.Sections->TabIndex(), selectedAfter);
     QCOMPARE(VisibleViews(w), QList<int>{selectedAfter + 1});
     QCOMPARE(f.prompts.Texts("message").size(), messages);
     if (messages)
@@ -297,21 +302,21 @@ void TestMainWindow::reentrantTabChangeShowsMessageOnce() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(4))));
     TForm1& w = f.Start();
     SetStudent(w, "Sam", Gender::Male);
-    w.SetTabIndex(2);
+    w.Sections->SetTabIndex(2);
     QCOMPARE(VisibleViews(w), QList<int>{3});
-    w.Edit1->clear();
+    w.Student->Edit1->clear();
     // From the third tab to the first: the change runs once and shows the message once.
-    w.SetTabIndex(0);
+    w.Sections->SetTabIndex(0);
     QCOMPARE(f.prompts.Texts("message").size(), 1);
     QCOMPARE(VisibleViews(w), QList<int>{1});
     // From the third tab to a later one: the change goes back to the first tab, nested.
     SetStudent(w, "Sam", Gender::Male);
-    w.SetTabIndex(2);
-    w.Edit1->clear();
+    w.Sections->SetTabIndex(2);
+    w.Student->Edit1->clear();
     f.prompts.ClearShown();
-    w.SetTabIndex(3);
+    w.Sections->SetTabIndex(3);
     QCOMPARE(f.prompts.Texts("message"), QStringList{"Name and gender are both required"});
-    QCOMPARE(w.TabIndex(), 0);
+    QCOMPARE(w.Sections->TabIndex(), 0);
     QCOMPARE(VisibleViews(w), QList<int>{1});
 }
 
@@ -321,8 +326,8 @@ void TestMainWindow::settingTabIndexOutOfRangeOrSameIsIgnored() {
     TForm1& w = f.Start();
     // No name: any change that ran would show the message.
     for (int index : {0, 3, 7, -2}) {
-        w.SetTabIndex(index);
-        QCOMPARE(w.TabIndex(), 0);
+        w.Sections->SetTabIndex(index);
+        QCOMPARE(w.Sections->TabIndex(), 0);
     }
     QVERIFY(f.prompts.ShownList().isEmpty());
 }
@@ -344,13 +349,13 @@ void TestMainWindow::composeAcrossTabs() {
     TForm1& w = f.Start();
     w.Values().options.jumpForward = jump;
     SetStudent(w, "Sam", Gender::Male);
-    ClickLine(w.SynEdit[0], 0);
-    const int viewNext = w.TabIndex();
-    ClickLine(w.SynEdit[viewNext], 0);
-    QCOMPARE(w.Memo1->toPlainText(), report);
-    QCOMPARE(w.TabIndex(), tabAfter); // at the last tab a jump does nothing
-    QCOMPARE(w.StatusPanels[0]->text(), QString("Characters = %1").arg(report.size()));
-    QCOMPARE(w.StatusPanels[1]->text(), QString("Words = 6"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    const int viewNext = w.Sections->TabIndex();
+    ClickLine(w.Sections->SynEdit[viewNext], 0);
+    QCOMPARE(w.Report->Memo1->toPlainText(), report);
+    QCOMPARE(w.Sections->TabIndex(), tabAfter); // at the last tab a jump does nothing
+    QCOMPARE(w.Report->StatusPanels[0]->text(), QString("Characters = %1").arg(report.size()));
+    QCOMPARE(w.Report->StatusPanels[1]->text(), QString("Words = 6"));
     QVERIFY(f.prompts.ShownList().isEmpty());
 }
 
@@ -370,11 +375,11 @@ void TestMainWindow::firstViewGuard() {
     AppFixture f;
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(sections))));
     TForm1& w = f.Start();
-    w.Edit1->setText(name);
-    ClickLine(w.SynEdit[0], 0);
-    QVERIFY(w.Memo1->toPlainText().isEmpty());
+    w.Student->Edit1->setText(name);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    QVERIFY(w.Report->Memo1->toPlainText().isEmpty());
     QCOMPARE(f.prompts.Texts("message").size(), messages);
-    QCOMPARE(w.TabIndex(), 0);
+    QCOMPARE(w.Sections->TabIndex(), 0);
     QCOMPARE(VisibleViews(w), QList<int>{1});
 }
 
@@ -384,10 +389,10 @@ void TestMainWindow::clickBelowLastLineTakesLastLine() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
     TForm1& w = f.Start();
     SetStudent(w, "amy", Gender::Female);
-    QTest::mouseClick(w.SynEdit[0]->viewport(), Qt::LeftButton, {},
-                      QPoint(10, w.SynEdit[0]->viewport()->height() - 5));
-    QCOMPARE(w.Memo1->toPlainText(), QString("Her homework is always on time."));
-    QCOMPARE(w.SynEdit[0]->textCursor().selectedText(), QString("~ homework is always on time."));
+    QTest::mouseClick(w.Sections->SynEdit[0]->viewport(), Qt::LeftButton, {},
+                      QPoint(10, w.Sections->SynEdit[0]->viewport()->height() - 5));
+    QCOMPARE(w.Report->Memo1->toPlainText(), QString("Her homework is always on time."));
+    QCOMPARE(w.Sections->SynEdit[0]->textCursor().selectedText(), QString("~ homework is always on time."));
 }
 
 void TestMainWindow::appendedCommentCanBeUndone() {
@@ -397,32 +402,32 @@ void TestMainWindow::appendedCommentCanBeUndone() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(3))));
     TForm1& w = f.Start();
     SetStudent(w, "Sam", Gender::Male);
-    w.Memo1->setFocus();
-    QTest::keyClicks(w.Memo1, "Typed.");
-    ClickLine(w.SynEdit[0], 0);
-    w.SetTabIndex(1);
-    ClickLine(w.SynEdit[1], 0);
-    w.Memo1->setFocus();
-    QTest::keyClicks(w.Memo1, " Extra.");
-    w.SetTabIndex(2);
-    ClickLine(w.SynEdit[2], 0);
+    w.Report->Memo1->setFocus();
+    QTest::keyClicks(w.Report->Memo1, "Typed.");
+    ClickLine(w.Sections->SynEdit[0], 0);
+    w.Sections->SetTabIndex(1);
+    ClickLine(w.Sections->SynEdit[1], 0);
+    w.Report->Memo1->setFocus();
+    QTest::keyClicks(w.Report->Memo1, " Extra.");
+    w.Sections->SetTabIndex(2);
+    ClickLine(w.Sections->SynEdit[2], 0);
     const QString full("Typed. Sam comment 1. Sam comment 2. Extra. Sam comment 3.");
-    QCOMPARE(w.Memo1->toPlainText(), full);
+    QCOMPARE(w.Report->Memo1->toPlainText(), full);
 
     const QStringList afterUndos = {"Typed. Sam comment 1. Sam comment 2. Extra.",
                                     "Typed. Sam comment 1. Sam comment 2.", "Typed. Sam comment 1.",
                                     "Typed.", ""};
     for (const QString& expected : afterUndos) {
-        QTest::keyClick(w.Memo1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.Memo1->toPlainText(), expected);
+        QTest::keyClick(w.Report->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.Report->Memo1->toPlainText(), expected);
     }
     // Redo brings every step back in order.
     for (int k = afterUndos.size() - 2; k >= 0; --k) {
-        w.Memo1->redo();
-        QCOMPARE(w.Memo1->toPlainText(), afterUndos[k]);
+        w.Report->Memo1->redo();
+        QCOMPARE(w.Report->Memo1->toPlainText(), afterUndos[k]);
     }
-    w.Memo1->redo();
-    QCOMPARE(w.Memo1->toPlainText(), full);
+    w.Report->Memo1->redo();
+    QCOMPARE(w.Report->Memo1->toPlainText(), full);
 }
 
 void TestMainWindow::secondBankReplacesEveryTabAndView() {
@@ -430,19 +435,19 @@ void TestMainWindow::secondBankReplacesEveryTabAndView() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(6))));
     TForm1& w = f.Start();
     SetStudent(w, "Sam", Gender::Male);
-    w.SetTabIndex(4);
+    w.Sections->SetTabIndex(4);
     const QString second = BankPath(f, "Only\r\none line\r\n\"\r\n", "second.txt");
     f.prompts.Push(second);
     w.MenuItem6->trigger();
-    QCOMPARE(w.TabControl1->Captions(), QStringList{"Only"});
-    QCOMPARE(w.SynEdit[0]->Lines(), QStringList{"one line"});
-    for (int k = 1; k < kSectionViews; ++k) {
-        QVERIFY(w.SynEdit[k]->Lines().isEmpty());
-        QVERIFY(w.SavedSections[k].isEmpty());
+    QCOMPARE(w.Sections->TabControl1->Captions(), QStringList{"Only"});
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(), QStringList{"one line"});
+    for (int k = 1; k < kMaxSections; ++k) {
+        QVERIFY(w.Sections->SynEdit[k]->Lines().isEmpty());
+        QVERIFY(w.Sections->SavedSections[k].isEmpty());
     }
-    QCOMPARE(w.TabIndex(), 0);
+    QCOMPARE(w.Sections->TabIndex(), 0);
     QCOMPARE(VisibleViews(w), QList<int>{1});
-    QCOMPARE(w.StatusPanels[2]->text(),
+    QCOMPARE(w.Report->StatusPanels[2]->text(),
              QString("Get more comments from https://quillon.example.org/"));
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), second);
     QCOMPARE(f.prompts.Texts("message").size(), 0);
@@ -453,11 +458,11 @@ void TestMainWindow::emptyTitleKeepsItsOwnTab() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(
                                BankPath(f, "A\r\na1\r\n\"\r\n\r\nb1\r\n\"\r\nC\r\nc1\r\n\"\r\n")));
     TForm1& w = f.Start();
-    QCOMPARE(w.TabControl1->Captions(), (QStringList{"A", "", "C"}));
+    QCOMPARE(w.Sections->TabControl1->Captions(), (QStringList{"A", "", "C"}));
     SetStudent(w, "Sam", Gender::Male);
-    w.SetTabIndex(2);
+    w.Sections->SetTabIndex(2);
     QCOMPARE(VisibleViews(w), QList<int>{3});
-    QCOMPARE(w.SynEdit[2]->Lines(), QStringList{"c1"});
+    QCOMPARE(w.Sections->SynEdit[2]->Lines(), QStringList{"c1"});
 }
 
 void TestMainWindow::openDialogCancelledChangesNothing() {
@@ -469,7 +474,7 @@ void TestMainWindow::openDialogCancelledChangesNothing() {
     w.MenuItem6->trigger();
     QCOMPARE(f.prompts.lastFilter, QString("Comment Bank and Text files only (*.txt *.qbk *.qba)"));
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), bank);
-    QCOMPARE(w.TabControl1->Count(), 2);
+    QCOMPARE(w.Sections->TabControl1->Count(), 2);
 }
 
 void TestMainWindow::fKeysWorkWhereverTheFocusIs() {
@@ -477,15 +482,15 @@ void TestMainWindow::fKeysWorkWhereverTheFocusIs() {
     TForm1& w = f.Start();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    for (QWidget* focus : QList<QWidget*>{w.Memo1, w.Edit1, w.SynEdit[0]}) {
+    for (QWidget* focus : QList<QWidget*>{w.Report->Memo1, w.Student->Edit1, w.Sections->SynEdit[0]}) {
         focus->setFocus();
         f.prompts.Push(QString());
         QTest::keyClick(focus, Qt::Key_F3);
         QCOMPARE(f.prompts.Texts("open").size() > 0, true);
         f.prompts.ClearShown();
     }
-    QTest::keyClick(w.Memo1, Qt::Key_F6);
-    QVERIFY(w.Panel4->isVisible());
+    QTest::keyClick(w.Report->Memo1, Qt::Key_F6);
+    QVERIFY(w.ClassList->isVisible());
 }
 
 void TestMainWindow::exitWritesSettings() {
@@ -509,10 +514,10 @@ void TestMainWindow::bankMarkupAndEncodingShownAsText() {
                 AppFixture::SettingsNaming(BankPath(
                     f, "//<b>Bold</b> caf\xe9\r\nT&amp\r\n\xc3\xa9l\xc3\xa8ve\r\n\"\r\n")));
     TForm1& w = f.Start();
-    QCOMPARE(w.StatusPanels[2]->textFormat(), Qt::PlainText);
-    QCOMPARE(w.StatusPanels[2]->text(), QString::fromUtf8("<b>Bold</b> caf\u00e9"));
-    QCOMPARE(w.TabControl1->Captions(), QStringList{"T&amp"});
-    QCOMPARE(w.SynEdit[0]->Lines(), QStringList{QString::fromUtf8("\u00e9l\u00e8ve")});
+    QCOMPARE(w.Report->StatusPanels[2]->textFormat(), Qt::PlainText);
+    QCOMPARE(w.Report->StatusPanels[2]->text(), QString::fromUtf8("<b>Bold</b> caf\u00e9"));
+    QCOMPARE(w.Sections->TabControl1->Captions(), QStringList{"T&amp"});
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(), QStringList{QString::fromUtf8("\u00e9l\u00e8ve")});
 }
 
 void TestMainWindow::textBreakCharactersKeepCommentWhole_data() {
@@ -534,19 +539,19 @@ void TestMainWindow::textBreakCharactersKeepCommentWhole() {
     const QByteArray bank = "T\r\n" + odd.toUtf8() + "\r\n# last.\r\n\"\r\n";
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, bank)));
     TForm1& w = f.Start();
-    QCOMPARE(w.SynEdit[0]->Lines(), (QStringList{odd, "# last."}));
-    QCOMPARE(w.SynEdit[0]->document()->blockCount(), 2);
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(), (QStringList{odd, "# last."}));
+    QCOMPARE(w.Sections->SynEdit[0]->document()->blockCount(), 2);
     SetStudent(w, "Sam", Gender::Male);
-    ClickLine(w.SynEdit[0], 0);
-    QCOMPARE(w.Memo1->toPlainText(), "Sam one" + inReport + "two.");
-    ClickLine(w.SynEdit[0], 1);
-    QCOMPARE(w.Memo1->toPlainText(), "Sam one" + inReport + "two. Sam last.");
-    QCOMPARE(w.Memo1->document()->blockCount(), 1);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    QCOMPARE(w.Report->Memo1->toPlainText(), "Sam one" + inReport + "two.");
+    ClickLine(w.Sections->SynEdit[0], 1);
+    QCOMPARE(w.Report->Memo1->toPlainText(), "Sam one" + inReport + "two. Sam last.");
+    QCOMPARE(w.Report->Memo1->document()->blockCount(), 1);
     // Clear puts back the lines as loaded, the last one included.
     f.prompts.Push(true);
-    w.BitBtn1Click();
-    QCOMPARE(w.SynEdit[0]->Lines(), (QStringList{odd, "# last."}));
-    QCOMPARE(w.SavedSections[0], odd + "\r\n# last.\r\n");
+    w.Report->BitBtn1Click();
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(), (QStringList{odd, "# last."}));
+    QCOMPARE(w.Sections->SavedSections[0], odd + "\r\n# last.\r\n");
 }
 
 void TestMainWindow::unreadableBankShowsErrorAndKeepsTabs() {
@@ -559,8 +564,8 @@ void TestMainWindow::unreadableBankShowsErrorAndKeepsTabs() {
     w.MenuItem6->trigger();
     QCOMPARE(f.prompts.Texts("error").size(), 1);
     QVERIFY(f.prompts.Texts("error").first().contains("Not a regular file"));
-    QCOMPARE(w.TabControl1->Count(), 3);
-    for (SectionView* view : w.SynEdit)
+    QCOMPARE(w.Sections->TabControl1->Count(), 3);
+    for (SectionView* view : w.Sections->SynEdit)
         QVERIFY(view->Lines().isEmpty());
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), f.Path("folder.txt"));
 }
@@ -584,15 +589,15 @@ void TestMainWindow::quickSecondClick() {
     TForm1& w = f.Start();
     w.Values().options.jumpForward = jump;
     SetStudent(w, "Sam", Gender::Male);
-    SectionView* first = w.SynEdit[0];
+    SectionView* first = w.Sections->SynEdit[0];
     QTest::mousePress(first->viewport(), Qt::LeftButton, {}, LinePoint(first, 0));
     QTest::mouseRelease(first->viewport(), Qt::LeftButton, {}, LinePoint(first, 0));
     // A second press soon after comes as a double click, to the view now under the pointer.
-    SectionView* second = w.SynEdit[w.TabIndex()];
+    SectionView* second = w.Sections->SynEdit[w.Sections->TabIndex()];
     const QPoint p = LinePoint(second, secondLine);
     QTest::mouseDClick(second->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseRelease(second->viewport(), Qt::LeftButton, {}, p);
-    QCOMPARE(w.Memo1->toPlainText(), report);
+    QCOMPARE(w.Report->Memo1->toPlainText(), report);
     QCOMPARE(second->CaretLine(), secondLine);
 }
 
@@ -617,7 +622,7 @@ void TestMainWindow::releaseAwayFromView() {
                 AppFixture::SettingsNaming(BankPath(f, "A\r\n# one.\r\n# two.\r\n\"\r\n")));
     TForm1& w = f.Start();
     SetStudent(w, "Sam", Gender::Male);
-    SectionView* view = w.SynEdit[0];
+    SectionView* view = w.Sections->SynEdit[0];
     QWidget* area = view->viewport();
     const QPoint press = LinePoint(view, 0);
     QPoint release = LinePoint(view, 1);
@@ -630,11 +635,11 @@ void TestMainWindow::releaseAwayFromView() {
     QTest::mousePress(area, Qt::LeftButton, {}, press);
     QTest::mouseMove(area, release);
     QTest::mouseRelease(area, Qt::LeftButton, {}, release);
-    QCOMPARE(w.Memo1->toPlainText(), report);
+    QCOMPARE(w.Report->Memo1->toPlainText(), report);
     QCOMPARE(view->CaretLine(), 0);
     // The next click is a click again.
     ClickLine(view, 1);
-    QCOMPARE(w.Memo1->toPlainText(), report.isEmpty() ? "Sam two." : report + " Sam two.");
+    QCOMPARE(w.Report->Memo1->toPlainText(), report.isEmpty() ? "Sam two." : report + " Sam two.");
 }
 
 void TestMainWindow::folderAtStoredPathCountsAsMissing() {
@@ -646,7 +651,7 @@ void TestMainWindow::folderAtStoredPathCountsAsMissing() {
     QCOMPARE(f.prompts.Texts("message"),
              QStringList{"The previous comment bank used, cannot be found and loaded."});
     QVERIFY(w.Values().lastBankPath.empty());
-    QCOMPARE(w.SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
     w.close();
     QCOMPARE(FileLines(f.SettingsPath())[13], QString("---"));
 }
@@ -660,11 +665,11 @@ void TestMainWindow::longTitleAndHeaderShownCutShort() {
                     f, "//" + header + "\r\n" + title + "\r\n# one.\r\n\"\r\nB\r\nx\r\n\"\r\n")));
     TForm1& w = f.Start();
     const QString ellipsis(QChar(0x2026));
-    QCOMPARE(w.TabControl1->Captions(), (QStringList{QString::fromLatin1(title), "B"}));
-    QCOMPARE(w.TabControl1->Bar()->tabText(0), QString::fromLatin1(title.left(1000)) + ellipsis);
-    QCOMPARE(w.TabControl1->Bar()->tabText(1), QString("B"));
-    QCOMPARE(w.BankInformation, QString::fromLatin1(header));
-    QCOMPARE(w.StatusPanels[2]->text(), QString::fromLatin1(header.left(1000)) + ellipsis);
+    QCOMPARE(w.Sections->TabControl1->Captions(), (QStringList{QString::fromLatin1(title), "B"}));
+    QCOMPARE(w.Sections->TabControl1->Bar()->tabText(0), QString::fromLatin1(title.left(1000)) + ellipsis);
+    QCOMPARE(w.Sections->TabControl1->Bar()->tabText(1), QString("B"));
+    QCOMPARE(w.Report->BankInformation, QString::fromLatin1(header));
+    QCOMPARE(w.Report->StatusPanels[2]->text(), QString::fromLatin1(header.left(1000)) + ellipsis);
     // However long the header, the window can still be narrower than a screen.
     QVERIFY2(w.minimumSizeHint().width() < 1500,
              qPrintable(QString::number(w.minimumSizeHint().width())));
@@ -693,12 +698,12 @@ void TestMainWindow::cutShort() {
 void TestMainWindow::saveAsCaptionReadable() {
     AppFixture f;
     TForm1& w = f.Start();
-    const QColor frame = w.Panel5->palette().color(QPalette::Window);
+    const QColor frame = w.Report->Panel5->palette().color(QPalette::Window);
     QCOMPARE(frame, QColor(255, 128, 0));
-    const QColor caption = w.CheckBox1->palette().color(QPalette::WindowText);
+    const QColor caption = w.Report->CheckBox1->palette().color(QPalette::WindowText);
     const double ratio = Contrast(caption, frame);
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
-QTEST_MAIN(TestMainWindow)
+QUILLON_GUI_TEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"

@@ -1,5 +1,6 @@
 // The report box counts kept up to date paragraph by paragraph must always equal counting the
 // whole plain text, whatever edit, undo or replacement the box goes through.
+#include "support/gui_test_main.h"
 #include "compose/report.h"
 #include "compose/report_counts.h"
 
@@ -152,5 +153,5 @@ void TestReportCounts::randomEdits() {
     }
 }
 
-QTEST_MAIN(TestReportCounts)
+QUILLON_GUI_TEST_MAIN(TestReportCounts)
 #include "test_report_counts.moc"

@@ -1,5 +1,6 @@
 // A section view reads back the same lines whether it is hidden or shown when they are set, and
 // a hidden view shows them, from the first line, once it is shown.
+#include "support/gui_test_main.h"
 #include "bank/section_view.h"
 
 #include <QTest>
@@ -72,5 +73,5 @@ void TestSectionView::newLinesWhileHiddenStartAtTheFirstLine() {
     QCOMPARE(view->toPlainText(), QString("d\ne\nf"));
 }
 
-QTEST_MAIN(TestSectionView)
+QUILLON_GUI_TEST_MAIN(TestSectionView)
 #include "test_section_view.moc"

@@ -1,7 +1,7 @@
 #include "app/quillon_app.h"
 #include "app/session_end.h"
 #include "app/tform1.h"
-#include "app/user_prompts.h"
+#include "widgets/user_prompts.h"
 #include "settings/settings_file.h"
 
 #include <QApplication>

@@ -1,7 +1,8 @@
 #include "app/quillon_app.h"
 
 #include "app/tform1.h"
-#include "app/user_prompts.h"
+#include "compose/student_panel.h"
+#include "widgets/user_prompts.h"
 #include "common/io_error.h"
 #include "info/aboutbox.h"
 #include "info/help.h"
@@ -19,6 +20,7 @@ QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env)
     // The settings dialogs fill their controls from the values the main window has just read.
     Form1 = std::make_unique<TForm1>(*this);
     Form2 = new TForm2(values, Form1.get());
+    Form1->Student->SetShortcutDialog(Form2);
     Aboutbox = new TAboutbox(prompts, Form1.get());
     Form3 = new TForm3(values, prompts, Form1.get());
     help = new Thelp(Form1.get());

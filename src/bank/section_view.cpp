@@ -1,6 +1,6 @@
 #include "bank/section_view.h"
 
-#include "app/text_box.h"
+#include "widgets/text_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

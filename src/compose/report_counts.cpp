@@ -1,5 +1,5 @@
 #include "compose/report_counts.h"
-#include "app/bytes.h"
+#include "widgets/bytes.h"
 
 #include "compose/report.h"
 

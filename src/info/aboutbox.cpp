@@ -1,8 +1,8 @@
 #include "info/aboutbox.h"
 
-#include "app/bitbtn.h"
-#include "app/dialog_look.h"
-#include "app/user_prompts.h"
+#include "widgets/bitbtn.h"
+#include "widgets/dialog_look.h"
+#include "widgets/user_prompts.h"
 #include "info/web_addresses.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "info/help.h"
 
-#include "app/dialog_look.h"
+#include "widgets/dialog_look.h"
 #include "info/web_addresses.h"
 
 #include <QIcon>

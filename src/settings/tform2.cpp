@@ -1,9 +1,9 @@
 #include "settings/tform2.h"
 
-#include "app/bitbtn.h"
-#include "app/dialog_look.h"
+#include "widgets/bitbtn.h"
+#include "widgets/dialog_look.h"
 #include "bank/bank_text.h"
-#include "app/single_line.h"
+#include "widgets/single_line.h"
 #include "settings/change_lang.h"
 
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "settings/tform3.h"
 
-#include "app/bitbtn.h"
-#include "app/dialog_look.h"
-#include "app/user_prompts.h"
+#include "widgets/bitbtn.h"
+#include "widgets/dialog_look.h"
+#include "widgets/user_prompts.h"
 #include "settings/change_lang.h"
 
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "settings/tform4.h"
 
-#include "app/bitbtn.h"
-#include "app/colour.h"
-#include "app/dialog_look.h"
-#include "app/user_prompts.h"
+#include "widgets/bitbtn.h"
+#include "widgets/colour.h"
+#include "widgets/dialog_look.h"
+#include "widgets/user_prompts.h"
 #include "settings/change_lang.h"
 
 #include <QIcon>

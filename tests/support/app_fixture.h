@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/quillon_app.h"
-#include "app/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "app/tform1.h"
 #include "files.h"
 

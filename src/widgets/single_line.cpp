@@ -1,4 +1,4 @@
-#include "app/single_line.h"
+#include "widgets/single_line.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "app/bitbtn.h"
+#include "widgets/bitbtn.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 // A UserPrompts that answers from a queue and records every text shown; for tests.
 #pragma once
 
-#include "app/user_prompts.h"
+#include "widgets/user_prompts.h"
 
 #include <QList>
 #include <QStringList>

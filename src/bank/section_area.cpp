@@ -1,0 +1,202 @@
+#include "bank/section_area.h"
+
+#include "bank/bank_text.h"
+#include "bank/section_view.h"
+#include "bank/tab_control.h"
+#include "common/file_io.h"
+#include "common/io_error.h"
+#include "info/web_addresses.h"
+#include "settings/change_lang.h"
+#include "widgets/colour.h"
+#include "widgets/current_student.h"
+#include "widgets/user_prompts.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace quillon {
+
+SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStudent& student,
+                         Guard guard, QWidget* parent)
+    : QFrame(parent), values_(values), prompts_(prompts), student_(student) {
+    setObjectName(QStringLiteral("Panel1"));
+    setMinimumWidth(50);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    TabControl1 = new TabControl(this);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    l->addWidget(TabControl1);
+
+    page_ = new QVBoxLayout(TabControl1->PageArea());
+    page_->setContentsMargins(0, 0, 0, 0);
+    page_->setSpacing(0);
+    // All fifteen views share one cell; only the selected tab's view is visible.
+    auto* stack = new QGridLayout();
+    stack->setContentsMargins(0, 0, 0, 0);
+    for (int k = 0; k < kMaxSections; ++k) {
+        auto* view = new SectionView(k != 0, TabControl1->PageArea());
+        view->setObjectName(QStringLiteral("SynEdit%1").arg(k + 1));
+        SynEdit[k] = view;
+        stack->addWidget(view, 0, 0);
+        if (k != 0)
+            view->hide();
+        connect(view, &SectionView::Clicked, this,
+                [this, guard, k] { guard([this, k] { ChooseComment(k); }); });
+    }
+    page_->addLayout(stack, 1);
+    connect(TabControl1, &TabControl::Changed, this,
+            [this, guard] { guard([this] { TabControl1Change(); }); });
+}
+
+QString SectionArea::StartText() {
+    return QStringLiteral("To Start :\r\n"
+                          "Click on File and open the required Comment Statement Bank\r\n"
+                          "that you have downloaded from our website.\r\n"
+                          "Then Add name and gender of students.\r\n"
+                          "Any Questions please email ") +
+           ContactEmailAddress();
+}
+
+void SectionArea::PlaceBelowViews(QWidget* widget) {
+    widget->setParent(TabControl1->PageArea());
+    page_->addWidget(widget);
+}
+
+void SectionArea::ShowStartText() {
+    SynEdit[0]->SetText(StartText());
+    for (int k = 1; k < kMaxSections; ++k)
+        SynEdit[k]->SetLines({});
+}
+
+void SectionArea::MenuItem6Click() {
+    const std::optional<QString> path = prompts_.OpenFile(
+        this, QString(), tr("Comment Bank and Text files only (*.txt *.qbk *.qba)"));
+    if (!path)
+        return;
+    values_.lastBankPath = path->toStdString();
+    LoadCommentBank();
+}
+
+void SectionArea::ReloadLastBank(const std::string& storedPath) {
+    // A folder at the path is no bank file: it counts as missing.
+    std::error_code ec;
+    if (!storedPath.empty() && FileExists(storedPath) &&
+        !std::filesystem::is_directory(std::filesystem::u8path(storedPath), ec)) {
+        values_.lastBankPath = storedPath;
+        LoadCommentBank();
+    } else if (storedPath != kNoBankPath) {
+        prompts_.Message(this, tr("The previous comment bank used, cannot be found and loaded."));
+    }
+}
+
+void SectionArea::LoadCommentBank() {
+    for (SectionView* view : SynEdit)
+        view->SetLines({});
+    const std::string path = values_.lastBankPath;
+    try {
+        ShowCommentBank(ReadCommentBankBytes(path));
+    } catch (const std::bad_alloc&) {
+        // Said of the file, not of the program, so the user knows which file is too much.
+        throw IoError::FromErrno(ENOMEM, path);
+    }
+}
+
+void SectionArea::ShowCommentBank(const std::string& bytes) {
+    const CommentBankView bank = ParseCommentBankView(bytes);
+
+    emit bankInformationChanged(bank.header ? DecodeBankText(*bank.header)
+                                            : tr("Get more comments from ") + HomePageAddress());
+
+    // Every section has its own tab, so tab n always shows section n + 1; only the empty
+    // section that a closing separator line opens at the end gets none.
+    std::size_t shown = bank.sections.size();
+    const auto& last = bank.sections.back();
+    if (last.title.empty() && last.comments.empty())
+        --shown;
+    QStringList captions;
+    for (std::size_t k = 0; k < shown; ++k)
+        captions << DecodeBankText(bank.sections[k].title);
+    TabControl1->SetCaptions(captions);
+
+    for (std::size_t k = 0; k < bank.sections.size(); ++k) {
+        // The comments are pieces of the file's bytes, so the bank is held once in the views.
+        const std::vector<std::string_view>& comments = bank.sections[k].comments;
+        const int count = static_cast<int>(comments.size());
+        QString joined;
+        for (std::size_t i = 0; i < comments.size(); ++i) {
+            if (i > 0)
+                joined += QLatin1Char('\n');
+            joined += DecodeBankText(comments[i]);
+        }
+        SynEdit[k]->SetJoinedLines(joined, count);
+    }
+
+    if (bank.overflow)
+        prompts_.Warning(this, tr("The maximum sections allowed in your comment file is 15. Your "
+                                  "file has more and the extra sections will not be shown."));
+
+    for (int k = 0; k < kMaxSections; ++k)
+        SavedSections[k] = SynEdit[k]->Text();
+    for (int k = 1; k < kMaxSections; ++k)
+        SynEdit[k]->hide();
+    SynEdit[0]->show();
+}
+
+int SectionArea::TabIndex() const {
+    return TabControl1->TabIndex();
+}
+
+void SectionArea::SetTabIndex(int index) {
+    TabControl1->SetTabIndex(index);
+}
+
+void SectionArea::TabControl1Change() {
+    if (!student_.Complete()) {
+        if (TabIndex() <= 0)
+            prompts_.Message(this, tr("Name and gender are both required"));
+        else
+            SetTabIndex(0); // runs this handler again for the first tab, message included
+    }
+    for (SectionView* view : SynEdit)
+        view->hide();
+    const int index = TabIndex();
+    if (index >= 0 && index < kMaxSections)
+        SynEdit[index]->show();
+}
+
+void SectionArea::ChooseComment(int view) {
+    if (view == 0 && !student_.Complete()) {
+        SetTabIndex(TabIndex() + 1);
+        return;
+    }
+    emit commentChosen(SynEdit[view]->CaretLineText());
+    if (values_.options.jumpForward)
+        SetTabIndex(TabIndex() + 1);
+}
+
+void SectionArea::RestoreSavedSections() {
+    for (int k = 0; k < kMaxSections; ++k)
+        SynEdit[k]->SetText(SavedSections[k]);
+}
+
+void SectionArea::ResetToStart() {
+    // A tab change like the user's: with no name or gender it shows its message first.
+    SetTabIndex(1);
+    TabControl1->RemoveAllTabs();
+    SynEdit[0]->SetText(StartText());
+    for (int k = 1; k < kMaxSections; ++k)
+        SynEdit[k]->hide();
+    SynEdit[0]->show();
+}
+
+void SectionArea::SetColours(const ColourSet& colours) {
+    for (SectionView* view : SynEdit)
+        view->SetColours(ToQColor(colours.bankBackground), ToQColor(colours.bankText));
+}
+
+} // namespace quillon

@@ -1,0 +1,72 @@
+// The section area, the left of the window: one tab per section of the comment bank, each
+// showing its comment lines in a view; loading a bank into them, and the views' saved copies
+// that Clear puts back. Choosing a line here hands the comment to the report.
+#pragma once
+
+#include "bank/comment_bank.h"
+#include "common/types.h"
+#include "widgets/guard.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <array>
+#include <string>
+
+class QVBoxLayout;
+
+namespace quillon {
+
+class CurrentStudent;
+class SectionView;
+struct SharedValues;
+class TabControl;
+class UserPrompts;
+
+class SectionArea : public QFrame {
+    Q_OBJECT
+  public:
+    SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStudent& student, Guard guard,
+                QWidget* parent);
+
+    // The instructions shown in the first section view until a bank is loaded.
+    static QString StartText();
+
+    // Puts a widget below the views, inside the tabs' page (the report panel stands there).
+    void PlaceBelowViews(QWidget* widget);
+
+    void ShowStartText();
+    void MenuItem6Click(); // Open Comment Bank
+    void ReloadLastBank(const std::string& storedPath);
+    void LoadCommentBank(); // the bank at the shared last bank path
+    void ShowCommentBank(const std::string& bytes);
+
+    void TabControl1Change();
+    void SetTabIndex(int index);
+    int TabIndex() const;
+
+    // A click on a line of the view: the first view's guard, then the comment goes to the
+    // report and, with Jump Forward, the next tab is selected.
+    void ChooseComment(int view);
+
+    void RestoreSavedSections(); // after Clear
+    void ResetToStart();         // Reset All: no tabs, the start text
+    void SetColours(const ColourSet& colours);
+
+    TabControl* TabControl1 = nullptr;                // section tabs and their page area
+    std::array<SectionView*, kMaxSections> SynEdit{}; // SynEdit1 .. SynEdit15
+    std::array<QString, kMaxSections> SavedSections;  // each view's text at the end of a load
+
+  signals:
+    void commentChosen(const QString& commentLine);
+    // The bank's header, or where to get more comments: its whole text.
+    void bankInformationChanged(const QString& information);
+
+  private:
+    SharedValues& values_;
+    UserPrompts& prompts_;
+    CurrentStudent& student_;
+    QVBoxLayout* page_ = nullptr;
+};
+
+} // namespace quillon

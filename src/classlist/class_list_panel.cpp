@@ -1,0 +1,105 @@
+#include "classlist/class_list_panel.h"
+
+#include "classlist/class_line.h"
+#include "widgets/bitbtn.h"
+#include "widgets/bytes.h"
+#include "widgets/current_student.h"
+#include "widgets/text_box.h"
+#include "widgets/user_prompts.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillon {
+
+ClassListPanel::ClassListPanel(UserPrompts& prompts, CurrentStudent& student, Guard guard,
+                               QWidget* parent)
+    : QFrame(parent), prompts_(prompts), student_(student) {
+    setObjectName(QStringLiteral("Panel4"));
+    setFixedWidth(172);
+    setMinimumHeight(650);
+    Panel6 = new QFrame(this);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->setGeometry(1, 1, 170, 519);
+    auto* l = new QVBoxLayout(Panel6);
+    l->setContentsMargins(0, 0, 0, 0);
+    Memo3 = new QPlainTextEdit(Panel6);
+    Memo3->setObjectName(QStringLiteral("Memo3"));
+    Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo3->setPlainText(QStringLiteral("Put name and gender \nseperated by a comma.\neg\n"
+                                       "Maria Camila, f\nJohn, m\n\nIt has to be one name per \n"
+                                       "line.\n \n "));
+    l->addWidget(Memo3);
+
+    auto makeButton = [this, guard](const char* name, const QString& caption, const QIcon& glyph,
+                                    int x, int y, void (ClassListPanel::*handler)()) {
+        auto* b = new BitBtn(caption, glyph, BitBtn::Placement::Left, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, y, 75, 30);
+        connect(b, &QAbstractButton::clicked, this,
+                [this, guard, handler] { guard([this, handler] { (this->*handler)(); }); });
+        return b;
+    };
+    BitBtn7 = makeButton("BitBtn7", tr("Hide"), QIcon(), 7, 536, &ClassListPanel::BitBtn7Click);
+    BitBtn6 = makeButton("BitBtn6", tr("Go"), StockIcon(StockGlyph::Ok), 87, 536,
+                         &ClassListPanel::BitBtn6Click);
+    BitBtn5 = makeButton("BitBtn5", tr("Restart"), StockIcon(StockGlyph::Yes), 7, 576,
+                         &ClassListPanel::BitBtn5Click);
+    BitBtn8 = makeButton("BitBtn8", tr("Clear"), StockIcon(StockGlyph::No), 87, 576,
+                         &ClassListPanel::BitBtn8Click);
+    BitBtn9 = makeButton("BitBtn9", tr("Scroll"), QIcon(QStringLiteral(":/glyphs/arrow-down.svg")),
+                         7, 616, &ClassListPanel::BitBtn9Click);
+    BitBtn11 = makeButton("BitBtn11", tr("Scroll"), QIcon(QStringLiteral(":/glyphs/arrow-up.svg")),
+                          87, 616, &ClassListPanel::BitBtn11Click);
+}
+
+void ClassListPanel::MenuItem18Click() {
+    show();
+    NamePosition = 0;
+}
+
+void ClassListPanel::BitBtn7Click() {
+    hide();
+}
+
+void ClassListPanel::BitBtn6Click() {
+    student_.SetGender(Gender::None);
+    // A position past the last line reads as an empty line.
+    const QTextBlock block = Memo3->document()->findBlockByNumber(NamePosition);
+    const QByteArray line = block.isValid() ? block.text().toUtf8() : QByteArray();
+    const std::optional<Student> student = ReadClassLine(Bytes(line));
+    if (!student) {
+        prompts_.Message(this, tr("No More Names"));
+        student_.SetName(QString());
+        return;
+    }
+    student_.SetName(QString::fromStdString(student->name));
+    student_.SetGender(student->gender);
+}
+
+void ClassListPanel::BitBtn5Click() {
+    NamePosition = 0;
+    BitBtn6Click();
+}
+
+void ClassListPanel::BitBtn9Click() {
+    if (!student_.Name().isEmpty())
+        ++NamePosition;
+    BitBtn6Click();
+}
+
+void ClassListPanel::BitBtn11Click() {
+    NamePosition = std::max(NamePosition - 1, 0);
+    BitBtn6Click();
+}
+
+void ClassListPanel::BitBtn8Click() {
+    // Esc reaches this from anywhere in the window, so a list cleared by a stray key can be
+    // brought back with Ctrl+Z in the list.
+    ClearUndoably(Memo3);
+}
+
+} // namespace quillon

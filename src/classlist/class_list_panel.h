@@ -1,0 +1,47 @@
+// The class list beside the student panel: the pasted list of "name, gender" lines, its
+// buttons, and stepping through the class one student per report.
+#pragma once
+
+#include "widgets/guard.h"
+
+#include <QFrame>
+
+class QPlainTextEdit;
+
+namespace quillon {
+
+class BitBtn;
+class CurrentStudent;
+class UserPrompts;
+
+class ClassListPanel : public QFrame {
+    Q_OBJECT
+  public:
+    ClassListPanel(UserPrompts& prompts, CurrentStudent& student, Guard guard, QWidget* parent);
+
+    void MenuItem18Click(); // Scroll Names: show the panel
+    void BitBtn7Click();    // Hide
+    void BitBtn6Click();    // Go: the student at the current position
+    void BitBtn5Click();    // Restart
+    void BitBtn9Click();    // next student
+    void BitBtn11Click();   // previous student
+    void BitBtn8Click();    // clear the list
+    // After Copy to Clipboard: the next line, whatever the name box holds.
+    void StepOn() { ++NamePosition; }
+
+    QFrame* Panel6 = nullptr;        // holder of the class list box
+    QPlainTextEdit* Memo3 = nullptr; // class list
+    BitBtn* BitBtn7 = nullptr;       // Hide
+    BitBtn* BitBtn6 = nullptr;       // Go
+    BitBtn* BitBtn5 = nullptr;       // Restart
+    BitBtn* BitBtn8 = nullptr;       // Clear the class list
+    BitBtn* BitBtn9 = nullptr;       // Scroll down (next student)
+    BitBtn* BitBtn11 = nullptr;      // Scroll up (previous student)
+    int NamePosition = 0;            // class list line index
+
+  private:
+    UserPrompts& prompts_;
+    CurrentStudent& student_;
+};
+
+} // namespace quillon

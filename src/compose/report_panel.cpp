@@ -1,0 +1,330 @@
+#include "compose/report_panel.h"
+
+#include "bank/bank_text.h"
+#include "common/file_io.h"
+#include "common/io_error.h"
+#include "compose/expand.h"
+#include "compose/report.h"
+#include "compose/report_counts.h"
+#include "compose/report_wrap.h"
+#include "settings/change_lang.h"
+#include "settings/settings_file.h"
+#include "widgets/bitbtn.h"
+#include "widgets/bytes.h"
+#include "widgets/colour.h"
+#include "widgets/current_student.h"
+#include "widgets/look.h"
+#include "widgets/text_box.h"
+#include "widgets/user_prompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+// A font set in pixels is stored in the points it comes out at.
+int PointsOf(const QFont& font) {
+    return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+}
+
+bool SameFace(const QFont& a, const QFont& b) {
+    return a.family() == b.family() && a.pointSize() == b.pointSize() && a.weight() == b.weight() &&
+           a.italic() == b.italic() && a.underline() == b.underline() &&
+           a.strikeOut() == b.strikeOut();
+}
+
+QString ErrorText(const IoError& e) {
+    return QString::fromStdString(e.Description()) + QStringLiteral("\n\n") +
+           QString::fromStdString(e.Path());
+}
+
+} // namespace
+
+ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStudent& student,
+                         Guard guard, QWidget* parent)
+    : QFrame(parent), values_(values), prompts_(prompts), student_(student) {
+    setObjectName(QStringLiteral("Panel3"));
+    setFixedHeight(267);
+    auto* report = new QVBoxLayout(this);
+    report->setContentsMargins(0, 0, 0, 0);
+    report->setSpacing(0);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFont(ArialPx(13));
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    KeepWrappingLinear(Memo1);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->viewport()->setCursor(Qt::IBeamCursor);
+    report->addWidget(Memo1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(23);
+    const int widths[3] = {150, 100, 0};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* panel = PlainLabel(QString(), StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
+        if (widths[i] > 0)
+            panel->setFixedWidth(widths[i]);
+        else // a long bank header is cut by the window's edge, never widening the window
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        StatusPanels[i] = panel;
+        StatusBar1->addWidget(panel, widths[i] > 0 ? 0 : 1);
+    }
+    report->addWidget(StatusBar1);
+    StatusPanels[0]->setText(tr("Characters = "));
+    StatusPanels[1]->setText(tr("Words = "));
+
+    // The buttons stand in the student column, below the key box.
+    buttons_ = new QFrame(this);
+    buttons_->setObjectName(QStringLiteral("ReportButtons"));
+    buttons_->setFixedSize(170, 225);
+    auto makeButton = [this](const char* name, const QString& caption, StockGlyph glyph,
+                             const QColor& colour, int px, bool bold, int x, int y) {
+        auto* b = new BitBtn(caption, StockIcon(glyph), BitBtn::Placement::Below, buttons_);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFont(ArialPx(px, bold));
+        SetTextColour(b, colour);
+        b->move(x, y);
+        b->resize(b->sizeHint());
+        return b;
+    };
+    BitBtn3 =
+        makeButton("BitBtn3", tr("New Paragraph"), StockGlyph::Retry, Qt::blue, 16, true, 14, 5);
+    BitBtn2 = makeButton("BitBtn2", tr("Copy to Clipboard"), StockGlyph::Yes, QColor(0, 128, 0), 16,
+                         true, 4, 61);
+    BitBtn1 = makeButton("BitBtn1", tr("Clear"), StockGlyph::Cancel, Qt::red, 19, false, 50, 119);
+
+    Panel5 = new QFrame(buttons_);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setGeometry(8, 181, 152, 40);
+    Panel5->setFrameShape(QFrame::Box);
+    Panel5->setAutoFillBackground(true);
+    QPalette orange = Panel5->palette();
+    orange.setColor(QPalette::Window, QColor(255, 128, 0));
+    Panel5->setPalette(orange);
+    CheckBox1 = new QCheckBox(tr("Save as ..."), Panel5);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setFont(ArialPx(21, true));
+    // Black on the orange frame reads clearly (contrast 8.3:1); the orange caption of the
+    // original look all but vanished on it.
+    SetTextColour(CheckBox1, Qt::black);
+    CheckBox1->move(6, 6);
+    CheckBox1->resize(CheckBox1->sizeHint());
+
+    auto click = [this, guard](QAbstractButton* b, void (ReportPanel::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this,
+                [this, guard, handler] { guard([this, handler] { (this->*handler)(); }); });
+    };
+    click(BitBtn3, &ReportPanel::BitBtn3Click);
+    click(BitBtn2, &ReportPanel::BitBtn2Click);
+    click(BitBtn1, &ReportPanel::BitBtn1Click);
+    connect(CheckBox1, &QCheckBox::toggled, this,
+            [this, guard] { guard([this] { CheckBox1Change(); }); });
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
+    Memo1->installEventFilter(this);
+    fontPoints_ = PointsOf(Memo1->font());
+}
+
+bool ReportPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 && event->type() == QEvent::FontChange)
+        fontPoints_ = PointsOf(Memo1->font());
+    return QFrame::eventFilter(watched, event);
+}
+
+void ReportPanel::AppendToReport(const QString& text) {
+    // Inserting at the end keeps the box's undo history, so Ctrl+Z takes a comment back. The
+    // document merges adjacent insertions (typing included) into one undo step while it is
+    // marked modified; clearing the mark on both sides makes the comment, and the typing that
+    // follows it, steps of their own.
+    QTextDocument* doc = Memo1->document();
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    doc->setModified(false);
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    doc->setModified(false);
+    Memo1->setTextCursor(cursor);
+    Memo1->ensureCursorVisible();
+}
+
+void ReportPanel::AddComment(const QString& commentLine) {
+    const QByteArray line = commentLine.toUtf8();
+    const QByteArray name = student_.Name().toUtf8();
+
+    // Only the report's last character and whether it is empty matter, so the whole text is
+    // never copied out here: a click costs the same on a long report as on a short one.
+    const QTextDocument* doc = Memo1->document();
+    const bool reportEmpty = doc->isEmpty();
+    char last = '\0';
+    if (!reportEmpty) {
+        const QChar c = doc->characterAt(doc->characterCount() - 2);
+        if (c == QChar::ParagraphSeparator || c == QLatin1Char('\n') || c == QChar::LineSeparator)
+            last = '\n';
+        else if (c.unicode() < 0x80)
+            last = static_cast<char>(c.unicode());
+        else
+            last = '\x80';
+    }
+    const std::string comment =
+        ExpandShortcutsAfter(Bytes(line), Bytes(name), student_.CurrentGender(), values_.shortcuts,
+                             values_.options.extraSpace, reportEmpty, last);
+    AppendToReport(WithoutTextBoxBreaks(QString::fromStdString(comment)));
+}
+
+void ReportPanel::Memo1Change() {
+    UpdateCounts();
+}
+
+void ReportPanel::UpdateCounts() {
+    const ReportCounts counts = CountReport(*Memo1->document());
+    StatusPanels[0]->setText(tr("Characters = ") + QString::number(counts.characters));
+    StatusPanels[1]->setText(tr("Words = ") + QString::number(counts.words));
+}
+
+void ReportPanel::SetBankInformation(const QString& information) {
+    BankInformation = information;
+    StatusPanels[2]->setText(CutShort(information));
+}
+
+void ReportPanel::BitBtn3Click() {
+    AppendToReport(QStringLiteral("\n"));
+}
+
+void ReportPanel::BitBtn2Click() {
+    const QString report = Memo1->toPlainText();
+    Memo1->selectAll();
+    if (!report.isEmpty())
+        QApplication::clipboard()->setText(report);
+
+    if (CheckBox1->isChecked()) {
+        try {
+            const QByteArray name = student_.Name().toUtf8();
+            const QByteArray text = report.toUtf8();
+            AppendReportLogEntry(ReportLogPath.toStdString(), Bytes(name), Bytes(text));
+        } catch (const IoError& e) {
+            // The report is on the clipboard; the class list waits until the log works.
+            prompts_.Message(this, ErrorText(e));
+            return;
+        }
+    }
+    emit copied();
+}
+
+void ReportPanel::BitBtn1Click() {
+    const bool listShown = classListShown_ && classListShown_();
+    if (values_.options.confirmClear && !listShown &&
+        !prompts_.Question(this, tr("Quillon"),
+                           tr("Are you sure you want to clear your Report Box")))
+        return;
+    ClearReport();
+    emit cleared();
+}
+
+void ReportPanel::ClearReport() {
+    Memo1->clear();
+}
+
+void ReportPanel::CheckBox1Change() {
+    if (!CheckBox1->isChecked())
+        return;
+    const std::optional<QString> path =
+        prompts_.SaveFile(this, tr("Save your comments as"), QDir::currentPath(),
+                          tr("Text file (*.txt)"), QStringLiteral("txt"));
+    if (!path) {
+        prompts_.Message(this,
+                         tr("Save to file was cancelled - You will not save your comments."));
+        CheckBox1->setChecked(false);
+        window()->setWindowTitle(tr("Quillon"));
+        return;
+    }
+    ReportLogPath = *path;
+    window()->setWindowTitle(tr("Quillon - ") + ReportLogPath);
+    try {
+        CreateFileIfMissing(ReportLogPath.toStdString());
+    } catch (const IoError& e) {
+        prompts_.Message(this, ErrorText(e));
+    }
+}
+
+void ReportPanel::MenuItem2Click() {
+    // The dialog opens on the face the box really shows: a stored name such as "arial" may
+    // stand for another family here, which the dialog's list would not find. Confirming that
+    // face unchanged keeps the font as it was, stored name included.
+    const QFont current = Memo1->font();
+    const QFontInfo real(current);
+    QFont shown = current;
+    shown.setFamily(real.family());
+    shown.setPointSize(real.pointSize());
+    // This platform's font dialog offers no colour, so the report text keeps its colour.
+    const std::optional<QFont> font = prompts_.PickFont(this, shown);
+    if (font && !SameFace(*font, shown))
+        Memo1->setFont(*font);
+}
+
+void ReportPanel::ApplyStoredFont(const ReportFontSettings& stored) {
+    QFont font = Memo1->font();
+    font.setFamily(QString::fromStdString(stored.name));
+    // A size of 0 or less keeps the size the box has.
+    if (stored.size > 0)
+        font.setPointSize(static_cast<int>(std::min<std::int64_t>(stored.size, 1000)));
+    font.setStrikeOut(stored.strikeOut);
+    font.setUnderline(stored.underline);
+    font.setBold(stored.bold);
+    font.setItalic(stored.italic);
+    Memo1->setFont(font);
+    fontColour_ = stored.colour;
+}
+
+ReportFontSettings ReportPanel::StoredFont() const {
+    const QFont font = Memo1->font();
+    ReportFontSettings f;
+    f.name = font.family().toStdString();
+    f.size = fontPoints_;
+    f.strikeOut = font.strikeOut();
+    f.underline = font.underline();
+    f.colour = fontColour_;
+    f.bold = font.bold();
+    f.italic = font.italic();
+    return f;
+}
+
+void ReportPanel::KeepStartFont() {
+    startFont_ = Memo1->font();
+    startFontColour_ = fontColour_;
+}
+
+void ReportPanel::RestoreStartFont() {
+    // The font of the program's start comes back whole, its colour included.
+    Memo1->setFont(startFont_);
+    QPalette p = Memo1->palette();
+    p.setColor(QPalette::Text, ToQColor(startFontColour_));
+    Memo1->setPalette(p);
+    fontColour_ = startFontColour_;
+}
+
+void ReportPanel::SetColours(const ColourSet& colours) {
+    QPalette p = Memo1->palette();
+    p.setColor(QPalette::Base, ToQColor(colours.reportBackground));
+    p.setColor(QPalette::Text, ToQColor(colours.reportText));
+    Memo1->setPalette(p);
+    fontColour_ = colours.reportText;
+}
+
+} // namespace quillon

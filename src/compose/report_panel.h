@@ -1,0 +1,95 @@
+// The report panel: the report box and its counts and bank information below it, and the
+// report's buttons in the student column (New Paragraph, Copy to Clipboard, Clear, and Save as
+// with the report log it appends to).
+#pragma once
+
+#include "common/types.h"
+#include "widgets/guard.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QStatusBar;
+
+namespace quillon {
+
+class BitBtn;
+class CurrentStudent;
+struct ReportFontSettings;
+struct SharedValues;
+class UserPrompts;
+
+class ReportPanel : public QFrame {
+    Q_OBJECT
+  public:
+    ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStudent& student, Guard guard,
+                QWidget* parent);
+
+    // The frame of the report's buttons, which the window places in the student column.
+    QFrame* Buttons() const { return buttons_; }
+    // Whether the class list is shown: Clear then asks nothing.
+    void SetClassListShown(std::function<bool()> shown) { classListShown_ = std::move(shown); }
+
+    // A comment line chosen in a section view, expanded for the student and appended.
+    void AddComment(const QString& commentLine);
+    void AppendToReport(const QString& text);
+    void Memo1Change();
+    void UpdateCounts();
+    void SetBankInformation(const QString& information);
+    void BitBtn3Click(); // New Paragraph
+    void BitBtn2Click(); // Copy to Clipboard
+    void BitBtn1Click(); // Clear
+    void CheckBox1Change();
+    void MenuItem2Click(); // Font
+    void ClearReport();
+
+    // The report font: as the settings file stores it, and back.
+    void ApplyStoredFont(const ReportFontSettings& stored);
+    ReportFontSettings StoredFont() const;
+    // What Reset All puts back: the font as start-up left it.
+    void KeepStartFont();
+    void RestoreStartFont();
+    void SetColours(const ColourSet& colours);
+
+    QPlainTextEdit* Memo1 = nullptr; // report box
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 3> StatusPanels{}; // characters, words, bank information
+    BitBtn* BitBtn3 = nullptr;             // New Paragraph
+    BitBtn* BitBtn2 = nullptr;             // Copy to Clipboard
+    BitBtn* BitBtn1 = nullptr;             // Clear
+    QFrame* Panel5 = nullptr;              // save-as frame
+    QCheckBox* CheckBox1 = nullptr;        // Save as ...
+    QString ReportLogPath;
+    QString BankInformation; // the bank information panel's whole text
+
+  signals:
+    // Copy to Clipboard finished (the report is on the clipboard and in the log when ticked).
+    void copied();
+    // Clear emptied the report: the student and the sections start again too.
+    void cleared();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    SharedValues& values_;
+    UserPrompts& prompts_;
+    CurrentStudent& student_;
+    QFrame* buttons_ = nullptr;
+    std::function<bool()> classListShown_;
+    ColourNumber fontColour_ = 0; // the report font's own colour (settings line 19)
+    QFont startFont_;
+    ColourNumber startFontColour_ = 0;
+    // The font's size in points, kept as the font changes: at the very end, when the display is
+    // gone, the font system can no longer be asked.
+    int fontPoints_ = 0;
+};
+
+} // namespace quillon
