@@ -1018,7 +1018,7 @@ void TestDialogs::aboutBox() {
     TForm1& w = f.Start();
     f.prompts.Push(Modal<TAboutbox>([&](TAboutbox* d) {
         QCOMPARE(d->Label1->text(), QStringLiteral("Quillon"));
-        QCOMPARE(d->Label2->text(), QStringLiteral("Version : 2.06251050"));
+        QCOMPARE(d->Label2->text(), QStringLiteral("Version : " QUILLON_VERSION_TEXT));
         QCOMPARE(d->Label3->text(), RightsNotice());
         QCOMPARE(d->Label4->text(), "More comments at " + HomePageAddress());
         QVERIFY(!d->Image1->pixmap().isNull());
@@ -1047,7 +1047,7 @@ void TestDialogs::upgrade() {
     AppFixture f;
     TForm1& w = f.Start();
     f.prompts.Push(Modal<Tupdate1>([&](Tupdate1* d) {
-        QCOMPARE(d->StaticText1->text(), QStringLiteral("2.06251050"));
+        QCOMPARE(d->StaticText1->text(), QStringLiteral(QUILLON_VERSION_TEXT));
         Click(ok ? static_cast<QAbstractButton*>(d->BitBtn1) : d->BitBtn2);
         QVERIFY(!d->isVisible());
     }));

@@ -5,6 +5,7 @@
 #include "classlist/class_list_panel.h"
 #include "support/gui_test_main.h"
 #include "support/app_fixture.h"
+#include "support/window_helpers.h"
 
 #include "bank/bank_text.h"
 #include "bank/section_view.h"
@@ -27,6 +28,10 @@
 
 using namespace quillon;
 using quillon::test::AppFixture;
+using quillon::test::ClickLine;
+using quillon::test::LinePoint;
+using quillon::test::SetStudent;
+using quillon::test::VisibleViews;
 
 namespace {
 
@@ -44,15 +49,6 @@ QString BankPath(AppFixture& f, const QByteArray& bytes, const QString& name = "
     return f.WriteFile(name, bytes);
 }
 
-QPoint LinePoint(SectionView* view, int line) {
-    QTextCursor c(view->document()->findBlockByNumber(line));
-    return view->cursorRect(c).center() + QPoint(4, 0);
-}
-
-void ClickLine(SectionView* view, int line) {
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, LinePoint(view, line));
-}
-
 // The relative luminance and contrast ratio of the accessibility guidelines.
 double Luminance(const QColor& c) {
     auto channel = [](int v) {
@@ -66,19 +62,6 @@ double Contrast(const QColor& a, const QColor& b) {
     const double la = Luminance(a);
     const double lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QList<int> VisibleViews(TForm1& w) {
-    QList<int> out;
-    for (int k = 0; k < kMaxSections; ++k)
-        if (w.Sections->SynEdit[k]->isVisibleTo(&w))
-            out << k + 1;
-    return out;
-}
-
-void SetStudent(TForm1& w, const QString& name, Gender g) {
-    w.Student->Edit1->setText(name);
-    w.Student->SetGender(g);
 }
 
 QStringList FileLines(const QString& path) {
@@ -448,7 +431,7 @@ void TestMainWindow::secondBankReplacesEveryTabAndView() {
     QCOMPARE(w.Sections->TabIndex(), 0);
     QCOMPARE(VisibleViews(w), QList<int>{1});
     QCOMPARE(w.Report->StatusPanels[2]->text(),
-             QString("Get more comments from https://quillon.example.org/"));
+             QString("Get more comments from " QUILLON_SITE_ADDRESS));
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), second);
     QCOMPARE(f.prompts.Texts("message").size(), 0);
 }

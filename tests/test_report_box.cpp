@@ -6,6 +6,7 @@
 #include "classlist/class_list_panel.h"
 #include "support/gui_test_main.h"
 #include "support/app_fixture.h"
+#include "support/window_helpers.h"
 
 #include "widgets/bitbtn.h"
 #include "bank/section_view.h"
@@ -27,17 +28,12 @@
 
 using namespace quillon;
 using quillon::test::AppFixture;
+using quillon::test::ClickLine;
 
 namespace {
 
 const QByteArray kBank =
     "Effort\r\n# tries hard.\r\n^ is kind.\r\n\"\r\nBehaviour\r\n# listens.\r\n\"\r\n";
-
-void ClickLine(SectionView* view, int line) {
-    QTextCursor c(view->document()->findBlockByNumber(line));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->cursorRect(c).center() + QPoint(4, 0));
-}
 
 struct Started {
     AppFixture f;

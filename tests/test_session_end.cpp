@@ -20,10 +20,9 @@ using quillon::test::WriteAll;
 // 25 settings lines; line 12 "TRUE" reads as on and is written back as "True", so the file
 // written at the end can be told from this one.
 QByteArray Settings(const QByteArray& bankPath) {
-    const QList<QByteArray> lines = {
-        "his",      "her",   "he",    "she",      "him",    "her",      "<",  "<",     ">",
-        ">",        " ",     "TRUE",  "False",    bankPath, "arial",    "10", "FALSE", "FALSE",
-        "16777215", "FALSE", "FALSE", "16777215", "0",      "16777147", "0"};
+    QByteArrayList lines = quillon::test::DefaultSettingsLines();
+    lines[11] = "TRUE";
+    lines[13] = bankPath;
     return lines.join("\r\n") + "\r\n";
 }
 

@@ -50,9 +50,7 @@ QByteArray Lines(const QByteArrayList& lines, const QByteArray& end = "\r\n") {
 }
 
 QByteArrayList DefaultLines() {
-    return {"his",      "her",   "he",    "she",      "him", "her",      "<",  "<",     ">",
-            ">",        " ",     "False", "False",    "---", "arial",    "10", "FALSE", "FALSE",
-            "16777215", "FALSE", "FALSE", "16777215", "0",   "16777147", "0"};
+    return quillon::test::DefaultSettingsLines();
 }
 
 // A record whose every field differs from the defaults.

@@ -35,11 +35,8 @@ class AppFixture {
 
     // The 25 default lines with line 14 replaced.
     static QByteArray SettingsNaming(const QString& bankPath) {
-        QList<QByteArray> lines = {
-            "his",      "her", "he",       "she",   "him",      "her",   "<",
-            "<",        ">",   ">",        " ",     "False",    "False", bankPath.toUtf8(),
-            "arial",    "10",  "FALSE",    "FALSE", "16777215", "FALSE", "FALSE",
-            "16777215", "0",   "16777147", "0"};
+        QByteArrayList lines = DefaultSettingsLines();
+        lines[13] = bankPath.toUtf8();
         return lines.join("\r\n") + "\r\n";
     }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QFile>
 #include <QString>
 
@@ -18,5 +19,16 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+#ifdef QUILLON_TEST_DATA
+// The 25 lines of a new settings file, as tests/data/default_qbk.cfg holds them.
+inline QByteArrayList DefaultSettingsLines() {
+    QByteArrayList lines = ReadAll(QStringLiteral(QUILLON_TEST_DATA "/default_qbk.cfg")).split('\n');
+    lines.removeLast(); // after the last line end
+    for (QByteArray& line : lines)
+        line.chop(1); // its CR
+    return lines;
+}
+#endif
 
 } // namespace quillon::test
