@@ -36,11 +36,11 @@ class TForm1 : public QMainWindow {
     static TForm1* MainWindow();
 
     // ---- The panels ----
-    SectionArea* Sections = nullptr;    // Panel1: tabs and section views
-    StudentPanel* Student = nullptr;    // Panel2: name, gender, key box
-    ReportPanel* Report = nullptr;      // Panel3: report box, counts and the report's buttons
+    SectionArea* Sections = nullptr;     // Panel1: tabs and section views
+    StudentPanel* Student = nullptr;     // Panel2: name, gender, key box
+    ReportPanel* Report = nullptr;       // Panel3: report box, counts and the report's buttons
     ClassListPanel* ClassList = nullptr; // Panel4: the class list, hidden until asked for
-    QFrame* Splitter1 = nullptr;        // never shown
+    QFrame* Splitter1 = nullptr;         // never shown
 
     QMenu* FileMenu = nullptr;
     QMenu* ToolsMenu = nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +57,12 @@ std::vector<std::string_view> SplitLines(std::string_view bytes);
 namespace quillon {
 
 bool IsValidUtf8(std::string_view s);
+
+// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
+
+// UTF-16 code units (after any byte-order mark) as UTF-8. An unpaired surrogate becomes U+FFFD;
+// an odd last byte, half a unit, is dropped.
+std::string Utf16ToUtf8(std::string_view units, bool bigEndian);
 
 } // namespace quillon

@@ -248,8 +248,7 @@ void ReportPanel::CheckBox1Change() {
         prompts_.SaveFile(this, tr("Save your comments as"), QDir::currentPath(),
                           tr("Text file (*.txt)"), QStringLiteral("txt"));
     if (!path) {
-        prompts_.Message(this,
-                         tr("Save to file was cancelled - You will not save your comments."));
+        prompts_.Message(this, tr("Save to file was cancelled - You will not save your comments."));
         CheckBox1->setChecked(false);
         window()->setWindowTitle(tr("Quillon"));
         return;

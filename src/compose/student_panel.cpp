@@ -18,8 +18,7 @@
 
 namespace quillon {
 
-StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard guard,
-                           QWidget* parent)
+StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard guard, QWidget* parent)
     : QFrame(parent), values_(values), prompts_(prompts) {
     setObjectName(QStringLiteral("Panel2"));
     setFixedWidth(170);

@@ -35,7 +35,7 @@ class StudentPanel : public QFrame, public CurrentStudent {
     // The name goes; the gender too unless the class is all one sex.
     void ClearStudent();
 
-    void Edit1Exit();   // tidies the name as the focus leaves it
+    void Edit1Exit(); // tidies the name as the focus leaves it
     void FillKeyLines();
     void BitBtn4Click(); // User Defined
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/quillon_app.h"
-#include "support/scripted_prompts.h"
 #include "app/tform1.h"
 #include "files.h"
+#include "support/scripted_prompts.h"
 
 #include <QByteArray>
 #include <QFile>

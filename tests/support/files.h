@@ -23,7 +23,8 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes) {
 #ifdef QUILLON_TEST_DATA
 // The 25 lines of a new settings file, as tests/data/default_qbk.cfg holds them.
 inline QByteArrayList DefaultSettingsLines() {
-    QByteArrayList lines = ReadAll(QStringLiteral(QUILLON_TEST_DATA "/default_qbk.cfg")).split('\n');
+    QByteArrayList lines =
+        ReadAll(QStringLiteral(QUILLON_TEST_DATA "/default_qbk.cfg")).split('\n');
     lines.removeLast(); // after the last line end
     for (QByteArray& line : lines)
         line.chop(1); // its CR
