@@ -139,6 +139,7 @@ class TestSpellingUi : public QObject {
 
     void unusableDictionary_data();
     void unusableDictionary();
+    void personalListUnusable();
     void languageAndPreferenceKept();
 
   private:
@@ -588,6 +589,41 @@ void TestSpellingUi::unusableDictionary() {
     CheckSpellingDialog::Run(&b.box, b.service, {}, prompts, nullptr);
     QCOMPARE(prompts.Texts("message"), QStringList{status});
     QCOMPARE(prompts.Texts("error"), QStringList{});
+}
+
+// The teacher's own list is read or written wrongly: checking goes on, the word added is known
+// for the session, and the failure is told (a status line, or the window's error box).
+void TestSpellingUi::personalListUnusable() {
+    const QString file = dir_->filePath("file");
+    WriteAll(file, "x");
+    {
+        QSettings ini(dir_->filePath("quillon.ini"), QSettings::IniFormat);
+        SpellingService service(ini, kSystemDictionaryFolder, file + "/words.txt");
+        QStringList errors;
+        service.errorHandler = [&](const std::exception& e) { errors << e.what(); };
+        QVERIFY(service.Open());
+        QCOMPARE(service.StatusText(), QString());
+        QVERIFY(!service.Misspellings("Quillonary", {}).isEmpty());
+        service.Add("Quillonary");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(file), qPrintable(errors[0]));
+        QVERIFY(service.Misspellings("Quillonary", {}).isEmpty());
+
+        service.errorHandler = nullptr; // then the caller's own handler gets it
+        QVERIFY_THROWS_EXCEPTION(std::exception, service.Add("Quillonarie"));
+        QVERIFY(service.Misspellings("Quillonarie", {}).isEmpty());
+    }
+    const QString folder = dir_->filePath("folder");
+    QVERIFY(QDir().mkdir(folder));
+    QSettings ini(dir_->filePath("quillon.ini"), QSettings::IniFormat);
+    SpellingService service(ini, kSystemDictionaryFolder, folder);
+    QSignalSpy messages(&service, &SpellingService::statusMessage);
+    QVERIFY(service.Open());
+    QVERIFY(service.CheckAsYouType());
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(service.StatusText().startsWith("The personal word list cannot be read: "),
+             qPrintable(service.StatusText()));
+    QCOMPARE(service.Misspellings("A teachr.", {}), (QList<TextRange>{{2, 6}}));
 }
 
 void TestSpellingUi::languageAndPreferenceKept() {
