@@ -142,6 +142,21 @@ def main():
                  f"{ls:.0f} ms (with spaces)", f"{lu / ls:.2f}×", "≤ 2×"))
     budget("long_comment_no_spaces", lu / ls, 2)
 
+    # Missing when the dictionary is not installed.
+    if "spell_keystroke_end_on" in m:
+        ratios = []
+        for where, label in [("end", "at the end"), ("middle", "in the middle")]:
+            on, off = m[f"spell_keystroke_{where}_on"], m[f"spell_keystroke_{where}_off"]
+            ratios.append(on / off)
+            rows.append((f"Keystroke {label} of a 2,000-word paragraph, spelling checked as you type",
+                         f"{on:.0f} µs", f"{off:.0f} µs (checking off)", f"{on / off:.2f}×", "≤ 1.5×"))
+            on, off = m[f"spell_keystroke_{where}_on_repainted"], m[f"spell_keystroke_{where}_off_repainted"]
+            rows.append(("The same keystroke with its repaint", f"{on:.0f} µs",
+                         f"{off:.0f} µs (checking off)", f"{on / off:.2f}×", ""))
+        rows.append(("Spelling: check the 2,000-word paragraph again, its words already looked up",
+                     f"{m['spell_paragraph_check']:.0f} µs", "", "", ""))
+        budget("spell_keystroke", max(ratios), 1.5)
+
     mib = 1024.0
     mb, mq, mn = m["memory_bare"] / mib, m["memory_quillon"] / mib, m["memory_quillon_nobank"] / mib
     rows.append(("Peak memory, program with the bank loaded", f"{mq:.1f} MiB",

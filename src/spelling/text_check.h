@@ -18,6 +18,7 @@ class CheckedWords {
   public:
     explicit CheckedWords(const Speller& speller) : speller_(speller) {}
     bool Check(std::string_view word);
+    std::size_t Size() const { return known_.size(); }
 
   private:
     const Speller& speller_;
