@@ -1,7 +1,8 @@
 // The spelling pieces of the window, each built alone on a plain text box: the underline, the
 // right-click menu, the check dialog, the bank check window and the service that owns the
 // dictionary, with the British English dictionary that scripts/setup.sh installs.
-#include "app/scripted_prompts.h"
+#include "support/gui_test_main.h"
+#include "support/scripted_prompts.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/check_spelling_dialog.h"
 #include "spelling/dictionaries.h"
@@ -655,5 +656,5 @@ void TestSpellingUi::languageAndPreferenceKept() {
     QVERIFY(!b.highlighter.Enabled());
 }
 
-QTEST_MAIN(TestSpellingUi)
+QUILLON_GUI_TEST_MAIN(TestSpellingUi)
 #include "test_spelling_ui.moc"

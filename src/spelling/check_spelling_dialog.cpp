@@ -1,6 +1,6 @@
 #include "spelling/check_spelling_dialog.h"
 
-#include "app/user_prompts.h"
+#include "widgets/user_prompts.h"
 #include "spelling/spelling_service.h"
 #include "spelling/words.h"
 
