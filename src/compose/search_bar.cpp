@@ -70,6 +70,8 @@ SearchBar::SearchBar(CommentSearch& search, QWidget* parent) : QWidget(parent), 
     // matching the whole bank lays out as fast as one matching a few comments.
     SearchResults->setUniformItemSizes(true);
     SearchResults->setWordWrap(false);
+    // Each result is two lines; the shading tells one result from the next.
+    SearchResults->setAlternatingRowColors(true);
     SearchResults->setTextElideMode(Qt::ElideRight);
     SearchResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SearchResults->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -25,7 +25,8 @@ QLabel* Explanation(const QString& text, const QString& name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setEnabled(false); // drawn in the quieter colour of a note
+    // Set in under its setting; the colour of a disabled label would be too faint to read.
+    label->setContentsMargins(20, 0, 0, 4);
     return label;
 }
 
