@@ -68,8 +68,8 @@ Places PlacesOf(const std::vector<SearchResult>& results) {
 // or in the folded comment as it reads for the student.
 Places Reference(const std::vector<SearchSection>& sections, const StudentExpansion& student,
                  const QString& query) {
-    const QStringList words = CommentSearch::Fold(query).split(QLatin1Char(' '),
-                                                               Qt::SkipEmptyParts);
+    const QStringList words =
+        CommentSearch::Fold(query).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     Places places;
     if (words.isEmpty())
         return places;
@@ -141,7 +141,8 @@ void TestComposeAids::lengthStatus_data() {
     const auto A = LengthState::Amber;
     const auto R = LengthState::Red;
     // Without a limit the panels read exactly as they always have, without separators.
-    QTest::newRow("no limit") << 1012 << 180 << 0 << C << "Characters = 1012" << "Words = 180" << N;
+    QTest::newRow("no limit") << 1012 << 180 << 0 << C << "Characters = 1012"
+                              << "Words = 180" << N;
     QTest::newRow("no limit, words") << 1012 << 180 << 0 << W << "Characters = 1012"
                                      << "Words = 180" << N;
     QTest::newRow("below 90%") << 899 << 150 << 1000 << C << "Characters = 899 / 1,000"
@@ -155,12 +156,12 @@ void TestComposeAids::lengthStatus_data() {
     QTest::newRow("over") << 1012 << 150 << 1000 << C << "Characters = 1,012 / 1,000"
                           << "Words = 150" << R;
     // 90% of 15 is 13.5: 13 is below it, 14 above.
-    QTest::newRow("90% between whole numbers, below") << 13 << 3 << 15 << C
-                                                      << "Characters = 13 / 15" << "Words = 3"
-                                                      << N;
-    QTest::newRow("90% between whole numbers, above") << 14 << 3 << 15 << C
-                                                      << "Characters = 14 / 15" << "Words = 3"
-                                                      << A;
+    QTest::newRow("90% between whole numbers, below")
+        << 13 << 3 << 15 << C << "Characters = 13 / 15"
+        << "Words = 3" << N;
+    QTest::newRow("90% between whole numbers, above")
+        << 14 << 3 << 15 << C << "Characters = 14 / 15"
+        << "Words = 3" << A;
     QTest::newRow("words below") << 5000 << 179 << 200 << W << "Characters = 5000"
                                  << "Words = 179 / 200" << N;
     QTest::newRow("words amber") << 5000 << 180 << 200 << W << "Characters = 5000"
@@ -168,9 +169,10 @@ void TestComposeAids::lengthStatus_data() {
     QTest::newRow("words red") << 5000 << 201 << 200 << W << "Characters = 5000"
                                << "Words = 201 / 200" << R;
     QTest::newRow("millions") << 1234567 << 0 << 1000000 << C
-                              << "Characters = 1,234,567 / 1,000,000" << "Words = 0" << R;
-    QTest::newRow("empty report") << 0 << 0 << 1 << C << "Characters = 0 / 1" << "Words = 0"
-                                  << N;
+                              << "Characters = 1,234,567 / 1,000,000"
+                              << "Words = 0" << R;
+    QTest::newRow("empty report") << 0 << 0 << 1 << C << "Characters = 0 / 1"
+                                  << "Words = 0" << N;
     QTest::newRow("negative limit is none") << 1012 << 180 << -5 << C << "Characters = 1012"
                                             << "Words = 180" << N;
 }
@@ -190,8 +192,8 @@ void TestComposeAids::lengthStatus() {
     QCOMPARE(QString::fromStdString(s.wordsText), wordsText);
     QCOMPARE(s.state, state);
     QCOMPARE(s.limitedPanel, unit == LengthUnit::Words ? 1 : 0);
-    QCOMPARE(OverLengthLimit(static_cast<std::size_t>(characters),
-                             static_cast<std::size_t>(words), limit, unit),
+    QCOMPARE(OverLengthLimit(static_cast<std::size_t>(characters), static_cast<std::size_t>(words),
+                             limit, unit),
              state == LengthState::Red);
 }
 
@@ -279,31 +281,31 @@ void TestComposeAids::preview_data() {
     QTest::addColumn<QString>("expected");
 
     const QStringList defaults;
-    QTest::newRow("male") << "^ has worked hard and ~ effort shows." << "Sam" << Gender::Male
-                          << defaults << "" << false
+    QTest::newRow("male") << "^ has worked hard and ~ effort shows."
+                          << "Sam" << Gender::Male << defaults << "" << false
                           << "He has worked hard and his effort shows.";
     QTest::newRow("female") << "# is a pleasure to teach. ~ homework is always neat."
                             << "Amy" << Gender::Female << defaults << "" << false
                             << "Amy is a pleasure to teach. Her homework is always neat.";
-    QTest::newRow("they, verbs agree")
-        << "^ always listens and ^'s been kind to *self." << "Alex" << Gender::They << defaults
-        << "" << false << "They always listen and they've been kind to themselves.";
+    QTest::newRow("they, verbs agree") << "^ always listens and ^'s been kind to *self."
+                                       << "Alex" << Gender::They << defaults << "" << false
+                                       << "They always listen and they've been kind to themselves.";
     QTest::newRow("they, is and has") << "^ is kind and ^ has tried hard; ~ work shows it."
                                       << "Alex" << Gender::They << defaults << "" << false
                                       << "They are kind and they have tried hard; their work "
                                          "shows it.";
-    QTest::newRow("they, own words") << "^ tries ~ best for *self." << "Alex" << Gender::They
-                                     << QStringList{"xyr", "xe", "xem"} << "" << false
-                                     << "Xe try xyr best for xemselves.";
-    QTest::newRow("after a comma, no capital")
-        << "~ reading has improved." << "Sam" << Gender::Male << defaults << "Sam reads," << false
-        << "his reading has improved.";
+    QTest::newRow("they, own words") << "^ tries ~ best for *self."
+                                     << "Alex" << Gender::They << QStringList{"xyr", "xe", "xem"}
+                                     << "" << false << "Xe try xyr best for xemselves.";
+    QTest::newRow("after a comma, no capital") << "~ reading has improved."
+                                               << "Sam" << Gender::Male << defaults << "Sam reads,"
+                                               << false << "his reading has improved.";
     QTest::newRow("after a full stop, extra space, no spaces shown")
-        << "~ reading has improved." << "Sam" << Gender::Male << defaults << "Sam reads." << true
-        << "His reading has improved.";
-    QTest::newRow("after a line break") << "^ should read more." << "Sam" << Gender::Male
-                                        << defaults << "Sam reads.\n" << false
-                                        << "He should read more.";
+        << "~ reading has improved."
+        << "Sam" << Gender::Male << defaults << "Sam reads." << true << "His reading has improved.";
+    QTest::newRow("after a line break") << "^ should read more."
+                                        << "Sam" << Gender::Male << defaults << "Sam reads.\n"
+                                        << false << "He should read more.";
 }
 
 void TestComposeAids::preview() {
@@ -417,15 +419,23 @@ void TestComposeAids::nameCheckAsks() {
 void TestComposeAids::searchFold_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
-    QTest::newRow("case") << "Hard WORK" << "hard work";
-    QTest::newRow("accents") << "\u00C9l\u00E8ve appliqu\u00E9e" << "eleve appliquee";
-    QTest::newRow("decomposed accent") << "e\u0301le\u0300ve" << "eleve";
-    QTest::newRow("German") << "\u00DCBUNG gr\u00F6\u00DFer" << "ubung gro\u00DFer";
-    QTest::newRow("Greek") << "\u039F\u03BB\u03B1" << "\u03BF\u03BB\u03B1";
-    QTest::newRow("any space") << "a\u00A0b\tc\u2003d" << "a b c d";
-    QTest::newRow("shortcuts stay") << "#~^*<>" << "#~^*<>";
+    QTest::newRow("case") << "Hard WORK"
+                          << "hard work";
+    QTest::newRow("accents") << "\u00C9l\u00E8ve appliqu\u00E9e"
+                             << "eleve appliquee";
+    QTest::newRow("decomposed accent") << "e\u0301le\u0300ve"
+                                       << "eleve";
+    QTest::newRow("German") << "\u00DCBUNG gr\u00F6\u00DFer"
+                            << "ubung gro\u00DFer";
+    QTest::newRow("Greek") << "\u039F\u03BB\u03B1"
+                           << "\u03BF\u03BB\u03B1";
+    QTest::newRow("any space") << "a\u00A0b\tc\u2003d"
+                               << "a b c d";
+    QTest::newRow("shortcuts stay") << "#~^*<>"
+                                    << "#~^*<>";
     // Its accent removed, it would become a shortcut character.
-    QTest::newRow("not less than keeps its mark") << "a\u226Eb" << "a\u226Eb";
+    QTest::newRow("not less than keeps its mark") << "a\u226Eb"
+                                                  << "a\u226Eb";
 }
 
 void TestComposeAids::searchFold() {
@@ -447,24 +457,19 @@ void TestComposeAids::search_data() {
     QTest::newRow("case ignored") << sam << Gender::Male << "EXCELLENT" << Places{{0, 1}};
     QTest::newRow("accents ignored") << sam << Gender::Male << "eleve tres" << Places{{1, 1}};
     QTest::newRow("accents in the query") << sam << Gender::Male << "CAF\u00C9" << Places{{2, 2}};
-    QTest::newRow("the name as expanded") << sam << Gender::Male << "sam polite"
-                                          << Places{{1, 0}};
+    QTest::newRow("the name as expanded") << sam << Gender::Male << "sam polite" << Places{{1, 0}};
     QTest::newRow("gender words as expanded")
         << sam << Gender::Male << "his effort" << Places{{0, 1}};
-    QTest::newRow("female words") << "Amy" << Gender::Female << "her handwriting"
-                                  << Places{{2, 1}};
-    QTest::newRow("across a shortcut's end") << sam << Gender::Male << "himself"
-                                             << Places{{1, 2}};
-    QTest::newRow("name and what follows it") << sam << Gender::Male << "sam's"
-                                              << Places{{1, 3}};
-    QTest::newRow("verbs agreed for they") << "Alex" << Gender::They << "they try"
-                                           << Places{{0, 2}};
+    QTest::newRow("female words") << "Amy" << Gender::Female << "her handwriting" << Places{{2, 1}};
+    QTest::newRow("across a shortcut's end") << sam << Gender::Male << "himself" << Places{{1, 2}};
+    QTest::newRow("name and what follows it") << sam << Gender::Male << "sam's" << Places{{1, 3}};
+    QTest::newRow("verbs agreed for they")
+        << "Alex" << Gender::They << "they try" << Places{{0, 2}};
     QTest::newRow("they've") << "Alex" << Gender::They << "they've" << Places{{1, 3}};
     QTest::newRow("themselves") << "Alex" << Gender::They << "themselves" << Places{{1, 2}};
     QTest::newRow("as written for they") << "Alex" << Gender::They << "tries" << Places{{0, 2}};
     QTest::newRow("shortcut as written") << sam << Gender::Male << "~ effort" << Places{{0, 1}};
-    QTest::newRow("no student, as written only") << "" << Gender::None << "# has"
-                                                 << Places{{0, 0}};
+    QTest::newRow("no student, as written only") << "" << Gender::None << "# has" << Places{{0, 0}};
     QTest::newRow("no student, no name") << sam << Gender::None << "sam" << Places{};
     QTest::newRow("nothing") << sam << Gender::Male << "zebra" << Places{};
     QTest::newRow("empty query") << sam << Gender::Male << "" << Places{};
@@ -509,9 +514,10 @@ void TestComposeAids::searchNarrowsAndWidens() {
     search.SetStudent(sam);
     // Typed a character at a time, then taken back, then changed in the middle: every step
     // gives what a fresh search gives.
-    const QStringList steps = {"h",  "ha",  "har",  "hard", "hard ", "hard w", "hard wo",
-                               "hard w", "hard ", "hard", "har", "ha", "h", "", "he",
-                               "he t", "she t", "s", "sa", "sam", "sam ", "sam hard", "sam"};
+    const QStringList steps = {"h",       "ha",     "har",   "hard",     "hard ", "hard w",
+                               "hard wo", "hard w", "hard ", "hard",     "har",   "ha",
+                               "h",       "",       "he",    "he t",     "she t", "s",
+                               "sa",      "sam",    "sam ",  "sam hard", "sam"};
     for (const QString& q : steps) {
         CommentSearch fresh;
         fresh.SetSections(Sections());
@@ -561,12 +567,12 @@ void TestComposeAids::searchMatchesItsDefinition_data() {
     QTest::newRow("male") << "Sam" << Gender::Male << none << none;
     QTest::newRow("female, accented name") << "Zo\u00EB" << Gender::Female << none << none;
     QTest::newRow("they") << "Alex" << Gender::They << none << none;
-    QTest::newRow("they, own words") << "Alex" << Gender::They << none
-                                     << QStringList{"xyr", "xe", "xem"};
+    QTest::newRow("they, own words")
+        << "Alex" << Gender::They << none << QStringList{"xyr", "xe", "xem"};
     // Words that hold other shortcuts, nothing at all, a trailing space or a capital.
     QTest::newRow("odd words") << "Sam Lee" << Gender::Male
-                               << QStringList{"#'s", "her", "", "she", "Him ", "her",
-                                              "son", "daughter", "boy~", "girl"}
+                               << QStringList{"#'s", "her", "",         "she",  "Him ",
+                                              "her", "son", "daughter", "boy~", "girl"}
                                << none;
     QTest::newRow("no gender") << "Sam" << Gender::None << none << none;
 }
@@ -602,9 +608,9 @@ void TestComposeAids::searchMatchesItsDefinition() {
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     int checked = 0;
     // Words that run across where a shortcut stood, an empty one included ("x^y" with no word).
-    const QStringList across = {"xy",         "asam",      "lee'sb",    "himself",  "him self",
-                                "sam's",      "zoe's",     "they try",  "they've",  "themselves",
-                                "xemselves",  "boy~",      "a boy",     "e's been", "lee's read"};
+    const QStringList across = {"xy",        "asam",  "lee'sb",   "himself",  "him self",
+                                "sam's",     "zoe's", "they try", "they've",  "themselves",
+                                "xemselves", "boy~",  "a boy",    "e's been", "lee's read"};
     for (const QString& query : across)
         for (int n = 1; n <= query.size(); ++n) {
             QCOMPARE(PlacesOf(search.Results(query.left(n))),

@@ -127,9 +127,9 @@ void TestPreferences::fileGroupedByFeature() {
     const QByteArray text = ReadAll(f.IniPath());
     QVERIFY2(text.contains("[composing]"), text.constData());
     QVERIFY(text.contains("[spelling]"));
-    for (const char* line : {"offer_they=true", "their_word=xyr", "length_limit=1500",
-                             "length_unit=words", "name_check=false", "check_as_you_type=false",
-                             "language=de_DE"})
+    for (const char* line :
+         {"offer_they=true", "their_word=xyr", "length_limit=1500", "length_unit=words",
+          "name_check=false", "check_as_you_type=false", "language=de_DE"})
         QVERIFY2(text.contains(line), line);
     // Nothing goes into the 25-line file.
     QVERIFY(!QFile::exists(f.settingsPath));
@@ -140,26 +140,31 @@ void TestPreferences::readsHandEdits_data() {
     QTest::addColumn<QString>("what"); // the field looked at
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("limit not a number") << QByteArray("[composing]\nlength_limit=abc\n")
-                                        << "limit" << "0";
+    QTest::newRow("limit not a number") << QByteArray("[composing]\nlength_limit=abc\n") << "limit"
+                                        << "0";
     QTest::newRow("negative limit") << QByteArray("[composing]\nlength_limit=-5\n") << "limit"
                                     << "0";
-    QTest::newRow("limit too large") << QByteArray("[composing]\nlength_limit=99999999999\n")
-                                     << "limit" << "1000000";
-    QTest::newRow("limit with blanks") << QByteArray("[composing]\nlength_limit= 250 \n")
-                                       << "limit" << "250";
+    QTest::newRow("limit too large")
+        << QByteArray("[composing]\nlength_limit=99999999999\n") << "limit"
+        << "1000000";
+    QTest::newRow("limit with blanks") << QByteArray("[composing]\nlength_limit= 250 \n") << "limit"
+                                       << "250";
     QTest::newRow("unit in capitals") << QByteArray("[composing]\nlength_unit=WORDS\n") << "unit"
                                       << "words";
     QTest::newRow("unknown unit") << QByteArray("[composing]\nlength_unit=pages\n") << "unit"
                                   << "characters";
-    QTest::newRow("yes") << QByteArray("[composing]\noffer_they=yes\n") << "they" << "true";
+    QTest::newRow("yes") << QByteArray("[composing]\noffer_they=yes\n") << "they"
+                         << "true";
     QTest::newRow("not a yes or no keeps the default")
         << QByteArray("[composing]\noffer_they=maybe\nname_check=maybe\n") << "both"
         << "false true";
-    QTest::newRow("no") << QByteArray("[composing]\nname_check=0\n") << "both" << "false false";
-    QTest::newRow("word with a line break") << QByteArray("[composing]\nthem_word=\"a\\nb\"\n")
-                                            << "them" << "a b";
-    QTest::newRow("empty word") << QByteArray("[composing]\nthem_word=\n") << "them" << "";
+    QTest::newRow("no") << QByteArray("[composing]\nname_check=0\n") << "both"
+                        << "false false";
+    QTest::newRow("word with a line break")
+        << QByteArray("[composing]\nthem_word=\"a\\nb\"\n") << "them"
+        << "a b";
+    QTest::newRow("empty word") << QByteArray("[composing]\nthem_word=\n") << "them"
+                                << "";
 }
 
 void TestPreferences::readsHandEdits() {
@@ -209,7 +214,8 @@ void TestPreferences::dialogShowsTheFile() {
         QVERIFY2(label && !label->text().isEmpty(), note);
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
-    QCOMPARE(dialog.NameCheckBox->text(), QStringLiteral("Check names and pronouns before copying"));
+    QCOMPARE(dialog.NameCheckBox->text(),
+             QStringLiteral("Check names and pronouns before copying"));
     QCOMPARE(dialog.OfferTheyBox->text(), QStringLiteral("Offer they/them"));
     QCOMPARE(dialog.LengthLimitBox->specialValueText(), QStringLiteral("None"));
 }

@@ -15,6 +15,7 @@ namespace {
 
 // The characters the expansion replaces, in the order of the bits that mark them.
 constexpr std::string_view kSearchShortcuts = "#~^*<>";
+constexpr std::uint8_t kAllShortcuts = (1u << 6) - 1;
 constexpr std::uint8_t kAgreesBit = 1u << 6;
 constexpr std::size_t kMostSteps = 64;
 
@@ -119,10 +120,9 @@ QString CommentSearch::Fold(const QString& text) {
             ++i;
             continue;
         }
-        const qsizetype n = QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-                                    text.at(i + 1).isLowSurrogate()
-                                ? 2
-                                : 1;
+        const qsizetype n =
+            QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2
+                                                                                                : 1;
         const QString one = text.mid(i, n);
         i += n;
         const char32_t cp = n == 2 ? QChar::surrogateToUcs4(one.at(0), one.at(1)) : u;
@@ -133,6 +133,30 @@ QString CommentSearch::Fold(const QString& text) {
     }
     return out;
 }
+
+namespace {
+
+// Fold() as UTF-8. Comments are mostly plain ASCII, which is folded here without the detour
+// through a second QString.
+std::string FoldToBytes(const QString& text) {
+    std::string out;
+    out.resize(static_cast<std::size_t>(text.size()));
+    const QChar* const from = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = from[i].unicode();
+        if (u >= 0x80)
+            return ToBytes(CommentSearch::Fold(text));
+        char c = static_cast<char>(u);
+        if (u < 32)
+            c = ' ';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+        out[static_cast<std::size_t>(i)] = c;
+    }
+    return out;
+}
+
+} // namespace
 
 void CommentSearch::SetSections(const std::vector<SearchSection>& sections) {
     titles_.clear();
@@ -148,7 +172,7 @@ void CommentSearch::SetSections(const std::vector<SearchSection>& sections) {
             lines_.push_back(line);
             places_.push_back({static_cast<int>(s), static_cast<int>(l)});
             start_.push_back(static_cast<std::uint32_t>(written_.size()));
-            const std::string folded = ToBytes(Fold(line));
+            const std::string folded = FoldToBytes(line);
             std::uint8_t mask = 0;
             for (const char c : folded)
                 if (const int k = ShortcutOf(c); k >= 0)
@@ -161,7 +185,7 @@ void CommentSearch::SetSections(const std::vector<SearchSection>& sections) {
     start_.push_back(static_cast<std::uint32_t>(written_.size()));
     agreedBuilt_ = false;
     agreed_.clear();
-    expandedBuilt_ = false;
+    readableBuilt_ = false;
     steps_.clear();
     if (student_.gender == Gender::They && complete_)
         BuildAgreed();
@@ -180,7 +204,7 @@ void CommentSearch::SetStudent(const StudentExpansion& student) {
         for (std::size_t k = 0; k < kSearchShortcuts.size(); ++k) {
             // A character after it keeps trailing blanks of its word from being trimmed.
             const QString probe = QString(QLatin1Char(kSearchShortcuts[k])) + QLatin1Char('|');
-            std::string becomes = ToBytes(Fold(student_.Expand(probe).value_or(QString())));
+            std::string becomes = FoldToBytes(student_.Expand(probe).value_or(QString()));
             becomes.pop_back();
             folded_[k] = std::move(becomes);
         }
@@ -188,8 +212,9 @@ void CommentSearch::SetStudent(const StudentExpansion& student) {
             BuildAgreed();
     }
     // A new name that folds the same (its capitals tidied) changes no match.
-    if (complete_ != wasComplete || folded_ != was || wasThey != (student_.gender == Gender::They)) {
-        expandedBuilt_ = false;
+    if (complete_ != wasComplete || folded_ != was ||
+        wasThey != (student_.gender == Gender::They)) {
+        readableBuilt_ = false;
         steps_.clear();
     }
 }
@@ -205,33 +230,42 @@ void CommentSearch::BuildAgreed() {
         const std::string agreed = AgreeWithThey(Bytes(line));
         if (agreed == Bytes(line))
             continue;
-        agreed_[i] = ToBytes(Fold(QString::fromStdString(agreed)));
+        agreed_[i] = FoldToBytes(QString::fromStdString(agreed));
         shortcuts_[i] |= kAgreesBit;
     }
     agreedBuilt_ = true;
 }
 
-void CommentSearch::BuildExpanded() {
-    expanded_.clear();
-    expanded_.reserve(written_.size() + written_.size() / 2);
-    expandedStart_.assign(start_.size(), 0);
+void CommentSearch::BuildReadable() {
+    readable_.clear();
+    readable_.reserve(written_.size() + written_.size() / 2);
+    readableStart_.assign(start_.size(), 0);
     const bool they = student_.gender == Gender::They;
     for (std::size_t i = 0; i + 1 < start_.size(); ++i) {
-        expandedStart_[i] = static_cast<std::uint32_t>(expanded_.size());
-        std::string_view from(written_.data() + start_[i], start_[i + 1] - start_[i] - 1);
-        if (they && (shortcuts_[i] & kAgreesBit))
-            from = agreed_[i];
-        for (const char c : from) {
-            const int k = ShortcutOf(c);
-            if (k >= 0)
-                expanded_ += folded_[static_cast<std::size_t>(k)];
-            else
-                expanded_ += c;
+        readableStart_[i] = static_cast<std::uint32_t>(readable_.size());
+        const std::string_view written(written_.data() + start_[i], start_[i + 1] - start_[i] - 1);
+        const bool agreed = they && (shortcuts_[i] & kAgreesBit);
+        const std::string_view from = agreed ? std::string_view(agreed_[i]) : written;
+        if (!(shortcuts_[i] & kAllShortcuts)) {
+            readable_ += from;
+        } else {
+            for (const char c : from) {
+                const int k = ShortcutOf(c);
+                if (k >= 0)
+                    readable_ += folded_[static_cast<std::size_t>(k)];
+                else
+                    readable_ += c;
+            }
         }
-        expanded_ += '\n';
+        // Agreeing changed words away from the shortcuts, so the words as written are kept too.
+        if (agreed) {
+            readable_ += '\x01';
+            readable_ += written;
+        }
+        readable_ += '\n';
     }
-    expandedStart_.back() = static_cast<std::uint32_t>(expanded_.size());
-    expandedBuilt_ = true;
+    readableStart_.back() = static_cast<std::uint32_t>(readable_.size());
+    readableBuilt_ = true;
 }
 
 CommentSearch::Word CommentSearch::Prepare(std::string bytes) const {
@@ -252,66 +286,96 @@ CommentSearch::Word CommentSearch::Prepare(std::string bytes) const {
     return word;
 }
 
-bool CommentSearch::MatchesExpanded(int comment, const Word& word) {
+bool CommentSearch::Readable(int comment, const Word& word) {
     const std::uint8_t mask = shortcuts_[static_cast<std::size_t>(comment)];
     if (mask & word.inside)
         return true;
     if (!(mask & word.touches))
         return false;
-    if (!expandedBuilt_)
-        BuildExpanded();
-    const std::uint32_t from = expandedStart_[static_cast<std::size_t>(comment)];
-    const std::uint32_t to = expandedStart_[static_cast<std::size_t>(comment) + 1];
-    return FindBytes(expanded_.data() + from, to - from, word.bytes) != nullptr;
+    if (!readableBuilt_)
+        BuildReadable();
+    const std::uint32_t from = readableStart_[static_cast<std::size_t>(comment)];
+    const std::uint32_t to = readableStart_[static_cast<std::size_t>(comment) + 1];
+    return FindBytes(readable_.data() + from, to - from, word.bytes) != nullptr;
+}
+
+// Looks for the word in the candidates' stretches of text, in order. Candidates close together
+// are searched in one go, a hit between them passed over: a search started anew costs more
+// than the few bytes between them. missed(comment) decides a candidate the word is not in.
+template <typename Candidates, typename Missed>
+void CommentSearch::Scan(const std::string& text, const std::vector<std::uint32_t>& starts,
+                         const Candidates& candidates, std::size_t count, const std::string& word,
+                         std::vector<int>& out, Missed missed) {
+    constexpr std::uint32_t kJoinGap = 256;
+    const char* const base = text.data();
+    auto from = [&](std::size_t i) { return starts[static_cast<std::size_t>(candidates(i))]; };
+    auto to = [&](std::size_t i) { return starts[static_cast<std::size_t>(candidates(i)) + 1]; };
+    std::size_t next = 0;
+    while (next < count) {
+        std::size_t last = next + 1;
+        while (last < count && from(last) - to(last - 1) <= kJoinGap)
+            ++last;
+        const std::size_t end = to(last - 1);
+        std::size_t pos = from(next);
+        while (next < last) {
+            const char* hit = FindBytes(base + pos, end - pos, word);
+            const std::size_t at = hit ? static_cast<std::size_t>(hit - base) : end;
+            while (next < last && to(next) <= at) {
+                if (missed(candidates(next)))
+                    out.push_back(candidates(next));
+                ++next;
+            }
+            if (!hit || next == last)
+                break;
+            // The hit may lie in a comment between two candidates.
+            if (from(next) <= at) {
+                out.push_back(candidates(next));
+                ++next;
+            }
+            if (next < last)
+                pos = from(next);
+        }
+        next = last;
+    }
 }
 
 void CommentSearch::Filter(const std::vector<int>* candidates, const Word& word,
                            std::vector<int>& out) {
     out.clear();
-    const char* const base = written_.data();
-    const bool lookExpanded = (word.inside | word.touches) != 0;
     const std::size_t count = candidates ? candidates->size() : places_.size();
-    std::size_t next = 0;
-    while (next < count) {
-        // A run of neighbouring comments is one stretch of bytes, searched in one go.
-        int first = 0;
-        int last = 0;
-        if (candidates) {
-            first = (*candidates)[next];
-            last = first;
-            ++next;
-            while (next < count && (*candidates)[next] == last + 1) {
-                ++last;
-                ++next;
-            }
-        } else {
-            last = static_cast<int>(count) - 1;
-            next = count;
-        }
-        const std::size_t end = start_[static_cast<std::size_t>(last) + 1];
-        std::size_t pos = start_[static_cast<std::size_t>(first)];
-        int id = first;
-        while (true) {
-            const char* hit = pos < end ? FindBytes(base + pos, end - pos, word.bytes) : nullptr;
-            const std::size_t at = hit ? static_cast<std::size_t>(hit - base) : end;
-            // The comments wholly before the hit do not hold the word as written.
-            while (id <= last && start_[static_cast<std::size_t>(id) + 1] <= at) {
-                if (lookExpanded && MatchesExpanded(id, word))
-                    out.push_back(id);
-                ++id;
-            }
-            if (!hit)
-                break;
-            out.push_back(id);
-            if (++id > last)
-                break;
-            pos = start_[static_cast<std::size_t>(id)];
-        }
+    const bool holdsShortcut = std::any_of(word.bytes.begin(), word.bytes.end(),
+                                           [](char c) { return ShortcutOf(c) >= 0; });
+    // A word without shortcut characters that the comment holds as written it holds as it reads
+    // too, except where verbs were agreed, which the readable text keeps as written as well.
+    // So a word that may touch a shortcut's word is looked for in the readable text alone.
+    if (complete_ && word.touches && !holdsShortcut) {
+        if (!readableBuilt_)
+            BuildReadable();
+        auto none = [](int) { return false; };
+        if (candidates)
+            Scan(
+                readable_, readableStart_, [&](std::size_t i) { return (*candidates)[i]; }, count,
+                word.bytes, out, none);
+        else
+            Scan(
+                readable_, readableStart_, [](std::size_t i) { return static_cast<int>(i); }, count,
+                word.bytes, out, none);
+        return;
     }
+    const bool lookFurther = (word.inside | word.touches) != 0;
+    auto missed = [&](int comment) { return lookFurther && Readable(comment, word); };
+    if (candidates)
+        Scan(
+            written_, start_, [&](std::size_t i) { return (*candidates)[i]; }, count, word.bytes,
+            out, missed);
+    else
+        Scan(
+            written_, start_, [](std::size_t i) { return static_cast<int>(i); }, count, word.bytes,
+            out, missed);
 }
 
 const std::vector<int>& CommentSearch::Find(const QString& query) {
-    const std::string folded = ToBytes(Fold(query));
+    const std::string folded = FoldToBytes(query);
     std::vector<std::string> words = SplitWords(folded);
     if (words.empty())
         return none_;
@@ -326,12 +390,13 @@ const std::vector<int>& CommentSearch::Find(const QString& query) {
     const Step* previous = steps_.empty() ? nullptr : &steps_.back();
     std::vector<std::string> fresh;
     for (const std::string& w : words)
-        if (!previous || std::find(previous->words.begin(), previous->words.end(), w) ==
-                             previous->words.end())
+        if (!previous ||
+            std::find(previous->words.begin(), previous->words.end(), w) == previous->words.end())
             fresh.push_back(w);
     // The longest word leaves the fewest comments for the others.
-    std::stable_sort(fresh.begin(), fresh.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::stable_sort(fresh.begin(), fresh.end(), [](const std::string& a, const std::string& b) {
+        return a.size() > b.size();
+    });
 
     Step step;
     step.query = folded;

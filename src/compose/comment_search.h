@@ -28,10 +28,11 @@ struct SearchResult {
 };
 
 // Every comment is folded once, when the sections are given, into one block of bytes that each
-// query word is looked for in. The text as expanded is never built per comment: it is the
-// folded comment with each shortcut character replaced by the folded word it stands for, so a
-// word is looked for there only in the comments whose shortcuts it could touch. A query that
-// extends the last one filters only the last one's matches.
+// query word is looked for in. The comment as it reads for the student is the folded comment
+// with each shortcut character replaced by the folded word it stands for (and its verbs agreed
+// for they/them), built once per student into a second block; a word is looked for there only
+// when it could touch a shortcut's word. A query that extends the last one filters only the
+// last one's matches.
 class CommentSearch {
   public:
     void SetSections(const std::vector<SearchSection>& sections);
@@ -69,9 +70,13 @@ class CommentSearch {
 
     Word Prepare(std::string word) const;
     void Filter(const std::vector<int>* candidates, const Word& word, std::vector<int>& out);
-    bool MatchesExpanded(int comment, const Word& word);
+    template <typename Candidates, typename Missed>
+    void Scan(const std::string& text, const std::vector<std::uint32_t>& starts,
+              const Candidates& candidates, std::size_t count, const std::string& word,
+              std::vector<int>& out, Missed missed);
+    bool Readable(int comment, const Word& word);
     void BuildAgreed();
-    void BuildExpanded();
+    void BuildReadable();
 
     std::vector<QString> titles_;
     std::vector<QString> lines_;
@@ -87,9 +92,11 @@ class CommentSearch {
     StudentExpansion student_;
     bool complete_ = false;
     std::array<std::string, 6> folded_{}; // what each shortcut becomes, folded
-    bool expandedBuilt_ = false;
-    std::string expanded_;
-    std::vector<std::uint32_t> expandedStart_;
+    // Comment i as it reads, then, where its verbs were agreed, a byte 1 and the comment as
+    // written: readable_[readableStart_[i], readableStart_[i + 1] - 1).
+    bool readableBuilt_ = false;
+    std::string readable_;
+    std::vector<std::uint32_t> readableStart_;
 
     std::vector<Step> steps_;
     std::vector<int> none_;

@@ -50,9 +50,8 @@ bool OverLengthLimit(std::size_t characters, std::size_t words, long limit, Leng
 
 std::string OverLimitQuestion(std::size_t characters, std::size_t words, long limit,
                               LengthUnit unit) {
-    return "This report is over the limit (" +
-           WithThousands(Counted(characters, words, unit)) + " of " +
-           WithThousands(static_cast<std::size_t>(limit > 0 ? limit : 0)) +
+    return "This report is over the limit (" + WithThousands(Counted(characters, words, unit)) +
+           " of " + WithThousands(static_cast<std::size_t>(limit > 0 ? limit : 0)) +
            (unit == LengthUnit::Words ? " words" : " characters") + "). Copy it anyway?";
 }
 

@@ -40,9 +40,9 @@ class PreferencesDialog : public QDialog {
 
     // [composing]
     QCheckBox* OfferTheyBox = nullptr;
-    QLineEdit* TheirEdit = nullptr; // what ~ becomes for they/them
-    QLineEdit* TheyEdit = nullptr;  // ^
-    QLineEdit* ThemEdit = nullptr;  // *
+    QLineEdit* TheirEdit = nullptr;     // what ~ becomes for they/them
+    QLineEdit* TheyEdit = nullptr;      // ^
+    QLineEdit* ThemEdit = nullptr;      // *
     QSpinBox* LengthLimitBox = nullptr; // 0 shows "None"
     QComboBox* LengthUnitBox = nullptr; // characters, words
     QCheckBox* NameCheckBox = nullptr;
