@@ -13,18 +13,26 @@
 
 #include <QString>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 using namespace quillon;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: on a machine shared with other work the clock on the wall
+// also counts the moments this thread was waiting its turn.
+struct Clock {
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    }
+};
 
-double MicrosecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+double MicrosecondsSince(double start) {
+    return Clock::now() - start;
 }
 
 const char* const kQueries[] = {

@@ -146,7 +146,7 @@ def main():
     rows.append(("Comment search, 10,000 comments, ten queries typed a key at a time: per keystroke (mean)",
                  f"{ss:.0f} µs", f"{sf:.0f} µs (memmem over the comments' bytes)",
                  f"{m['search_keystroke_ratio']:.2f}×", "≤ 1.2×"))
-    rows.append(("Comment search: the slowest keystroke / the slowest in the first run (lazy building)",
+    rows.append(("Comment search: the slowest keystroke / the slowest just after a change of student",
                  f"{m['search_keystroke_worst'] / 1e3:.2f} ms / {m['search_keystroke_cold'] / 1e3:.2f} ms",
                  "", f"{m['search_keystroke_worst_ratio']:.2f}× (its own floor)", "≤ 16 ms"))
     rows.append(("Comment search for they/them (verbs agreed looked at too): ratio to the floor",

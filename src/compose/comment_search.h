@@ -36,7 +36,8 @@ struct SearchResult {
 class CommentSearch {
   public:
     void SetSections(const std::vector<SearchSection>& sections);
-    // The name, gender and words in force; choose the student before searching again.
+    // The name, gender and words in force; call it whenever any of them changes. What was built
+    // for the last student is kept when the matches cannot differ ("sam" and "Sam").
     void SetStudent(const StudentExpansion& student);
 
     // The comments holding every word of the query, in section order, as comment numbers for
@@ -48,8 +49,9 @@ class CommentSearch {
     // The results of a query in full; for tests and small banks.
     std::vector<SearchResult> Results(const QString& query);
 
-    // Case folded, accents and other combining marks removed, any kind of space a plain one. A
-    // character whose marks would leave a shortcut character ("≮") keeps its marks.
+    // Case folded, accents and other combining marks removed, control characters and any kind of
+    // space a plain space. A character whose marks would leave a shortcut character ("≮") keeps
+    // its marks.
     static QString Fold(const QString& text);
 
   private:
