@@ -156,6 +156,21 @@ def main():
         rows.append(("Spelling: check the 2,000-word paragraph again, its words already looked up",
                      f"{m['spell_paragraph_check']:.0f} µs", "", "", ""))
         budget("spell_keystroke", max(ratios), 1.5)
+    ss, sf = m["search_keystroke_mean"], m["search_floor_mean"]
+    rows.append(("Comment search, 10,000 comments, ten queries typed a key at a time: per keystroke (mean)",
+                 f"{ss:.0f} µs", f"{sf:.0f} µs (memmem over the comments' bytes)",
+                 f"{m['search_keystroke_ratio']:.2f}×", "≤ 1.2×"))
+    rows.append(("Comment search: the slowest keystroke / the slowest just after a change of student",
+                 f"{m['search_keystroke_worst'] / 1e3:.2f} ms / {m['search_keystroke_cold'] / 1e3:.2f} ms",
+                 "", f"{m['search_keystroke_worst_ratio']:.2f}× (its own floor)", "≤ 16 ms"))
+    rows.append(("Comment search for they/them (verbs agreed looked at too): ratio to the floor",
+                 f"{m['search_they_keystroke_worst'] / 1e3:.2f} ms slowest", "",
+                 f"{m['search_they_keystroke_ratio']:.2f}×", ""))
+    rows.append(("Comment search: folding the 10,000 comments when the bank loads",
+                 f"{m['search_index']:.1f} ms", "", "", ""))
+    budget("search_keystroke", m["search_keystroke_ratio"], 1.2)
+    budget("search_keystroke_ms",
+           max(m["search_keystroke_worst"], m["search_keystroke_cold"]) / 1e3, 16)
 
     mib = 1024.0
     mb, mq, mn = m["memory_bare"] / mib, m["memory_quillon"] / mib, m["memory_quillon_nobank"] / mib

@@ -43,6 +43,18 @@ bool QtUserPrompts::Question(QWidget* parent, const QString& title, const QStrin
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtUserPrompts::Choose(QWidget* parent, const QString& title, const QString& text,
+                           const QString& first, const QString& second) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 bool QtUserPrompts::Error(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillon"), text, QMessageBox::NoButton,
                     parent);

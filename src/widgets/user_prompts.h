@@ -26,6 +26,10 @@ class UserPrompts {
     virtual void Information(QWidget* parent, const QString& text) = 0;
     // A question with Yes and No buttons and no icon; true for Yes.
     virtual bool Question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question with two buttons of the given captions and no icon; true for the first. The
+    // second, the one that changes nothing, is the default and answers Esc.
+    virtual bool Choose(QWidget* parent, const QString& title, const QString& text,
+                        const QString& first, const QString& second) = 0;
     // An error box; true when the user carries on, false when the program is to end.
     virtual bool Error(QWidget* parent, const QString& text) = 0;
 
@@ -54,6 +58,8 @@ class QtUserPrompts : public UserPrompts {
     void Warning(QWidget* parent, const QString& text) override;
     void Information(QWidget* parent, const QString& text) override;
     bool Question(QWidget* parent, const QString& title, const QString& text) override;
+    bool Choose(QWidget* parent, const QString& title, const QString& text, const QString& first,
+                const QString& second) override;
     bool Error(QWidget* parent, const QString& text) override;
     std::optional<QString> OpenFile(QWidget* parent, const QString& title,
                                     const QString& filter) override;

@@ -41,6 +41,13 @@ bool ScriptedPrompts::Question(QWidget*, const QString& title, const QString& te
     return Take<bool>("question");
 }
 
+bool ScriptedPrompts::Choose(QWidget*, const QString& title, const QString& text,
+                             const QString& first, const QString& second) {
+    shown_.push_back({"choice", text, title});
+    lastButtons = QStringList{first, second};
+    return Take<bool>("choice");
+}
+
 bool ScriptedPrompts::Error(QWidget*, const QString& text) {
     shown_.push_back({"error", text, {}});
     // An error nobody scripted means carry on, so a test sees it in the list instead of hanging.

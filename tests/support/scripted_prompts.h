@@ -15,18 +15,17 @@ namespace quillon {
 class ScriptedPrompts : public UserPrompts {
   public:
     // One shown box or dialog: its kind ("message", "warning", "information", "question",
-    // "error", "open", "save", "colour", "font", "url", "modal") and its text.
+    // "choice", "error", "open", "save", "colour", "font", "url", "modal") and its text.
     struct Shown {
         QString kind;
         QString text;
         QString title;
     };
 
-    // Answers are taken in order by the prompts that need one. Questions and errors take a
-    // bool, file dialogs a QString (an empty string cancels), pickers a QColor or QFont (an
-    // invalid colour cancels), RunModal a callback that
-    // acts on the dialog and returns its result code. A QFont with no families cancels the font
-    // picker.
+    // Answers are taken in order by the prompts that need one. Questions, choices (true for the
+    // first button) and errors take a bool, file dialogs a QString (an empty string cancels),
+    // pickers a QColor or QFont (an invalid colour cancels), RunModal a callback that acts on the
+    // dialog and returns its result code. A QFont with no families cancels the font picker.
     using ModalAction = std::function<int(QDialog*)>;
     using Answer = std::variant<bool, QString, QColor, QFont, ModalAction>;
 
@@ -41,6 +40,8 @@ class ScriptedPrompts : public UserPrompts {
     void Warning(QWidget* parent, const QString& text) override;
     void Information(QWidget* parent, const QString& text) override;
     bool Question(QWidget* parent, const QString& title, const QString& text) override;
+    bool Choose(QWidget* parent, const QString& title, const QString& text, const QString& first,
+                const QString& second) override;
     bool Error(QWidget* parent, const QString& text) override;
     std::optional<QString> OpenFile(QWidget* parent, const QString& title,
                                     const QString& filter) override;
@@ -51,12 +52,13 @@ class ScriptedPrompts : public UserPrompts {
     void OpenUrl(const QUrl& url) override;
     int RunModal(QDialog* dialog) override;
 
-    // What the last file dialog and pickers were given.
+    // What the last file dialog, pickers and choice were given.
     QString lastFilter;
     QString lastFolder;
     QString lastSuffix;
     QColor lastInitialColour;
     QFont lastInitialFont;
+    QStringList lastButtons;
 
   private:
     template <typename T> T Take(const char* kind);

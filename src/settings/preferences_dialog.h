@@ -1,0 +1,68 @@
+// "Preferences": every setting kept in quillon.ini, by feature, each with a line saying what it
+// does. OK writes them all to the file; Cancel leaves the file as it was.
+#pragma once
+
+#include "settings/preferences.h"
+#include "spelling/dictionaries.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSettings;
+class QSpinBox;
+
+namespace quillon {
+
+class BitBtn;
+class UserPrompts;
+
+class PreferencesDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // The settings object and the dictionaries must outlive the dialog.
+    PreferencesDialog(QSettings& ini, std::vector<Dictionary> dictionaries, QWidget* parent);
+
+    // Fills the controls from the file, then shows the dialog modally; true when OK saved.
+    bool Open(UserPrompts& prompts);
+    void Fill(const Preferences& preferences);
+    // The controls' values; what the controls cannot show (spelling with no dictionary) is kept
+    // from the last values filled in.
+    Preferences FromControls() const;
+    // As last filled in or saved.
+    const Preferences& Values() const { return values_; }
+
+    void OkClick(); // writes the file (an IoError when it cannot be) and closes
+
+    // [composing]
+    QCheckBox* OfferTheyBox = nullptr;
+    QLineEdit* TheirEdit = nullptr;     // what ~ becomes for they/them
+    QLineEdit* TheyEdit = nullptr;      // ^
+    QLineEdit* ThemEdit = nullptr;      // *
+    QSpinBox* LengthLimitBox = nullptr; // 0 shows "None"
+    QComboBox* LengthUnitBox = nullptr; // characters, words
+    QCheckBox* NameCheckBox = nullptr;
+    // [spelling]
+    QCheckBox* CheckAsYouTypeBox = nullptr;
+    QComboBox* LanguageBox = nullptr;
+    QLabel* NoDictionaryLabel = nullptr; // shown instead when none is installed
+    BitBtn* OkButton = nullptr;
+    BitBtn* CancelButton = nullptr;
+
+  signals:
+    // OK wrote these to the file.
+    void preferencesSaved(const Preferences& preferences);
+
+  private:
+    void UpdateEnabled();
+
+    QSettings& ini_;
+    std::vector<Dictionary> dictionaries_;
+    Preferences values_;
+};
+
+} // namespace quillon

@@ -1,0 +1,387 @@
+// The preferences kept in quillon.ini and the dialog that edits them.
+#include "support/gui_test_main.h"
+#include "widgets/bitbtn.h"
+#include "support/scripted_prompts.h"
+#include "common/io_error.h"
+#include "settings/preferences.h"
+#include "settings/preferences_dialog.h"
+#include "settings/quillon_ini.h"
+#include "support/files.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace quillon;
+using quillon::test::ReadAll;
+using quillon::test::WriteAll;
+
+namespace {
+
+// Every value differs from its default.
+Preferences Custom() {
+    Preferences p;
+    p.offerThey = true;
+    p.theyWords = {"xyr", " xe ", ""};
+    p.lengthLimit = 1500;
+    p.lengthUnit = LengthUnit::Words;
+    p.nameCheck = false;
+    p.checkAsYouType = false;
+    p.spellingLanguage = QStringLiteral("de_DE");
+    return p;
+}
+
+std::vector<Dictionary> TwoDictionaries() {
+    return {{"de_DE", "/d/de_DE.aff", "/d/de_DE.dic"}, {"en_GB", "/d/en_GB.aff", "/d/en_GB.dic"}};
+}
+
+// A click on the box itself: the row is wider than the part that takes clicks.
+void Tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// Shows the dialog as a modal run would, takes the steps and reports how it closed.
+ScriptedPrompts::ModalAction Steps(std::function<void(PreferencesDialog*)> steps) {
+    return [steps](QDialog* d) {
+        auto* dialog = qobject_cast<PreferencesDialog*>(d);
+        if (!dialog)
+            qFatal("unexpected window %s", qPrintable(d->objectName()));
+        d->show();
+        steps(dialog);
+        if (d->isVisible())
+            d->reject();
+        return d->result();
+    };
+}
+
+struct IniFixture {
+    QTemporaryDir dir;
+    QString settingsPath = dir.filePath(QStringLiteral("qbk.cfg"));
+    std::unique_ptr<QSettings> ini = OpenIni(settingsPath);
+
+    QString IniPath() const { return IniPathBeside(settingsPath); }
+    // What a later run of the program reads.
+    Preferences Reread() const { return Preferences::Load(*OpenIni(settingsPath)); }
+};
+
+} // namespace
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+  private slots:
+    void defaults();
+    void roundTrip();
+    void fileGroupedByFeature();
+    void readsHandEdits_data();
+    void readsHandEdits();
+
+    void dialogShowsTheFile();
+    void okSavesEverything();
+    void cancelLeavesAll();
+    void theyWordsFollowTheBox();
+    void wordsStayOnOneLine();
+    void noDictionary();
+    void dictionaries();
+    void fileNotWritable();
+};
+
+void TestPreferences::defaults() {
+    IniFixture f;
+    const Preferences p = Preferences::Load(*f.ini);
+    QCOMPARE(p.offerThey, false);
+    QCOMPARE(p.theyWords, TheyWords{});
+    QCOMPARE(p.theyWords.their, std::string("their"));
+    QCOMPARE(p.lengthLimit, 0);
+    QCOMPARE(p.lengthUnit, LengthUnit::Characters);
+    QCOMPARE(p.nameCheck, true);
+    QCOMPARE(p.checkAsYouType, true);
+    QVERIFY(p.spellingLanguage.isEmpty());
+    QVERIFY(p == Preferences());
+    QVERIFY(!QFile::exists(f.IniPath())); // reading writes nothing
+}
+
+void TestPreferences::roundTrip() {
+    IniFixture f;
+    Custom().Save(*f.ini);
+    f.ini->sync();
+    QVERIFY(f.Reread() == Custom());
+    // Saved again over the custom values, the defaults come back.
+    Preferences().Save(*f.ini);
+    f.ini->sync();
+    QVERIFY(f.Reread() == Preferences());
+}
+
+void TestPreferences::fileGroupedByFeature() {
+    IniFixture f;
+    Custom().Save(*f.ini);
+    f.ini->sync();
+    const QByteArray text = ReadAll(f.IniPath());
+    QVERIFY2(text.contains("[composing]"), text.constData());
+    QVERIFY(text.contains("[spelling]"));
+    for (const char* line :
+         {"offer_they=true", "their_word=xyr", "length_limit=1500", "length_unit=words",
+          "name_check=false", "check_as_you_type=false", "language=de_DE"})
+        QVERIFY2(text.contains(line), line);
+    // Nothing goes into the 25-line file.
+    QVERIFY(!QFile::exists(f.settingsPath));
+}
+
+void TestPreferences::readsHandEdits_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("what"); // the field looked at
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("limit not a number") << QByteArray("[composing]\nlength_limit=abc\n") << "limit"
+                                        << "0";
+    QTest::newRow("negative limit") << QByteArray("[composing]\nlength_limit=-5\n") << "limit"
+                                    << "0";
+    QTest::newRow("limit too large")
+        << QByteArray("[composing]\nlength_limit=99999999999\n") << "limit"
+        << "1000000";
+    QTest::newRow("limit with blanks") << QByteArray("[composing]\nlength_limit= 250 \n") << "limit"
+                                       << "250";
+    QTest::newRow("unit in capitals") << QByteArray("[composing]\nlength_unit=WORDS\n") << "unit"
+                                      << "words";
+    QTest::newRow("unknown unit") << QByteArray("[composing]\nlength_unit=pages\n") << "unit"
+                                  << "characters";
+    QTest::newRow("yes") << QByteArray("[composing]\noffer_they=yes\n") << "they"
+                         << "true";
+    QTest::newRow("not a yes or no keeps the default")
+        << QByteArray("[composing]\noffer_they=maybe\nname_check=maybe\n") << "both"
+        << "false true";
+    QTest::newRow("no") << QByteArray("[composing]\nname_check=0\n") << "both"
+                        << "false false";
+    QTest::newRow("word with a line break")
+        << QByteArray("[composing]\nthem_word=\"a\\nb\"\n") << "them"
+        << "a b";
+    QTest::newRow("empty word") << QByteArray("[composing]\nthem_word=\n") << "them"
+                                << "";
+}
+
+void TestPreferences::readsHandEdits() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, what);
+    QFETCH(QString, value);
+    IniFixture f;
+    QVERIFY(WriteAll(f.IniPath(), file));
+    const Preferences p = f.Reread();
+    QString got;
+    if (what == QLatin1String("limit"))
+        got = QString::number(p.lengthLimit);
+    else if (what == QLatin1String("unit"))
+        got = p.lengthUnit == LengthUnit::Words ? QStringLiteral("words")
+                                                : QStringLiteral("characters");
+    else if (what == QLatin1String("they"))
+        got = p.offerThey ? QStringLiteral("true") : QStringLiteral("false");
+    else if (what == QLatin1String("both"))
+        got = QStringLiteral("%1 %2").arg(p.offerThey ? "true" : "false",
+                                          p.nameCheck ? "true" : "false");
+    else
+        got = QString::fromStdString(p.theyWords.them);
+    QCOMPARE(got, value);
+}
+
+void TestPreferences::dialogShowsTheFile() {
+    IniFixture f;
+    Custom().Save(*f.ini);
+    f.ini->sync();
+    PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
+    QCOMPARE(dialog.objectName(), QStringLiteral("PreferencesDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Preferences"));
+    QVERIFY(dialog.OfferTheyBox->isChecked());
+    QCOMPARE(dialog.TheirEdit->text(), QStringLiteral("xyr"));
+    QCOMPARE(dialog.TheyEdit->text(), QStringLiteral(" xe "));
+    QCOMPARE(dialog.ThemEdit->text(), QString());
+    QCOMPARE(dialog.LengthLimitBox->value(), 1500);
+    QCOMPARE(dialog.LengthUnitBox->currentText(), QStringLiteral("words"));
+    QVERIFY(!dialog.NameCheckBox->isChecked());
+    QVERIFY(!dialog.CheckAsYouTypeBox->isChecked());
+    QCOMPARE(dialog.LanguageBox->currentText(), QStringLiteral("de_DE"));
+    QVERIFY(dialog.FromControls() == Custom());
+    // Every setting has its line of explanation.
+    for (const char* note : {"OfferTheyNote", "TheyWordsNote", "LengthLimitNote", "NameCheckNote",
+                             "CheckAsYouTypeNote", "LanguageNote"}) {
+        auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(note));
+        QVERIFY2(label && !label->text().isEmpty(), note);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QCOMPARE(dialog.NameCheckBox->text(),
+             QStringLiteral("Check names and pronouns before copying"));
+    QCOMPARE(dialog.OfferTheyBox->text(), QStringLiteral("Offer they/them"));
+    QCOMPARE(dialog.LengthLimitBox->specialValueText(), QStringLiteral("None"));
+}
+
+void TestPreferences::okSavesEverything() {
+    IniFixture f;
+    PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
+    QSignalSpy saved(&dialog, &PreferencesDialog::preferencesSaved);
+    ScriptedPrompts prompts;
+    prompts.Push(Steps([](PreferencesDialog* d) {
+        Tick(d->OfferTheyBox);
+        d->TheirEdit->selectAll();
+        QTest::keyClicks(d->TheirEdit, QStringLiteral("xyr"));
+        d->TheyEdit->selectAll();
+        QTest::keyClicks(d->TheyEdit, QStringLiteral("xe"));
+        d->ThemEdit->selectAll();
+        QTest::keyClicks(d->ThemEdit, QStringLiteral("xem"));
+        d->LengthLimitBox->setValue(1000);
+        d->LengthUnitBox->setCurrentIndex(1);
+        Tick(d->NameCheckBox);
+        Tick(d->CheckAsYouTypeBox);
+        d->LanguageBox->setCurrentText(QStringLiteral("de_DE"));
+        QTest::mouseClick(d->OkButton, Qt::LeftButton);
+    }));
+    QVERIFY(dialog.Open(prompts));
+    QVERIFY(prompts.AllAnswersUsed());
+    QCOMPARE(prompts.Texts(QStringLiteral("modal")), QStringList{QStringLiteral("Preferences")});
+
+    Preferences expected;
+    expected.offerThey = true;
+    expected.theyWords = {"xyr", "xe", "xem"};
+    expected.lengthLimit = 1000;
+    expected.lengthUnit = LengthUnit::Words;
+    expected.nameCheck = false;
+    expected.checkAsYouType = false;
+    expected.spellingLanguage = QStringLiteral("de_DE");
+    // Written to the file at once, not when the settings object goes.
+    QVERIFY(f.Reread() == expected);
+    QVERIFY(dialog.Values() == expected);
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(saved.at(0).at(0).value<Preferences>() == expected);
+}
+
+void TestPreferences::cancelLeavesAll() {
+    IniFixture f;
+    Custom().Save(*f.ini);
+    f.ini->sync();
+    const QByteArray before = ReadAll(f.IniPath());
+    PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
+    QSignalSpy saved(&dialog, &PreferencesDialog::preferencesSaved);
+    ScriptedPrompts prompts;
+    auto changeAll = [](PreferencesDialog* d) {
+        Tick(d->OfferTheyBox);
+        d->TheirEdit->setText(QStringLiteral("changed"));
+        d->LengthLimitBox->setValue(7);
+        d->LengthUnitBox->setCurrentIndex(0);
+        Tick(d->NameCheckBox);
+        Tick(d->CheckAsYouTypeBox);
+        d->LanguageBox->setCurrentText(QStringLiteral("en_GB"));
+    };
+    prompts.Push(Steps([&](PreferencesDialog* d) {
+        changeAll(d);
+        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+    }));
+    // Esc is a Cancel too.
+    prompts.Push(Steps([&](PreferencesDialog* d) {
+        // Opened again, it shows the file, not what was left in it.
+        QVERIFY(d->FromControls() == Custom());
+        changeAll(d);
+        QTest::keyClick(d, Qt::Key_Escape);
+    }));
+    QVERIFY(!dialog.Open(prompts));
+    QVERIFY(!dialog.Open(prompts));
+    QVERIFY(prompts.AllAnswersUsed());
+    QCOMPARE(ReadAll(f.IniPath()), before);
+    QVERIFY(f.Reread() == Custom());
+    QVERIFY(dialog.Values() == Custom());
+    QCOMPARE(saved.count(), 0);
+}
+
+void TestPreferences::theyWordsFollowTheBox() {
+    IniFixture f;
+    PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
+    QVERIFY(!dialog.OfferTheyBox->isChecked());
+    for (QLineEdit* e : {dialog.TheirEdit, dialog.TheyEdit, dialog.ThemEdit})
+        QVERIFY(!e->isEnabled());
+    dialog.OfferTheyBox->setChecked(true);
+    for (QLineEdit* e : {dialog.TheirEdit, dialog.TheyEdit, dialog.ThemEdit})
+        QVERIFY(e->isEnabled());
+}
+
+void TestPreferences::wordsStayOnOneLine() {
+    IniFixture f;
+    PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
+    dialog.OfferTheyBox->setChecked(true);
+    dialog.show();
+    QApplication::clipboard()->setText(QStringLiteral("ze\r\nzir"));
+    dialog.TheyEdit->setFocus();
+    dialog.TheyEdit->selectAll();
+    QTest::keyClick(dialog.TheyEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(dialog.TheyEdit->text(), QStringLiteral("ze zir"));
+}
+
+void TestPreferences::noDictionary() {
+    IniFixture f;
+    Custom().Save(*f.ini);
+    f.ini->sync();
+    PreferencesDialog dialog(*f.ini, {}, nullptr);
+    dialog.show();
+    QVERIFY(dialog.NoDictionaryLabel->isVisible());
+    QVERIFY(!dialog.NoDictionaryLabel->text().isEmpty());
+    QVERIFY(!dialog.LanguageBox->isEnabled());
+    QVERIFY(!dialog.CheckAsYouTypeBox->isEnabled());
+    QCOMPARE(dialog.LanguageBox->count(), 0);
+
+    // With the stored choice on, nothing is checked without a dictionary; OK keeps the choice
+    // for when one is installed.
+    Preferences on = Custom();
+    on.checkAsYouType = true;
+    dialog.Fill(on);
+    QVERIFY(!dialog.CheckAsYouTypeBox->isChecked());
+    dialog.OkClick();
+    QVERIFY(f.Reread().checkAsYouType);
+    QCOMPARE(f.Reread().spellingLanguage, QStringLiteral("de_DE"));
+}
+
+void TestPreferences::dictionaries() {
+    IniFixture f;
+    {
+        PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
+        dialog.show();
+        QVERIFY(!dialog.NoDictionaryLabel->isVisible());
+        QVERIFY(dialog.LanguageBox->isEnabled());
+        QCOMPARE(dialog.LanguageBox->count(), 2);
+        // Nothing chosen yet: British English.
+        QCOMPARE(dialog.LanguageBox->currentText(), QStringLiteral("en_GB"));
+        QVERIFY(dialog.CheckAsYouTypeBox->isChecked());
+    }
+    // A language no longer installed falls back the same way.
+    Preferences gone;
+    gone.spellingLanguage = QStringLiteral("fr_FR");
+    gone.Save(*f.ini);
+    f.ini->sync();
+    PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
+    QCOMPARE(dialog.LanguageBox->currentText(), QStringLiteral("en_GB"));
+    PreferencesDialog german(*f.ini, {{"de_DE", "a", "b"}, {"fr_BE", "c", "d"}}, nullptr);
+    QCOMPARE(german.LanguageBox->currentText(), QStringLiteral("de_DE"));
+}
+
+void TestPreferences::fileNotWritable() {
+    QTemporaryDir dir;
+    // The folder of the file is a file, so nothing can be written there.
+    const QString blocker = dir.filePath(QStringLiteral("blocked"));
+    QVERIFY(WriteAll(blocker, "x"));
+    auto ini = OpenIni(blocker + QStringLiteral("/qbk.cfg"));
+    PreferencesDialog dialog(*ini, TwoDictionaries(), nullptr);
+    QSignalSpy saved(&dialog, &PreferencesDialog::preferencesSaved);
+    dialog.show();
+    dialog.LengthLimitBox->setValue(5);
+    QVERIFY_THROWS_EXCEPTION(IoError, dialog.OkClick());
+    // Still open, so the teacher can cancel; nothing claims to be saved.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(dialog.Values().lengthLimit, 0);
+}
+
+QUILLON_GUI_TEST_MAIN(TestPreferences)
+#include "test_preferences.moc"
