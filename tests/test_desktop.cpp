@@ -351,6 +351,12 @@ void TestDesktop::recentList() {
         for (int i = 9; i >= 2; --i)
             expected << QStringLiteral("/banks/%1.qbk").arg(i);
         QCOMPARE(list.Paths(), expected);
+        // On disk at once, eight of them: a crash later loses nothing.
+        QCOMPARE(ini.value("recent/banks").toStringList(), expected);
+        const QByteArray onDisk = quillon::test::ReadAll(iniPath);
+        QVERIFY2(onDisk.startsWith("[recent]\nbanks=/banks/9.qbk, /banks/8.qbk,"),
+                 onDisk.constData());
+        QVERIFY(!onDisk.contains("/banks/1.qbk"));
 
         // Opened again, a bank moves to the top and is not listed twice, also when written
         // another way.
@@ -382,7 +388,7 @@ void TestDesktop::recentList() {
 void TestDesktop::recentListFromAnEditedFile() {
     QTemporaryDir dir;
     const QString iniPath = dir.filePath("quillon.ini");
-    QVERIFY(WriteAll(iniPath, "[recent]\nbanks=/a.qbk, , /b.qbk, /a.qbk, /c, /d, /e, /f, /g, "
+    QVERIFY(WriteAll(iniPath, "[recent]\nbanks=/a.qbk, , /b.qbk, /x/../a.qbk, /c, /d, /e, /f, /g, "
                               "/h, /i, /j\n[spelling]\nlanguage=en_GB\n"));
     QSettings ini(iniPath, QSettings::IniFormat);
     RecentList list(ini);

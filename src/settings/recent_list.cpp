@@ -29,7 +29,7 @@ Qt::CaseSensitivity PathCase() {
 }
 
 bool SamePath(const QString& a, const QString& b) {
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), PathCase()) == 0;
+    return a.compare(b, PathCase()) == 0;
 }
 
 } // namespace
@@ -39,11 +39,12 @@ RecentList::RecentList(QSettings& ini) : ini_(ini) {}
 QStringList RecentList::Paths() const {
     // The file may have been edited by hand: blanks, repeats and extra lines are passed over.
     QStringList paths;
-    for (const QString& path : ini_.value(kKey).toStringList()) {
+    for (const QString& entry : ini_.value(kKey).toStringList()) {
         if (paths.size() == kMostKept)
             break;
-        if (path.isEmpty())
+        if (entry.trimmed().isEmpty())
             continue;
+        const QString path = QDir::cleanPath(entry);
         const bool listed = std::any_of(paths.cbegin(), paths.cend(),
                                         [&](const QString& p) { return SamePath(p, path); });
         if (!listed)
