@@ -169,6 +169,7 @@ void TestDesktop::readCommandLine_data() {
     QTest::newRow("-v") << QStringList{"-v"} << QString() << 0
                         << QStringLiteral("Quillon " QUILLON_VERSION_TEXT "\n");
     QTest::newRow("--help") << QStringList{"--help"} << QString() << 0 << "[FILE]";
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << QString() << 0 << "[FILE]";
     QTest::newRow("-h beside a file")
         << QStringList{"a.qbk", "-h"} << QString() << 0 << "--version";
     QTest::newRow("unknown option")
@@ -204,6 +205,8 @@ void TestDesktop::programAnswersOnTheTerminal_data() {
                                << QByteArray("Quillon " QUILLON_VERSION_TEXT "\n") << QByteArray();
     QTest::newRow("--help") << QStringList{"--help"} << QString() << 0 << QByteArray("Usage: ...")
                             << QByteArray();
+    QTest::newRow("--help-all, Qt's options too") << QStringList{"--help-all"} << "offscreen" << 0
+                                                  << QByteArray("Usage: ...") << QByteArray();
     QTest::newRow("unknown option") << QStringList{"--bogus"} << "offscreen" << 1 << QByteArray()
                                     << QByteArray("Unknown option 'bogus'.");
     QTest::newRow("two files") << QStringList{"a.qbk", "b.qbk"} << "offscreen" << 1 << QByteArray()
@@ -226,6 +229,8 @@ void TestDesktop::programAnswersOnTheTerminal() {
         QVERIFY2(run.out.startsWith(out.chopped(3)), run.out.constData());
         for (const char* option : {"[FILE]", "--help", "--version"})
             QVERIFY2(run.out.contains(option), run.out.constData());
+        // The window system's options are listed only when asked for, and then by Qt.
+        QCOMPARE(run.out.contains("-platform"), arguments.contains("--help-all"));
     } else {
         QCOMPARE(run.out, out);
     }

@@ -17,8 +17,26 @@ QString VersionText() {
     return QStringLiteral("Quillon ") + QStringLiteral(QUILLON_VERSION_TEXT);
 }
 
+void Describe(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "Writes school reports from a comment bank."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QCoreApplication::translate("CommandLine",
+                                    "The comment bank to open instead of the one used last."),
+        QStringLiteral("[FILE]"));
+}
+
 // Prints the answer where a terminal user looks for it and ends the program with its status.
 [[noreturn]] void Answer(const CommandLine& line) {
+    if (line.withQtOptions) {
+        // Only the parser itself knows Qt's options; it prints them and ends the program.
+        QCommandLineParser parser;
+        Describe(parser);
+        parser.process(QCoreApplication::arguments());
+    }
     std::FILE* stream = line.exitCode == 0 ? stdout : stderr;
     std::fputs(qPrintable(line.answer), stream);
     std::fflush(stream);
@@ -39,25 +57,17 @@ QString AbsoluteBankPath(const QString& argument) {
 
 CommandLine ReadCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("CommandLine", "Writes school reports from a comment bank."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("FILE"),
-        QCoreApplication::translate("CommandLine",
-                                    "The comment bank to open instead of the one used last."),
-        QStringLiteral("[FILE]"));
-
+    Describe(parser);
     CommandLine line;
     const bool parsed = parser.parse(arguments);
     // Asked for help or the version, the user gets it even beside a mistake.
-    if (parser.isSet(help)) {
+    line.withQtOptions = parser.isSet(QStringLiteral("help-all"));
+    if (parser.isSet(QStringLiteral("help")) || line.withQtOptions) {
         line.answer = parser.helpText();
         line.exitCode = 0;
         return line;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(QStringLiteral("version"))) {
         line.answer = VersionText() + QLatin1Char('\n');
         line.exitCode = 0;
         return line;
@@ -85,7 +95,8 @@ void AnswerHelpOrVersion(int argc, char* argv[]) {
     // The help text names the program from the application's arguments.
     QCoreApplication terminal(argc, argv);
     const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
-    if (line.exitCode == 0)
+    // --help-all lists the window system's options, which only the application object knows.
+    if (line.exitCode == 0 && !line.withQtOptions)
         Answer(line);
 }
 
