@@ -4,12 +4,16 @@ include(GNUInstallDirs)
 set(QUILLON_APP_ID "org.example.quillon")
 set(QUILLON_DESKTOP_FILE "${PROJECT_SOURCE_DIR}/resources/${QUILLON_APP_ID}.desktop")
 set(QUILLON_METAINFO_FILE "${PROJECT_SOURCE_DIR}/resources/${QUILLON_APP_ID}.metainfo.xml")
+set(QUILLON_MIME_FILE "${PROJECT_SOURCE_DIR}/resources/${QUILLON_APP_ID}.mime.xml")
 
 install(TARGETS quillon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${QUILLON_DESKTOP_FILE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${PROJECT_SOURCE_DIR}/resources/icons/quillon.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES "${QUILLON_METAINFO_FILE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The comment bank type; dpkg's trigger of shared-mime-info rebuilds the MIME database from it.
+install(FILES "${QUILLON_MIME_FILE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${QUILLON_APP_ID}.xml)
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "quillon")
@@ -33,8 +37,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLON_SITE_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads the SVG icon engine and the platform's fonts at run time, out of dpkg-shlibdeps' sight.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation")
+# Qt loads the SVG icon engine and the platform's fonts at run time, out of dpkg-shlibdeps' sight;
+# shared-mime-info turns the comment bank type into the database file managers read.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation, shared-mime-info")
+# Its trigger indexes the desktop entry by type, which is where GIO's file managers look for the
+# program that opens a comment bank.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -7,7 +7,7 @@ QUILLON_PACKAGES=(
     libhunspell-dev hunspell-en-gb
     fonts-liberation fonts-dejavu-core
     xvfb xauth python3 python3-xlib
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin
 )
 
 quillon_install_packages() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian package on this machine, starts Quillon by its menu entry's command as a
-# plain user whose home is a fresh folder, closes it like a user would, and checks that the
-# settings went to that user's configuration folder and nowhere near the program. Then removes
-# the package and checks that it is gone.
+# Installs the Debian package on this machine, checks that a comment bank file is of Quillon's own
+# type and opens in Quillon for a plain user, starts Quillon by its menu entry's command as that
+# user, whose home is a fresh folder, closes it like a user would, and checks that the settings
+# went to that user's configuration folder and nowhere near the program. Then removes the package
+# and checks that it is gone, its type with it.
 #
 # Needs root (to install); exits 77, which CTest reports as skipped, otherwise.
 #   QUILLON_DEB=/path/to/quillon.deb  test this package instead of building one with scripts/package
@@ -15,6 +16,9 @@ python=/usr/bin/python3 # python3-xlib lives here, not in whatever python3 is fi
 package=quillon
 test_user=quillon-test
 desktop_file=/usr/share/applications/org.example.quillon.desktop
+mime_package=/usr/share/mime/packages/org.example.quillon.xml
+bank_type=application/x-quillon-bank
+bank_type_file=/usr/share/mime/$bank_type.xml # written by update-mime-database
 start_timeout=60
 close_timeout=30
 # Set while this run has the package installed, so an interrupted run can be told apart from a
@@ -132,16 +136,47 @@ DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq
 }
 is_installed || fail "dpkg does not list $package as installed"
 for f in /usr/bin/quillon "$desktop_file" /usr/share/icons/hicolor/scalable/apps/quillon.svg \
-    /usr/share/metainfo/org.example.quillon.metainfo.xml; do
+    /usr/share/metainfo/org.example.quillon.metainfo.xml "$mime_package"; do
     [ -f "$f" ] || fail "$f was not installed"
 done
 
-# The menu entry's command, found the way a desktop finds it: on PATH.
+# The menu entry's command, found the way a desktop finds it: on PATH; the file opened is passed.
 exec_line="$(sed -n 's/^Exec=//p' "$desktop_file")"
-[ "$exec_line" = "quillon" ] || fail "unexpected Exec line '$exec_line'"
+[ "$exec_line" = "quillon %f" ] || fail "unexpected Exec line '$exec_line'"
+exec_line=${exec_line% %f} # started from the menu, with no file
 user_path=/usr/local/bin:/usr/bin:/bin
 resolved="$(PATH=$user_path command -v "$exec_line")"
 [ "$resolved" = /usr/bin/quillon ] || fail "'$exec_line' runs '$resolved', not /usr/bin/quillon"
+
+# The comment bank type, as a file manager sees it: dpkg's triggers have built it into the MIME
+# database and indexed the desktop entry under it. GIO is what GNOME's file manager asks.
+[ -f "$bank_type_file" ] || fail "no $bank_type_file: the MIME database was not rebuilt"
+grep -q "^$bank_type=.*org.example.quillon.desktop" /usr/share/applications/mimeinfo.cache ||
+    fail "the desktop entry is not indexed under $bank_type"
+if ! command -v gio >/dev/null; then
+    say "installing gio (libglib2.0-bin)"
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+        --no-install-recommends libglib2.0-bin >/dev/null
+fi
+as_user() {
+    env -i HOME="$home" USER="$test_user" LOGNAME="$test_user" PATH="$user_path" LANG=C.UTF-8 \
+        XDG_RUNTIME_DIR="$runtime" GIO_USE_VFS=local \
+        setpriv --reuid="$test_user" --regid="$test_user" --init-groups -- "$@"
+}
+for name in "Year 7.qbk" "ENGLISH.QBA"; do
+    printf 'Attitude\r\n# works hard.\r\n' >"$home/$name"
+    chown "$test_user:" "$home/$name"
+    type="$(as_user gio info -a standard::content-type "$home/$name" |
+        sed -n 's/^ *standard::content-type: //p')" || true
+    [ "$type" = "$bank_type" ] || fail "$name is of type '$type', not $bank_type"
+done
+default_app="$(as_user gio mime "$bank_type" | sed -n '1p')" || true
+case "$default_app" in
+*org.example.quillon.desktop*) ;;
+*) fail "a comment bank opens with: $default_app" ;;
+esac
+say "comment banks: $bank_type, opened by org.example.quillon.desktop"
+rm -f "$home/Year 7.qbk" "$home/ENGLISH.QBA"
 
 # An X server on a free display; it writes the display number once it accepts clients.
 start_xvfb "$work" 1280x800 || fail "Xvfb did not start"
@@ -216,7 +251,9 @@ rm -f "$installed_marker"
 we_installed=""
 ! is_installed || fail "dpkg still lists $package as installed"
 for f in /usr/bin/quillon "$desktop_file" /usr/share/icons/hicolor/scalable/apps/quillon.svg \
-    /usr/share/metainfo/org.example.quillon.metainfo.xml; do
+    /usr/share/metainfo/org.example.quillon.metainfo.xml "$mime_package" "$bank_type_file"; do
     [ ! -e "$f" ] || fail "$f is still there after removal"
 done
+! grep -q "org.example.quillon.desktop" /usr/share/applications/mimeinfo.cache ||
+    fail "the desktop entry is still indexed after removal"
 say "PASS"

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/quillon_app.h"
 #include "app/session_end.h"
 #include "app/tform1.h"
@@ -31,8 +32,10 @@ class QuillonApplication : public QApplication {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    quillon::AnswerHelpOrVersion(argc, argv);
     QuillonApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    const quillon::CommandLine commandLine = quillon::ParseCommandLine(application);
     // Lets desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillon"));
 
@@ -43,6 +46,7 @@ int main(int argc, char* argv[]) {
     environment.exeFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     environment.settingsPath =
         QString::fromStdString(quillon::SettingsFilePath(environment.exeFolder.toStdString()));
+    environment.bankFromCommandLine = commandLine.bankPath;
 
     quillon::QuillonApp app(prompts, environment);
     application.app = &app;

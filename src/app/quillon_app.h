@@ -23,6 +23,8 @@ class UserPrompts;
 struct AppEnvironment {
     QString exeFolder;    // the running program's folder
     QString settingsPath; // the settings file to read at start and write at exit
+    // The bank named on the command line, opened instead of the one used last; empty for none.
+    QString bankFromCommandLine;
 };
 
 class QuillonApp {

@@ -104,7 +104,7 @@ QString Thelp::PageText(int page) {
             QString(),
         };
         break;
-    default:
+    case 4:
         lines = QStringList{
             tr("If you have any ideas on how this program can be "),
             tr("improved, or if you have found a bug then please "),
@@ -112,6 +112,60 @@ QString Thelp::PageText(int page) {
             QString(),
             ContactEmailAddress(),
         };
+        break;
+    case kKeyboardPage:
+        lines = QStringList{
+            tr("Every key of the main window."),
+            QString(),
+            tr("Anywhere in the window"),
+            tr("F1: Basic Help"),
+            tr("F3 or Ctrl+O: Open Comment Bank"),
+            tr("Ctrl+N: New Class"),
+            tr("Ctrl+Shift+O: Open Class"),
+            tr("Ctrl+Q: Exit"),
+            tr("F4: Options"),
+            tr("F5: Colours"),
+            tr("F6: Scroll Names (shows the class list)"),
+            tr("F7: Check Spelling"),
+            tr("F8: Class Reports"),
+            tr("Ctrl+, (comma): Preferences"),
+            tr("Ctrl+F: search the comments"),
+            tr("Alt+F, Alt+T, Alt+H: the File, Tools and Help menus; in a menu, the underlined "
+               "letter chooses an item"),
+            tr("Tab / Shift+Tab: the next / previous control: name, gender, section, report, "
+               "buttons, then the class list and its buttons when it is showing"),
+            tr("Space or the arrow keys, on Male or Female: choose the gender"),
+            QString(),
+            tr("Sections"),
+            tr("Ctrl+Tab / Ctrl+Shift+Tab: next / previous section"),
+            tr("Ctrl+Page Down / Ctrl+Page Up: next / previous section"),
+            tr("Alt+1 to Alt+9: sections 1 to 9"),
+            QString(),
+            tr("In a section"),
+            tr("Up / Down: highlight the comment above / below"),
+            tr("Page Up / Page Down: move the highlight a page up / down"),
+            tr("Home / End: highlight the first / last comment"),
+            tr("Enter or Space: add the highlighted comment to the report"),
+            QString(),
+            tr("In the search bar"),
+            tr("Up / Down: highlight a comment found"),
+            tr("Enter: add the highlighted comment to the report"),
+            tr("Esc: close the search bar"),
+            QString(),
+            tr("The report"),
+            tr("Ctrl+Enter: Copy to Clipboard"),
+            tr("Ctrl+Shift+N: New Paragraph"),
+            tr("Ctrl+Z: undo the last change to the text being typed"),
+            QString(),
+            tr("The class"),
+            tr("Ctrl+Down / Ctrl+Up: next / previous student"),
+            tr("With the class list showing, where the box with the focus does not take the key "
+               "itself:"),
+            tr("Enter: Restart (back to the first student)"),
+            tr("Esc: Clear (empties the class list)"),
+        };
+        break;
+    default:
         break;
     }
     return lines.join(QLatin1Char('\n'));
@@ -136,20 +190,46 @@ Thelp::Thelp(QWidget* parent) : QDialog(parent) {
         TabControl1->addTab(caption);
     layout->addWidget(TabControl1);
 
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>(Memos.size()); ++i) {
         auto* memo = new QPlainTextEdit(this);
         memo->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
         memo->setPlainText(PageText(i + 1));
-        memo->setReadOnly(i < 3);
+        // Page 4 is the user's own notepad until the program ends.
+        memo->setReadOnly(i != 3);
         memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(i == 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        const bool scrolls = i == 1 || i + 1 == kKeyboardPage;
+        memo->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         Memos[i] = memo;
         layout->addWidget(memo, 1);
     }
     TabControl1->setCurrentIndex(0);
     TabControl1Change();
     connect(TabControl1, &QTabBar::currentChanged, this, [this](int) { TabControl1Change(); });
+}
+
+void Thelp::ShowKeyboardPage() {
+    TabControl1->hide();
+    for (QPlainTextEdit* memo : Memos)
+        memo->hide();
+    Memos[kKeyboardPage - 1]->show();
+    setWindowTitle(tr("Keyboard"));
+}
+
+void Thelp::ShowTabbedPages() {
+    setWindowTitle(tr("Help"));
+    TabControl1->show();
+    TabControl1Change();
+}
+
+bool Thelp::ShowsKeyboardPage() const {
+    return TabControl1->isHidden();
+}
+
+void Thelp::hideEvent(QHideEvent* event) {
+    // Basic Help opens the window again as it always was.
+    ShowTabbedPages();
+    QDialog::hideEvent(event);
 }
 
 void Thelp::TabControl1Change() {
