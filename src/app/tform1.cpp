@@ -11,19 +11,33 @@
 #include "info/upgrade.h"
 #include "info/web_addresses.h"
 #include "settings/change_lang.h"
+#include "settings/preferences.h"
+#include "settings/preferences_dialog.h"
+#include "settings/quillon_ini.h"
 #include "settings/settings_file.h"
 #include "settings/settings_values.h"
 #include "settings/tform3.h"
 #include "settings/tform4.h"
+#include "spelling/bank_check_window.h"
+#include "spelling/check_spelling_dialog.h"
+#include "spelling/dictionaries.h"
+#include "spelling/spell_highlighter.h"
+#include "spelling/spelling_menu.h"
+#include "spelling/spelling_service.h"
 #include "widgets/user_prompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -90,6 +104,7 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
     }
 
     ConnectPanels();
+    ConnectSpelling();
     FormCreate();
 }
 
@@ -159,8 +174,16 @@ void TForm1::BuildMenus() {
     MenuItem16 = item(HelpMenu, "MenuItem16", tr("About"));
     MenuItem16->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
 
+    ToolsMenu->addSeparator();
+    CheckSpellingItem = item(ToolsMenu, "CheckSpellingItem", tr("Check Spelling"));
+    CheckSpellingItem->setShortcut(QKeySequence(Qt::Key_F7));
+    CheckBankItem = item(ToolsMenu, "CheckBankItem", tr("Check Comment Bank"));
+    PreferencesItem = item(ToolsMenu, "PreferencesItem", tr("Preferences..."));
+    PreferencesItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+
     // The keys work wherever the focus is in the window.
-    for (QAction* a : {MenuItem6, MenuItem17, MenuItem20, MenuItem18, MenuItem11})
+    for (QAction* a : {MenuItem6, MenuItem17, MenuItem20, MenuItem18, MenuItem11, CheckSpellingItem,
+                       PreferencesItem})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
@@ -189,6 +212,64 @@ void TForm1::ConnectPanels() {
     Report->SetClassListShown([this] { return ClassList->isVisible(); });
     connect(Report, &ReportPanel::copied, this, [this] { Guarded([this] { ReportCopied(); }); });
     connect(Report, &ReportPanel::cleared, this, &TForm1::ReportCleared);
+}
+
+void TForm1::ConnectSpelling() {
+    Ini = OpenIni(app_.environment.settingsPath);
+    Spelling = new SpellingService(*Ini, QString::fromLatin1(kSystemDictionaryFolder),
+                                   SpellingService::DefaultPersonalListPath(), this);
+    Spelling->errorHandler = [this](const std::exception& e) { app_.ReportError(e); };
+    // A missing dictionary is said once in the status bar, never in a box.
+    connect(Spelling, &SpellingService::statusMessage, this,
+            [this](const QString& text) { Report->StatusBar1->showMessage(text, 15000); });
+    ReportSpelling = new SpellHighlighter(Report->Memo1->document(), *Spelling);
+    new SpellingMenu(Report->Memo1, *ReportSpelling);
+    const auto names = [this] { ReportSpelling->SetNames(NamesInUse()); };
+    connect(Student->Edit1, &QLineEdit::textChanged, this, names);
+    connect(ClassList->Memo3, &QPlainTextEdit::textChanged, this, names);
+
+    Preferences = new PreferencesDialog(*Ini, FindDictionaries(), this);
+    connect(Preferences, &PreferencesDialog::preferencesSaved, this,
+            [this](const quillon::Preferences& p) {
+                Spelling->SetCheckAsYouType(p.checkAsYouType);
+                if (!p.spellingLanguage.isEmpty())
+                    Spelling->SetLanguage(p.spellingLanguage);
+            });
+    auto on = [this](QAction* a, void (TForm1::*handler)()) {
+        connect(a, &QAction::triggered, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(CheckSpellingItem, &TForm1::CheckSpellingClick);
+    on(CheckBankItem, &TForm1::CheckBankClick);
+    on(PreferencesItem, &TForm1::PreferencesClick);
+}
+
+QStringList TForm1::NamesInUse() const {
+    QStringList names = ClassList->Names();
+    if (!Student->Name().isEmpty())
+        names << Student->Name();
+    return names;
+}
+
+void TForm1::CheckSpellingClick() {
+    CheckSpellingDialog::Run(Report->Memo1, *Spelling, NamesInUse(), Prompts(), this);
+}
+
+void TForm1::CheckBankClick() {
+    const std::string& path = Values().lastBankPath;
+    if (path.empty() || path == kNoBankPath) {
+        Prompts().Message(this, tr("Open a comment bank first."));
+        return;
+    }
+    const std::string bytes = ReadCommentBankBytes(path);
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    BankCheckWindow window(QByteArray::fromStdString(bytes), name, *Spelling, Values().shortcuts,
+                           this);
+    Prompts().RunModal(&window);
+}
+
+void TForm1::PreferencesClick() {
+    Preferences->Open(Prompts());
 }
 
 void TForm1::ReportCopied() {

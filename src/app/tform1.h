@@ -9,19 +9,24 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
 class QFrame;
 class QMenu;
+class QSettings;
 
 namespace quillon {
 
 class ClassListPanel;
+class PreferencesDialog;
 class QuillonApp;
 class ReportPanel;
 class SectionArea;
 struct SharedValues;
+class SpellHighlighter;
+class SpellingService;
 class StudentPanel;
 class UserPrompts;
 
@@ -45,22 +50,31 @@ class TForm1 : public QMainWindow {
     QMenu* FileMenu = nullptr;
     QMenu* ToolsMenu = nullptr;
     QMenu* HelpMenu = nullptr;
-    QAction* MenuItem6 = nullptr;  // Open Comment Bank
-    QAction* MenuItem9 = nullptr;  // separator
-    QAction* MenuItem10 = nullptr; // Exit
-    QAction* MenuItem2 = nullptr;  // Font
-    QAction* MenuItem17 = nullptr; // Options
-    QAction* MenuItem20 = nullptr; // Colours
-    QAction* MenuItem18 = nullptr; // Scroll Names
-    QAction* MenuItem21 = nullptr; // separator
-    QAction* MenuItem22 = nullptr; // Reset All
-    QAction* MenuItem11 = nullptr; // Basic Help
-    QAction* MenuItem12 = nullptr; // Update
-    QAction* MenuItem5 = nullptr;  // Online Help
-    QAction* MenuItem13 = nullptr; // separator
-    QAction* MenuItem14 = nullptr; // Visit Website
-    QAction* MenuItem15 = nullptr; // Get More Comments
-    QAction* MenuItem16 = nullptr; // About
+    QAction* MenuItem6 = nullptr;         // Open Comment Bank
+    QAction* MenuItem9 = nullptr;         // separator
+    QAction* MenuItem10 = nullptr;        // Exit
+    QAction* MenuItem2 = nullptr;         // Font
+    QAction* MenuItem17 = nullptr;        // Options
+    QAction* MenuItem20 = nullptr;        // Colours
+    QAction* MenuItem18 = nullptr;        // Scroll Names
+    QAction* MenuItem21 = nullptr;        // separator
+    QAction* MenuItem22 = nullptr;        // Reset All
+    QAction* MenuItem11 = nullptr;        // Basic Help
+    QAction* MenuItem12 = nullptr;        // Update
+    QAction* MenuItem5 = nullptr;         // Online Help
+    QAction* MenuItem13 = nullptr;        // separator
+    QAction* MenuItem14 = nullptr;        // Visit Website
+    QAction* MenuItem15 = nullptr;        // Get More Comments
+    QAction* MenuItem16 = nullptr;        // About
+    QAction* CheckSpellingItem = nullptr; // Tools > Check Spelling (F7)
+    QAction* CheckBankItem = nullptr;     // Tools > Check Comment Bank
+    QAction* PreferencesItem = nullptr;   // Tools > Preferences... (Ctrl+,)
+
+    // What the 25-line settings file does not hold: quillon.ini beside it.
+    std::unique_ptr<QSettings> Ini;
+    SpellingService* Spelling = nullptr;
+    SpellHighlighter* ReportSpelling = nullptr; // the underline in the report box
+    PreferencesDialog* Preferences = nullptr;
 
     std::string StoredBankPath; // line 14 as read
     // The settings file held values that were not read: it is kept as a backup before the
@@ -88,6 +102,9 @@ class TForm1 : public QMainWindow {
     void MenuItem14Click(); // Visit Website
     void MenuItem15Click(); // Get More Comments
     void MenuItem16Click(); // About
+    void CheckSpellingClick();
+    void CheckBankClick();
+    void PreferencesClick();
 
     QuillonApp& App() { return app_; }
     SharedValues& Values();
@@ -103,6 +120,10 @@ class TForm1 : public QMainWindow {
   private:
     void BuildMenus();
     void ConnectPanels();
+    // The spelling check of the report box and its commands.
+    void ConnectSpelling();
+    // The student's name and the class list's: never marked as misspelt.
+    QStringList NamesInUse() const;
     // Copy to Clipboard with the class list shown moves on to the next student.
     void ReportCopied();
     // Clear starts the student and the sections again too.

@@ -56,6 +56,16 @@ ClassListPanel::ClassListPanel(UserPrompts& prompts, CurrentStudent& student, Gu
                           87, 616, &ClassListPanel::BitBtn11Click);
 }
 
+QStringList ClassListPanel::Names() const {
+    QStringList names;
+    for (QTextBlock b = Memo3->document()->firstBlock(); b.isValid(); b = b.next()) {
+        const QByteArray line = b.text().toUtf8();
+        if (const std::optional<Student> student = ReadClassLine(Bytes(line)))
+            names << QString::fromStdString(student->name);
+    }
+    return names;
+}
+
 void ClassListPanel::MenuItem18Click() {
     show();
     NamePosition = 0;

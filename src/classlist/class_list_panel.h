@@ -5,6 +5,7 @@
 #include "widgets/guard.h"
 
 #include <QFrame>
+#include <QStringList>
 
 class QPlainTextEdit;
 
@@ -28,6 +29,8 @@ class ClassListPanel : public QFrame {
     void BitBtn8Click();    // clear the list
     // After Copy to Clipboard: the next line, whatever the name box holds.
     void StepOn() { ++NamePosition; }
+    // The names of the list's lines, as written there.
+    QStringList Names() const;
 
     QFrame* Panel6 = nullptr;        // holder of the class list box
     QPlainTextEdit* Memo3 = nullptr; // class list
