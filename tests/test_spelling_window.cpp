@@ -123,12 +123,16 @@ void TestSpellingWindow::preferencesTurnCheckingOff() {
     TForm1& w = f.Start();
     Type(w, "Workd.");
     QTRY_COMPARE(Underlined(w), QStringList{"Workd"});
-    f.prompts.Push(ScriptedPrompts::ModalAction([](QDialog* d) {
+    bool composingShown = true;
+    f.prompts.Push(ScriptedPrompts::ModalAction([&](QDialog* d) {
+        composingShown = d->findChild<QWidget*>("ComposingGroup")->isVisibleTo(d);
         d->findChild<QCheckBox*>("CheckAsYouTypeBox")->setChecked(false);
         QTest::mouseClick(d->findChild<QPushButton*>("OkButton"), Qt::LeftButton);
         return d->result();
     }));
     w.PreferencesItem->trigger();
+    // Only what the window acts on is offered.
+    QVERIFY(!composingShown);
     QVERIFY(Underlined(w).isEmpty());
     QVERIFY(w.Ini->contains("spelling/check_as_you_type"));
     // A new window reads the preference back.

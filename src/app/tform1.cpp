@@ -229,6 +229,8 @@ void TForm1::ConnectSpelling() {
     connect(ClassList->Memo3, &QPlainTextEdit::textChanged, this, names);
 
     Preferences = new PreferencesDialog(*Ini, FindDictionaries(), this);
+    // They/them, the length target and the name check are not in the window yet.
+    Preferences->SetComposingShown(false);
     connect(Preferences, &PreferencesDialog::preferencesSaved, this,
             [this](const quillon::Preferences& p) {
                 Spelling->SetCheckAsYouType(p.checkAsYouType);

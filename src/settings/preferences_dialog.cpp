@@ -227,4 +227,10 @@ void PreferencesDialog::UpdateEnabled() {
     LanguageBox->setEnabled(spelling);
 }
 
+void PreferencesDialog::SetComposingShown(bool shown) {
+    if (QWidget* group = findChild<QWidget*>(QStringLiteral("ComposingGroup")))
+        group->setVisible(shown);
+    adjustSize();
+}
+
 } // namespace quillon

@@ -37,6 +37,9 @@ class PreferencesDialog : public QDialog {
     const Preferences& Values() const { return values_; }
 
     void OkClick(); // writes the file (an IoError when it cannot be) and closes
+    // The composing group shows only where the window acts on its settings; what it holds is
+    // kept in the file either way.
+    void SetComposingShown(bool shown);
 
     // [composing]
     QCheckBox* OfferTheyBox = nullptr;
