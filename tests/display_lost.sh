@@ -5,24 +5,7 @@
 set -euo pipefail
 
 binary=$1
-tools=$(cd "$(dirname "$0")/tools" && pwd)
-python=/usr/bin/python3
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-    exit 1
-}
+source "$(dirname "$0")/tools/window_test.sh"
 
 source "$tools/xvfb.sh"
 
