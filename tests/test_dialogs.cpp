@@ -1,13 +1,12 @@
 // The settings dialogs, Reset All, the font command, and the help, about and upgrade windows,
 // driven through the main window's commands with every modal window answered by a script.
 #include "bank/section_area.h"
-#include "compose/student_panel.h"
 #include "compose/report_panel.h"
-#include "support/gui_test_main.h"
+#include "compose/student_panel.h"
 #include "support/app_fixture.h"
+#include "support/gui_test_main.h"
+#include "support/modal.h"
 
-#include "widgets/bitbtn.h"
-#include "widgets/colour.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "info/aboutbox.h"
@@ -19,6 +18,8 @@
 #include "settings/tform2.h"
 #include "settings/tform3.h"
 #include "settings/tform4.h"
+#include "widgets/bitbtn.h"
+#include "widgets/colour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,23 +35,9 @@
 
 using namespace quillon;
 using quillon::test::AppFixture;
+using quillon::test::Modal;
 
 namespace {
-
-// Shows the window as a modal run would, takes the steps, and reports how it closed; a window
-// the steps leave open is closed by its close box.
-template <typename Dialog> ScriptedPrompts::ModalAction Modal(std::function<void(Dialog*)> steps) {
-    return [steps](QDialog* d) {
-        auto* dialog = qobject_cast<Dialog*>(d);
-        if (!dialog)
-            qFatal("unexpected window %s", qPrintable(d->objectName()));
-        d->show();
-        steps(dialog);
-        if (d->isVisible())
-            d->reject();
-        return d->result();
-    };
-}
 
 void Click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
@@ -846,7 +833,8 @@ void TestDialogs::resetAnsweredYes() {
     QCOMPARE(w.Sections->TabControl1->Count(), 0);
     QCOMPARE(w.Student->Edit1->text(), QString());
     QCOMPARE(w.Student->CurrentGender(), Gender::None);
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(), SectionArea::StartText().split(QStringLiteral("\r\n")));
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(),
+             SectionArea::StartText().split(QStringLiteral("\r\n")));
     QVERIFY(w.Sections->SynEdit[0]->isVisibleTo(&w));
     for (int k = 1; k < kMaxSections; ++k)
         QVERIFY(!w.Sections->SynEdit[k]->isVisibleTo(&w));
@@ -900,7 +888,8 @@ void TestDialogs::resetTabMessage() {
 
     QCOMPARE(f.prompts.Texts("message"), messages);
     QCOMPARE(w.Sections->TabControl1->Count(), 0);
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(), SectionArea::StartText().split(QStringLiteral("\r\n")));
+    QCOMPARE(w.Sections->SynEdit[0]->Lines(),
+             SectionArea::StartText().split(QStringLiteral("\r\n")));
 }
 
 // ---- Help window ----

@@ -1,12 +1,13 @@
 // The preferences kept in quillon.ini and the dialog that edits them.
-#include "support/gui_test_main.h"
-#include "widgets/bitbtn.h"
-#include "support/scripted_prompts.h"
 #include "common/io_error.h"
 #include "settings/preferences.h"
 #include "settings/preferences_dialog.h"
 #include "settings/quillon_ini.h"
 #include "support/files.h"
+#include "support/gui_test_main.h"
+#include "support/modal.h"
+#include "support/scripted_prompts.h"
+#include "widgets/bitbtn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,18 +51,8 @@ void Tick(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-// Shows the dialog as a modal run would, takes the steps and reports how it closed.
 ScriptedPrompts::ModalAction Steps(std::function<void(PreferencesDialog*)> steps) {
-    return [steps](QDialog* d) {
-        auto* dialog = qobject_cast<PreferencesDialog*>(d);
-        if (!dialog)
-            qFatal("unexpected window %s", qPrintable(d->objectName()));
-        d->show();
-        steps(dialog);
-        if (d->isVisible())
-            d->reject();
-        return d->result();
-    };
+    return quillon::test::Modal<PreferencesDialog>(std::move(steps));
 }
 
 struct IniFixture {

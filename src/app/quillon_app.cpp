@@ -2,14 +2,14 @@
 
 #include "app/tform1.h"
 #include "compose/student_panel.h"
-#include "widgets/user_prompts.h"
-#include "common/io_error.h"
 #include "info/aboutbox.h"
 #include "info/help.h"
 #include "info/upgrade.h"
 #include "settings/tform2.h"
 #include "settings/tform3.h"
 #include "settings/tform4.h"
+#include "widgets/error_text.h"
+#include "widgets/user_prompts.h"
 
 #include <QCoreApplication>
 
@@ -31,10 +31,7 @@ QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env)
 QuillonApp::~QuillonApp() = default;
 
 QString QuillonApp::ErrorText(const std::exception& error) {
-    if (const auto* io = dynamic_cast<const IoError*>(&error))
-        return QString::fromStdString(io->Description()) + QStringLiteral("\n\n") +
-               QString::fromStdString(io->Path());
-    return QString::fromStdString(error.what());
+    return quillon::ErrorText(error);
 }
 
 bool QuillonApp::ReportError(const std::exception& error) {

@@ -13,6 +13,7 @@
 #include "widgets/bytes.h"
 #include "widgets/colour.h"
 #include "widgets/current_student.h"
+#include "widgets/error_text.h"
 #include "widgets/look.h"
 #include "widgets/text_box.h"
 #include "widgets/user_prompts.h"
@@ -44,11 +45,6 @@ bool SameFace(const QFont& a, const QFont& b) {
     return a.family() == b.family() && a.pointSize() == b.pointSize() && a.weight() == b.weight() &&
            a.italic() == b.italic() && a.underline() == b.underline() &&
            a.strikeOut() == b.strikeOut();
-}
-
-QString ErrorText(const IoError& e) {
-    return QString::fromStdString(e.Description()) + QStringLiteral("\n\n") +
-           QString::fromStdString(e.Path());
 }
 
 } // namespace
