@@ -64,6 +64,17 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// A caption as shown: an access key's "&" is not seen, "&&" shows one "&".
+QString Shown(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
 QStringList FileLines(const QString& path) {
     const QString text = QString::fromUtf8(AppFixture::ReadFile(path));
     QStringList lines = text.split(QStringLiteral("\r\n"));
@@ -233,11 +244,11 @@ void TestMainWindow::controlsCarryTheirNamesAndCaptions() {
     for (const auto& [name, caption] : captions) {
         auto* a = w.findChild<QAction*>(name);
         QVERIFY2(a, qPrintable(name));
-        QCOMPARE(a->text(), caption);
+        QCOMPARE(Shown(a->text()), caption);
     }
     QVERIFY(!w.MenuItem2->menu()); // acts at once, no submenu
-    QCOMPARE(w.findChild<QRadioButton*>("RadioButton1")->text(), QString("Male"));
-    QCOMPARE(w.findChild<QRadioButton*>("RadioButton2")->text(), QString("Female"));
+    QCOMPARE(Shown(w.findChild<QRadioButton*>("RadioButton1")->text()), QString("Male"));
+    QCOMPARE(Shown(w.findChild<QRadioButton*>("RadioButton2")->text()), QString("Female"));
     for (int k = 1; k <= 15; ++k) {
         auto* view = w.findChild<SectionView*>(QString("SynEdit%1").arg(k));
         QVERIFY(view);

@@ -105,6 +105,7 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
 
     ConnectPanels();
     ConnectSpelling();
+    ConnectKeys();
     FormCreate();
 }
 

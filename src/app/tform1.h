@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class QAbstractButton;
 class QAction;
 class QFrame;
 class QMenu;
@@ -69,6 +70,7 @@ class TForm1 : public QMainWindow {
     QAction* CheckSpellingItem = nullptr; // Tools > Check Spelling (F7)
     QAction* CheckBankItem = nullptr;     // Tools > Check Comment Bank
     QAction* PreferencesItem = nullptr;   // Tools > Preferences... (Ctrl+,)
+    QAction* KeyboardItem = nullptr;      // Help > Keyboard
 
     // What the 25-line settings file does not hold: quillon.ini beside it.
     std::unique_ptr<QSettings> Ini;
@@ -105,6 +107,7 @@ class TForm1 : public QMainWindow {
     void CheckSpellingClick();
     void CheckBankClick();
     void PreferencesClick();
+    void KeyboardItemClick(); // the help window's keys page
 
     QuillonApp& App() { return app_; }
     SharedValues& Values();
@@ -128,6 +131,15 @@ class TForm1 : public QMainWindow {
     void ReportCopied();
     // Clear starts the student and the sections again too.
     void ReportCleared();
+
+    // ---- The keyboard (window_keys.cpp) ----
+    void ConnectKeys();
+    void SetAccessKeys();
+    // The section, class and report keys, wherever the focus is.
+    void AddWindowKeys();
+    // A button's command from its key, as a click on it would run it.
+    void PressFromKey(QAbstractButton* button);
+    void OrderFocus();
 
     QuillonApp& app_;
     bool settingsWrittenAtEnd_ = false;

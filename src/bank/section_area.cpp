@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <new>
@@ -48,6 +49,8 @@ SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStud
         connect(view, &SectionView::Clicked, this,
                 [this, guard, k] { guard([this, k] { ChooseComment(k); }); });
     }
+    // The first view's keys wait for the student, as its clicks do.
+    SynEdit[0]->SetKeysWhen([this] { return student_.Complete(); });
     page_->addLayout(stack, 1);
     connect(TabControl1, &TabControl::Changed, this,
             [this, guard] { guard([this] { TabControl1Change(); }); });
@@ -156,17 +159,52 @@ void SectionArea::SetTabIndex(int index) {
 }
 
 void SectionArea::TabControl1Change() {
+    // Asked of the window, which knows its focus even while a message box is in front.
+    const QWidget* focus = window()->focusWidget();
+    const bool viewHadFocus =
+        std::find(SynEdit.cbegin(), SynEdit.cend(), focus) != SynEdit.cend();
     if (!student_.Complete()) {
         if (TabIndex() <= 0)
             prompts_.Message(this, tr("Name and gender are both required"));
         else
             SetTabIndex(0); // runs this handler again for the first tab, message included
     }
-    for (SectionView* view : SynEdit)
-        view->hide();
+    // A view that had the focus hands it to the one shown in its place, so a comment chosen
+    // from the keyboard with Jump Forward leaves the keys in the next section. The new view is
+    // shown first: hiding the focused one would send the focus elsewhere.
     const int index = TabIndex();
-    if (index >= 0 && index < kMaxSections)
-        SynEdit[index]->show();
+    SectionView* shown = index >= 0 && index < kMaxSections ? SynEdit[index] : nullptr;
+    if (shown) {
+        shown->show();
+        if (viewHadFocus)
+            shown->setFocus(Qt::OtherFocusReason);
+    }
+    for (SectionView* view : SynEdit)
+        if (view != shown)
+            view->hide();
+}
+
+SectionView* SectionArea::VisibleView() const {
+    const int index = TabIndex();
+    return index >= 0 && index < kMaxSections ? SynEdit[index] : SynEdit[0];
+}
+
+void SectionArea::StepSection(int step) {
+    const int count = TabControl1->Count();
+    if (count > 0)
+        SetTabIndex(((TabIndex() + step) % count + count) % count);
+    VisibleView()->setFocus(Qt::OtherFocusReason);
+}
+
+void SectionArea::GoToSection(int index) {
+    if (index < 0 || index >= TabControl1->Count())
+        return;
+    SetTabIndex(index);
+    VisibleView()->setFocus(Qt::OtherFocusReason);
+}
+
+void SectionArea::StudentChanged() {
+    SynEdit[0]->ShowHighlight();
 }
 
 void SectionArea::ChooseComment(int view) {

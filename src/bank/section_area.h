@@ -45,6 +45,15 @@ class SectionArea : public QFrame {
     void SetTabIndex(int index);
     int TabIndex() const;
 
+    // The section keys: the next or previous tab (step 1 or -1, round from the last to the
+    // first), or the tab at an index; a change as a click on the tab makes. The focus then goes
+    // to the view shown.
+    void StepSection(int step);
+    void GoToSection(int index);
+    SectionView* VisibleView() const;
+    // The name or gender changed: the first view may take its keys now.
+    void StudentChanged();
+
     // A click on a line of the view: the first view's guard, then the comment goes to the
     // report and, with Jump Forward, the next tab is selected.
     void ChooseComment(int view);

@@ -2,9 +2,13 @@
 
 #include "widgets/text_box.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -107,14 +111,20 @@ void SectionView::SetShownText(const QString& shown) {
         Fill(shown);
     } else {
         pending_ = shown;
+        highlightShown_ = false;
         if (!document()->isEmpty())
             clear();
+        DrawHighlightFullWidth();
     }
 }
 
 void SectionView::Fill(const QString& shown) {
     setPlainText(shown);
     moveCursor(QTextCursor::Start);
+    // New lines start with no highlight, or on their first line when the keys are here.
+    highlightShown_ = false;
+    DrawHighlightFullWidth();
+    ShowHighlight();
 }
 
 void SectionView::showEvent(QShowEvent* event) {
@@ -178,14 +188,136 @@ void SectionView::SetColours(const QColor& background, const QColor& text) {
     QPalette p = palette();
     p.setColor(QPalette::Base, background);
     p.setColor(QPalette::Text, text);
+    // The same with or without the focus: the line chosen by a click stays as plain to see.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, text);
+        p.setColor(group, QPalette::HighlightedText, background);
+    }
     setPalette(p);
+    DrawHighlightFullWidth();
+}
+
+bool SectionView::TakesKeys() const {
+    return withKeys_ || (keysWhen_ && keysWhen_());
+}
+
+int SectionView::HighlightedLine() const {
+    return highlightShown_ && lineCount_ > 0 ? CaretLine() : -1;
+}
+
+void SectionView::ShowHighlight() {
+    if (highlightShown_ || lineCount_ == 0 || pending_ || !hasFocus() || !TakesKeys())
+        return;
+    SelectLine(CaretLine());
+}
+
+void SectionView::SelectLine(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    highlightShown_ = true;
+    DrawHighlightFullWidth();
+}
+
+void SectionView::DrawHighlightFullWidth() {
+    QList<QTextEdit::ExtraSelection> extras;
+    if (highlightShown_ && lineCount_ > 0) {
+        QTextEdit::ExtraSelection line;
+        line.cursor = QTextCursor(textCursor().block());
+        line.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+        line.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+        line.format.setProperty(QTextFormat::FullWidthSelection, true);
+        extras << line;
+    }
+    setExtraSelections(extras);
+}
+
+int SectionView::LinesPerPage() const {
+    const QTextBlock first = document()->firstBlock();
+    const int height = std::max(1, static_cast<int>(blockBoundingRect(first).height()));
+    return std::max(1, viewport()->height() / height - 1);
+}
+
+void SectionView::MoveHighlight(QKeyEvent* event) {
+    const int last = lineCount_ - 1;
+    int line = CaretLine();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        --line;
+        break;
+    case Qt::Key_Down:
+        ++line;
+        break;
+    case Qt::Key_PageUp:
+        line -= LinesPerPage();
+        break;
+    case Qt::Key_PageDown:
+        line += LinesPerPage();
+        break;
+    case Qt::Key_Home:
+        line = 0;
+        break;
+    case Qt::Key_End:
+        line = last;
+        break;
+    default:
+        break;
+    }
+    SelectLine(std::clamp(line, 0, last));
 }
 
 void SectionView::keyPressEvent(QKeyEvent* event) {
-    if (withKeys_)
-        QPlainTextEdit::keyPressEvent(event);
-    else
+    if (!TakesKeys()) {
         event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    const bool lineKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                         key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+    const bool chooseKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (mods != Qt::NoModifier || (!lineKey && !chooseKey)) {
+        if (mods == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            // Long lines are read by scrolling sideways; the highlight stays on its line.
+            horizontalScrollBar()->triggerAction(key == Qt::Key_Left
+                                                     ? QAbstractSlider::SliderSingleStepSub
+                                                     : QAbstractSlider::SliderSingleStepAdd);
+            return;
+        }
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (lineCount_ == 0)
+        return;
+    // A line that was not to be seen highlighted is shown first, never chosen unseen.
+    if (HighlightedLine() < 0) {
+        SelectLine(CaretLine());
+        return;
+    }
+    if (lineKey) {
+        MoveHighlight(event);
+        return;
+    }
+    // A held key adds its comment once, as one click does.
+    if (!event->isAutoRepeat())
+        emit Clicked();
+}
+
+void SectionView::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    // A press selects its own line.
+    if (event->reason() != Qt::MouseFocusReason)
+        ShowHighlight();
 }
 
 void SectionView::SelectLineAt(const QPoint& viewportPos) {
@@ -194,6 +326,8 @@ void SectionView::SelectLineAt(const QPoint& viewportPos) {
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+    highlightShown_ = true;
+    DrawHighlightFullWidth();
 }
 
 void SectionView::mousePressEvent(QMouseEvent* event) {

@@ -1,11 +1,13 @@
 // A read-only view of one section's comment lines. A press of the left button selects the
-// whole line under the pointer and the release reports a click.
+// whole line under the pointer and the release reports a click. From the keyboard a highlight
+// moves over whole lines and Enter or Space reports a click on the highlighted line.
 #pragma once
 
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QTextBlock;
@@ -19,8 +21,18 @@ class SectionView : public QPlainTextEdit {
     // characters would take seconds and hundreds of megabytes.
     static constexpr int kLongestShownLine = 1000;
 
-    // withKeys: the standard caret keys and Ctrl+C; without them no key does anything.
+    // withKeys: the line keys and Ctrl+C; without them no key does anything, unless the view is
+    // told when it takes them (SetKeysWhen).
     SectionView(bool withKeys, QWidget* parent);
+
+    // For a view made without keys: it takes them while this says so.
+    void SetKeysWhen(std::function<bool()> takesKeys) { keysWhen_ = std::move(takesKeys); }
+    bool TakesKeys() const;
+    // With the focus and its keys, the view shows its highlight: on the line last highlighted,
+    // or the first. Called when the view may have just come to take keys.
+    void ShowHighlight();
+    // The line the highlight stands on, or -1 when none is shown.
+    int HighlightedLine() const;
 
     // Splits at CR LF, LF or CR; a break at the very end adds no empty line.
     void SetText(const QString& text);
@@ -37,9 +49,12 @@ class SectionView : public QPlainTextEdit {
     QString CaretLineText() const;
     int CaretLine() const;
 
+    // The highlighted line is drawn in the two colours swapped, so it reads as well as the
+    // others whatever the colours.
     void SetColours(const QColor& background, const QColor& text);
 
   signals:
+    // A click on a line, or Enter or Space on the highlighted one.
     void Clicked();
 
   protected:
@@ -49,16 +64,24 @@ class SectionView : public QPlainTextEdit {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
   private:
     QString FullLine(const QTextBlock& block) const;
     void SelectLineAt(const QPoint& viewportPos);
+    // Highlights the whole line, the caret at its start so the view shows the line's beginning.
+    void SelectLine(int line);
+    void MoveHighlight(QKeyEvent* event);
+    int LinesPerPage() const;
+    // The highlight across the view's whole width, the line's own selection over it.
+    void DrawHighlightFullWidth();
     void SetShownText(const QString& shown);
     void Fill(const QString& shown);
 
     bool withKeys_;
+    std::function<bool()> keysWhen_;
     bool pressed_ = false;
     // The line of the click just reported; -1 after a press that reported none and once hidden.
     int clickedLine_ = -1;
@@ -68,6 +91,8 @@ class SectionView : public QPlainTextEdit {
     // Lines too long to lay out quickly are shown cut short, and characters the box would take
     // as breaks are shown as others; the whole text of such lines is kept here.
     QHash<int, QString> fullLines_;
+    // A line is highlighted (chosen by a click, or by the keys); it is the caret's line.
+    bool highlightShown_ = false;
     // The shown text of a hidden view whose box is not filled yet.
     std::optional<QString> pending_;
 };

@@ -132,6 +132,8 @@ QString Thelp::PageText(int page) {
             tr("Ctrl+F: search the comments"),
             tr("Alt+F, Alt+T, Alt+H: the File, Tools and Help menus; in a menu, the underlined "
                "letter chooses an item"),
+            tr("Alt+N: Font"),
+            tr("Alt and the underlined letter of a button: presses it (Alt+D: the name box)"),
             tr("Tab / Shift+Tab: the next / previous control: name, gender, section, report, "
                "buttons, then the class list and its buttons when it is showing"),
             tr("Space or the arrow keys, on Male or Female: choose the gender"),
@@ -146,6 +148,8 @@ QString Thelp::PageText(int page) {
             tr("Page Up / Page Down: move the highlight a page up / down"),
             tr("Home / End: highlight the first / last comment"),
             tr("Enter or Space: add the highlighted comment to the report"),
+            tr("Left / Right: scroll a long comment sideways"),
+            tr("Ctrl+C: copy the highlighted comment"),
             QString(),
             tr("In the search bar"),
             tr("Up / Down: highlight a comment found"),

@@ -98,6 +98,11 @@ BitBtn::BitBtn(const QString& caption, const QIcon& glyph, Placement placement, 
         setIcon(glyph_);
 }
 
+void BitBtn::SetCaption(const QString& caption) {
+    caption_ = caption;
+    setText(caption);
+}
+
 QSize BitBtn::sizeHint() const {
     if (placement_ == Placement::Left)
         return QPushButton::sizeHint();

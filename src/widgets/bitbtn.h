@@ -21,6 +21,8 @@ class BitBtn : public QPushButton {
     BitBtn(const QString& caption, const QIcon& glyph, Placement placement, QWidget* parent);
 
     QString Caption() const { return caption_; }
+    // A caption with "&" before a letter underlines it and makes Alt with it press the button.
+    void SetCaption(const QString& caption);
     QSize sizeHint() const override;
 
   protected:
