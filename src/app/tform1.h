@@ -140,6 +140,7 @@ class TForm1 : public QMainWindow {
     // A button's command from its key, as a click on it would run it.
     void PressFromKey(QAbstractButton* button);
     void OrderFocus();
+    void StopOnChosenGender();
 
     QuillonApp& app_;
     bool settingsWrittenAtEnd_ = false;

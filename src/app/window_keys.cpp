@@ -56,8 +56,26 @@ void TForm1::ConnectKeys() {
     // The first view takes its keys once the student is complete; with the focus already
     // there, its highlight shows at once.
     connect(Student->Edit1, &QLineEdit::textChanged, this, [this] { Sections->StudentChanged(); });
-    connect(Student->GenderGroup, &QButtonGroup::buttonToggled, this,
-            [this] { Sections->StudentChanged(); });
+    connect(Student->GenderGroup, &QButtonGroup::buttonToggled, this, [this] {
+        Sections->StudentChanged();
+        StopOnChosenGender();
+    });
+    StopOnChosenGender();
+}
+
+void TForm1::StopOnChosenGender() {
+    // Tab stops on the gender chosen (the first when none is), so Space there keeps it; the
+    // arrows move to the others. Left to itself the group stops on the button focused last,
+    // which after a student from the class list may be the other gender.
+    const QList<QAbstractButton*> buttons = Student->GenderGroup->buttons();
+    QAbstractButton* stop = buttons.isEmpty() ? nullptr : buttons.first();
+    for (QAbstractButton* b : buttons)
+        if (b->isChecked()) {
+            stop = b;
+            break;
+        }
+    for (QAbstractButton* b : buttons)
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TForm1::KeyboardItemClick() {

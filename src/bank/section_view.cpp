@@ -226,9 +226,9 @@ void SectionView::SelectLine(int line) {
 void SectionView::DrawHighlightFullWidth() {
     QList<QTextEdit::ExtraSelection> extras;
     if (highlightShown_ && lineCount_ > 0) {
+        // A cursor with no selection marks its whole line, its end and beyond included.
         QTextEdit::ExtraSelection line;
         line.cursor = QTextCursor(textCursor().block());
-        line.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         line.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
         line.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
         line.format.setProperty(QTextFormat::FullWidthSelection, true);
