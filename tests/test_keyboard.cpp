@@ -179,6 +179,7 @@ class TestKeyboard : public QObject {
     void classAndReportKeys_data();
     void classAndReportKeys();
     void classKeysWaitForTheClassList();
+    void copyFromTheNameBoxTidiesTheName();
     void accessKeys_data();
     void accessKeys();
     void accessKeysAreTheirOwn();
@@ -249,6 +250,12 @@ void TestKeyboard::genderBySpaceAndArrows() {
     Started s;
     QVERIFY(s.active);
     Keyboard keys;
+    // With no gender chosen, the stop is the first button from either side.
+    s.w->Sections->SynEdit[0]->setFocus();
+    QVERIFY(keys.Press(Qt::Key_Tab, Qt::ShiftModifier));
+    QCOMPARE(FocusName(), QString("RadioButton1"));
+    QVERIFY(keys.Press(Qt::Key_Tab, Qt::ShiftModifier));
+    QCOMPARE(FocusName(), QString("Edit1"));
     QVERIFY(keys.Press(Qt::Key_Tab));
     QCOMPARE(FocusName(), QString("RadioButton1"));
     QCOMPARE(s.w->Student->CurrentGender(), Gender::None);
@@ -495,14 +502,15 @@ void TestKeyboard::highlightReadsInEveryColourSet() {
     QFETCH(QColor, text);
     Started s;
     QVERIFY(s.active);
-    s.w->Values().colours.bankBackground = FromQColor(background);
-    s.w->Values().colours.bankText = FromQColor(text);
-    s.w->ApplyColourSet();
     quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
     SectionView* view = s.w->Sections->SynEdit[0];
     Keyboard keys;
     view->setFocus();
     QVERIFY(keys.Press(Qt::Key_Down));
+    // The colours chosen while a line is highlighted, as the Colours dialog does.
+    s.w->Values().colours.bankBackground = FromQColor(background);
+    s.w->Values().colours.bankText = FromQColor(text);
+    s.w->ApplyColourSet();
     // Whether the view has the focus or not, the highlight is the line in swapped colours,
     // across the whole width, as readable as the other lines.
     for (bool focused : {true, false}) {
@@ -671,6 +679,27 @@ void TestKeyboard::classKeysWaitForTheClassList() {
     QCOMPARE(s.w->Student->Name(), QString("Zoe"));
     QCOMPARE(s.w->ClassList->NamePosition, 0);
     QVERIFY(s.f.prompts.ShownList().isEmpty());
+}
+
+void TestKeyboard::copyFromTheNameBoxTidiesTheName() {
+    // A click on Copy takes the focus from the name box, which tidies the name before the
+    // report log is written; Ctrl+Enter there does the same.
+    Started s;
+    QVERIFY(s.active);
+    const QString log = s.f.Path("reports.txt");
+    s.f.prompts.Push(log);
+    s.w->Report->CheckBox1->setChecked(true);
+    s.w->Student->SetGender(Gender::Male);
+    s.w->Report->Memo1->setPlainText("A good term.");
+    s.w->Student->Edit1->setFocus();
+    Keyboard keys;
+    QVERIFY(keys.Type(" ben "));
+    QVERIFY(keys.Press(Qt::Key_Return, Qt::ControlModifier));
+    QCOMPARE(s.w->Student->Name(), QString("Ben"));
+    QCOMPARE(FocusName(), QString("Edit1"));
+    const QString written = QString::fromUtf8(AppFixture::ReadFile(log));
+    QVERIFY2(written.contains("Ben") && !written.contains(" ben "), qPrintable(written));
+    QCOMPARE(QApplication::clipboard()->text(), QString("A good term."));
 }
 
 void TestKeyboard::accessKeys_data() {
