@@ -136,6 +136,14 @@ void TestHelpKeyboard::everyKeyListed_data() {
                             << "undo";
     QTest::newRow("menus") << "Alt+F, Alt+T, Alt+H:"
                            << "File, Tools and Help menus";
+    QTest::newRow("Alt+N") << "Alt+N:"
+                           << "Font";
+    QTest::newRow("access keys") << "Alt and the underlined letter of a button:"
+                                 << "presses it";
+    QTest::newRow("Left, Right") << "Left / Right:"
+                                 << "scroll a long comment sideways";
+    QTest::newRow("Ctrl+C") << "Ctrl+C:"
+                            << "copy the highlighted comment";
 }
 
 void TestHelpKeyboard::everyKeyListed() {

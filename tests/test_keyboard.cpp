@@ -167,6 +167,7 @@ class TestKeyboard : public QObject {
     void lineKeysMoveTheHighlight_data();
     void lineKeysMoveTheHighlight();
     void highlightKeptWhenTheFocusComesBack();
+    void sidewaysAndCopyInAView();
     void chooseByKey_data();
     void chooseByKey();
     void heldKeyChoosesOnce();
@@ -377,6 +378,29 @@ void TestKeyboard::highlightKeptWhenTheFocusComesBack() {
     QVERIFY(keys.Press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier));
     QCOMPARE(FocusName(), QString("SynEdit1"));
     QCOMPARE(view->HighlightedLine(), 2);
+}
+
+void TestKeyboard::sidewaysAndCopyInAView() {
+    const QByteArray longLine = "# " + QByteArray(300, 'x') + ".";
+    Started s("Wide\r\n# short.\r\n" + longLine + "\r\n\"\r\n");
+    QVERIFY(s.active);
+    quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
+    SectionView* view = s.w->Sections->SynEdit[0];
+    view->setFocus();
+    QScrollBar* across = view->horizontalScrollBar();
+    Keyboard keys;
+    QVERIFY(keys.Press(Qt::Key_Down));
+    QCOMPARE(across->value(), 0);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(keys.Press(Qt::Key_Right));
+    QVERIFY(across->value() > 0);
+    QCOMPARE(view->HighlightedLine(), 1);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(keys.Press(Qt::Key_Left));
+    QCOMPARE(across->value(), 0);
+    QVERIFY(keys.Press(Qt::Key_C, Qt::ControlModifier));
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromLatin1(longLine));
+    QVERIFY(s.w->Report->Memo1->toPlainText().isEmpty());
 }
 
 void TestKeyboard::chooseByKey_data() {
@@ -827,6 +851,7 @@ void TestKeyboard::menusAndShortcuts_data() {
     QTest::newRow("F3") << QList<int>{Qt::Key_F3, 0} << "open";
     QTest::newRow("Alt+F, X: Exit") << QList<int>{Qt::Key_F, alt, Qt::Key_X, 0} << "closed";
     QTest::newRow("Ctrl+Q") << QList<int>{Qt::Key_Q, ctrl} << "closed";
+    QTest::newRow("Alt+N: Font") << QList<int>{Qt::Key_N, alt} << "font";
     QTest::newRow("Alt+T, O: Options") << QList<int>{Qt::Key_T, alt, Qt::Key_O, 0}
                                        << "modal Options";
     QTest::newRow("Alt+T, C: Colours") << QList<int>{Qt::Key_T, alt, Qt::Key_C, 0}
@@ -853,6 +878,8 @@ void TestKeyboard::menusAndShortcuts() {
         s.f.prompts.Push(QString());
     if (shown == "question")
         s.f.prompts.Push(false);
+    if (shown == "font")
+        s.f.prompts.Push(QFont(QStringList{})); // cancelled
     if (shown.startsWith("modal"))
         s.f.prompts.Push(Modal<QDialog>([&](QDialog* d) {
             title = d->windowTitle();
