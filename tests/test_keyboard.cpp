@@ -32,8 +32,6 @@
 #include <QTabBar>
 #include <QTextBlock>
 
-#include <cmath>
-
 using namespace quillon;
 using quillon::test::AppFixture;
 using quillon::test::ClickLine;
@@ -137,20 +135,6 @@ QString Shown(const QString& caption) {
         out += caption[i];
     }
     return out;
-}
-
-double Luminance(const QColor& c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -535,25 +519,38 @@ void TestKeyboard::highlightReadsInEveryColourSet() {
     s.w->Values().colours.bankBackground = FromQColor(background);
     s.w->Values().colours.bankText = FromQColor(text);
     s.w->ApplyColourSet();
-    // Whether the view has the focus or not, the highlight is the line in swapped colours,
-    // across the whole width, as readable as the other lines.
-    for (bool focused : {true, false}) {
-        if (!focused)
-            s.w->Report->Memo1->setFocus();
-        QCOMPARE(view->hasFocus(), focused);
-        const QImage image = view->viewport()->grab().toImage();
-        const int x = view->viewport()->width() - 4;
-        const QColor bar = image.pixelColor(x, LinePoint(view, 1).y());
-        const QColor other = image.pixelColor(x, LinePoint(view, 2).y());
-        QCOMPARE(bar, text);
-        QCOMPARE(other, background);
-        // The highlighted line's letters are drawn in the background colour.
-        bool letters = false;
-        for (int px = 0; px < x && !letters; ++px)
-            letters = image.pixelColor(px, LinePoint(view, 1).y()) == background;
-        QVERIFY(letters);
-        QCOMPARE(Contrast(bar, background), Contrast(text, background));
-    }
+    // With the focus the highlight is the line in swapped colours across the whole width, as
+    // readable as the other lines.
+    QCOMPARE(FocusName(), QString("SynEdit1"));
+    const int x = view->viewport()->width() - 4;
+    const QRect line = view->cursorRect(view->textCursor());
+    const int middle = line.center().y();
+    QImage image = view->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(x, middle), text);
+    QCOMPARE(image.pixelColor(x, LinePoint(view, 2).y()), background);
+    bool letters = false;
+    for (int px = 0; px < x && !letters; ++px)
+        letters = image.pixelColor(px, middle) == background;
+    QVERIFY(letters);
+    // Without the focus the line keeps a frame in the text colour on the background, and its
+    // letters their own colour: the filled bar shows where the keys are.
+    s.w->Report->Memo1->setFocus();
+    QVERIFY(!view->hasFocus());
+    image = view->viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(x, middle), background);
+    int frameTop = -1;
+    for (int y = middle; y >= line.top() - 3 && frameTop < 0; --y)
+        if (image.pixelColor(x, y) == text)
+            frameTop = y;
+    QVERIFY2(frameTop >= 0, "no frame above the line");
+    QCOMPARE(image.pixelColor(2, frameTop), text);
+    bool ownLetters = false;
+    for (int px = 2; px < x && !ownLetters; ++px)
+        ownLetters = image.pixelColor(px, middle) == text;
+    QVERIFY(ownLetters);
+    // Back in the view, the bar again.
+    s.w->Sections->SynEdit[0]->setFocus();
+    QCOMPARE(view->viewport()->grab().toImage().pixelColor(x, middle), text);
 }
 
 void TestKeyboard::sectionKeys_data() {

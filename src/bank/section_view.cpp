@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -114,7 +115,7 @@ void SectionView::SetShownText(const QString& shown) {
         highlightShown_ = false;
         if (!document()->isEmpty())
             clear();
-        DrawHighlightFullWidth();
+        DrawHighlight();
     }
 }
 
@@ -123,7 +124,7 @@ void SectionView::Fill(const QString& shown) {
     moveCursor(QTextCursor::Start);
     // New lines start with no highlight, or on their first line when the keys are here.
     highlightShown_ = false;
-    DrawHighlightFullWidth();
+    DrawHighlight();
     ShowHighlight();
 }
 
@@ -188,13 +189,14 @@ void SectionView::SetColours(const QColor& background, const QColor& text) {
     QPalette p = palette();
     p.setColor(QPalette::Base, background);
     p.setColor(QPalette::Text, text);
-    // The same with or without the focus: the line chosen by a click stays as plain to see.
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::Highlight, text);
-        p.setColor(group, QPalette::HighlightedText, background);
-    }
+    // The text control draws a selection in the inactive colours while the view is without
+    // the focus: there the line is only framed (see paintEvent).
+    p.setColor(QPalette::Active, QPalette::Highlight, text);
+    p.setColor(QPalette::Active, QPalette::HighlightedText, background);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, background);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
     setPalette(p);
-    DrawHighlightFullWidth();
+    DrawHighlight();
 }
 
 bool SectionView::TakesKeys() const {
@@ -220,12 +222,12 @@ void SectionView::SelectLine(int line) {
     cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     highlightShown_ = true;
-    DrawHighlightFullWidth();
+    DrawHighlight();
 }
 
-void SectionView::DrawHighlightFullWidth() {
+void SectionView::DrawHighlight() {
     QList<QTextEdit::ExtraSelection> extras;
-    if (highlightShown_ && lineCount_ > 0) {
+    if (highlightShown_ && lineCount_ > 0 && hasFocus()) {
         // A cursor with no selection marks its whole line, its end and beyond included.
         QTextEdit::ExtraSelection line;
         line.cursor = QTextCursor(textCursor().block());
@@ -235,6 +237,21 @@ void SectionView::DrawHighlightFullWidth() {
         extras << line;
     }
     setExtraSelections(extras);
+    viewport()->update();
+}
+
+void SectionView::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    if (!highlightShown_ || lineCount_ == 0 || hasFocus())
+        return;
+    // Without the focus the highlighted line keeps a frame in the text colour, so the line
+    // chosen last stays in sight and the filled bar shows where the keys are.
+    QRectF line = blockBoundingGeometry(textCursor().block()).translated(contentOffset());
+    line.setLeft(0);
+    line.setRight(viewport()->width() - 1);
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Text), 1));
+    painter.drawRect(line.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 int SectionView::LinesPerPage() const {
@@ -318,6 +335,12 @@ void SectionView::focusInEvent(QFocusEvent* event) {
     // A press selects its own line.
     if (event->reason() != Qt::MouseFocusReason)
         ShowHighlight();
+    DrawHighlight();
+}
+
+void SectionView::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    DrawHighlight();
 }
 
 void SectionView::SelectLineAt(const QPoint& viewportPos) {
@@ -327,7 +350,7 @@ void SectionView::SelectLineAt(const QPoint& viewportPos) {
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     highlightShown_ = true;
-    DrawHighlightFullWidth();
+    DrawHighlight();
 }
 
 void SectionView::mousePressEvent(QMouseEvent* event) {

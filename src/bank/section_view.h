@@ -50,7 +50,7 @@ class SectionView : public QPlainTextEdit {
     int CaretLine() const;
 
     // The highlighted line is drawn in the two colours swapped, so it reads as well as the
-    // others whatever the colours.
+    // others whatever the colours; without the focus it is framed in the text colour.
     void SetColours(const QColor& background, const QColor& text);
 
   signals:
@@ -65,6 +65,8 @@ class SectionView : public QPlainTextEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -75,8 +77,9 @@ class SectionView : public QPlainTextEdit {
     void SelectLine(int line);
     void MoveHighlight(QKeyEvent* event);
     int LinesPerPage() const;
-    // The highlight across the view's whole width, the line's own selection over it.
-    void DrawHighlightFullWidth();
+    // With the focus, the highlight across the view's whole width, the line's own selection
+    // over it; without, the frame of paintEvent.
+    void DrawHighlight();
     void SetShownText(const QString& shown);
     void Fill(const QString& shown);
 
