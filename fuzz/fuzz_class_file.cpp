@@ -37,6 +37,7 @@ void ReadEverything(const ClassFile& cls) {
     }
     const std::vector<MemberReport> rows = cls.Reports();
     FUZZ_CHECK(rows.size() == students.size());
+    FUZZ_CHECK(cls.Overview().size() == students.size());
     const ClassProgress progress = cls.Progress();
     FUZZ_CHECK(progress.copied >= 0 && progress.copied <= progress.total);
     FUZZ_CHECK(static_cast<std::size_t>(progress.total) == students.size());

@@ -180,6 +180,12 @@ void TestWorkbook::createSaveReopen() {
     QCOMPARE(h.text, std::string("Harry has worked hard."));
     QCOMPARE(h.status, ReportStatus::Draft);
     QCOMPARE(h.changed, std::int64_t(1000));
+    // Counted when saved, as the report box counts: a line break is two characters.
+    QCOMPARE(h.words, std::int64_t(4));
+    QCOMPARE(h.characters, std::int64_t(22));
+    QCOMPARE(cls->Report(students[2].id).words, std::int64_t(3));
+    QCOMPARE(cls->Report(students[2].id).characters, std::int64_t(20));
+    QCOMPARE(cls->Report(students[1].id).words, std::int64_t(3));
     QCOMPARE(cls->Report(students[1].id).status, ReportStatus::Copied);
     QCOMPARE(cls->Report(students[2].id).text, std::string("Sam\r\nreads widely.\n"));
     QCOMPARE(cls->Report(students[3].id).status, ReportStatus::NotStarted);
@@ -192,6 +198,23 @@ void TestWorkbook::createSaveReopen() {
     QCOMPARE(rows[1].student.name, std::string("Maria Camila"));
     QCOMPARE(rows[1].report.text, std::string("Maria listens carefully."));
     QCOMPARE(rows[3].report.text, std::string());
+    QCOMPARE(rows[2].report.characters, std::int64_t(20));
+    QCOMPARE(rows[3].report.words, std::int64_t(0));
+    // The overview holds the same, without the texts.
+    const auto overview = cls->Overview();
+    QCOMPARE(overview.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].student.id, students[i].id);
+        QCOMPARE(rows[i].report.status, cls->Report(students[i].id).status);
+        QCOMPARE(overview[i].student.id, students[i].id);
+        QCOMPARE(overview[i].student.name, students[i].name);
+        QCOMPARE(overview[i].student.gender, students[i].gender);
+        QCOMPARE(overview[i].report.status, rows[i].report.status);
+        QCOMPARE(overview[i].report.changed, rows[i].report.changed);
+        QCOMPARE(overview[i].report.words, rows[i].report.words);
+        QCOMPARE(overview[i].report.characters, rows[i].report.characters);
+    }
+    QCOMPARE(overview[1].report.changed, std::int64_t(1001));
 
     // A student who is not in the class is refused, naming the file.
     try {
@@ -307,6 +330,18 @@ void TestWorkbook::setStudentsKeepsReports() {
         QCOMPARE(names, list.split(' ', Qt::SkipEmptyParts));
         QCOMPARE(texts, expected.split(' ', Qt::SkipEmptyParts));
         QCOMPARE(cls->Progress().total, static_cast<int>(students.size()));
+        // The lists read whole come in line order too, however the table holds them.
+        QStringList reportNames, reportTexts, overviewNames;
+        for (const MemberReport& row : cls->Reports()) {
+            reportNames << QString::fromStdString(row.student.name);
+            reportTexts << (row.report.text.empty() ? QString("-")
+                                                    : QString::fromStdString(row.report.text));
+        }
+        for (const MemberSummary& row : cls->Overview())
+            overviewNames << QString::fromStdString(row.student.name);
+        QCOMPARE(reportNames, names);
+        QCOMPARE(reportTexts, texts);
+        QCOMPARE(overviewNames, names);
     };
     check(after, reports);
     if (QTest::currentTestFailed())
@@ -340,8 +375,11 @@ void TestWorkbook::statusFollowsText() {
     QCOMPARE(cls->Progress().copied, 0);
     QVERIFY(cls->SaveDraft(ann, "Ann has worked.", 70));
     QCOMPARE(cls->Report(ann).status, ReportStatus::Copied);
+    QCOMPARE(cls->Report(ann).words, std::int64_t(3));
     QVERIFY(cls->SaveDraft(ann, "", 80));
     QCOMPARE(cls->Report(ann).status, ReportStatus::NotStarted);
+    QCOMPARE(cls->Report(ann).words, std::int64_t(0));
+    QCOMPARE(cls->Report(ann).characters, std::int64_t(0));
     QCOMPARE(cls->Report(ann).changed, std::int64_t(80));
     QCOMPARE(cls->CopiedVersions(ann).size(), std::size_t(1));
 }
@@ -380,6 +418,8 @@ enum class Damage {
     HeaderCut,
     PageZeroed,
     IndexDisagrees,
+    IndexShort,
+    CopiesPageZeroed,
     TableAdded,
     NewerVersion,
     OtherDb
@@ -405,6 +445,11 @@ void TestWorkbook::badFilesRefused_data() {
     QTest::newRow("an index that disagrees with its table")
         << Damage::IndexDisagrees << P::Damaged
         << "database disk image is malformed (row 3 missing from index";
+    QTest::newRow("an index short of an entry")
+        << Damage::IndexShort << P::Damaged
+        << "database disk image is malformed (row 4 missing from index copies_by_student)";
+    QTest::newRow("a page of copied versions overwritten")
+        << Damage::CopiesPageZeroed << P::Damaged << "database disk image is malformed";
     QTest::newRow("a table added")
         << Damage::TableAdded << P::Damaged
         << "database disk image is malformed (its tables are not those of a class file)";
@@ -471,6 +516,42 @@ void TestWorkbook::badFilesRefused() {
         const int at = bytes.indexOf(QByteArray("\x03\x01\x01\x02\x03"), (root - 1) * page);
         QVERIFY(at > 0 && at < root * page);
         bytes[at + 4] = 9;
+        QVERIFY(WriteAll(qpath, bytes));
+        break;
+    }
+    case Damage::IndexShort:
+    case Damage::CopiesPageZeroed: {
+        // Copied versions are read only when asked for, so only a check at opening sees
+        // damage to them: their index one entry short (the index page of the same class
+        // before its last copy), or their table's page gone.
+        const auto makeCopies = [&](const std::string& at, int copies) {
+            auto cls = ClassFile::Create(at);
+            cls->SetStudents(Roster("Ann Ben Cal"));
+            const auto students = cls->Students();
+            for (int i = 0; i < copies; ++i)
+                cls->MarkCopied(students[i % 3].id, "copied " + std::to_string(i), 100 + i);
+        };
+        makeCopies(path, 4);
+        const std::string shorter = Path(dir, "shorter");
+        makeCopies(shorter, 3);
+        std::int64_t root = 0;
+        {
+            Database db(path, SQLITE_OPEN_READONLY);
+            Statement st = db.Prepare("SELECT rootpage FROM sqlite_schema WHERE name = ?");
+            st.Bind(1, damage == Damage::IndexShort ? "copies_by_student" : "copies");
+            QVERIFY(st.Step());
+            root = st.ColumnInt(0);
+        }
+        QByteArray bytes = Bytes(path);
+        const int stored =
+            static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+        const int page = stored == 1 ? 65536 : stored;
+        const int at = static_cast<int>(root - 1) * page;
+        if (damage == Damage::IndexShort)
+            bytes.replace(at, page, Bytes(shorter).mid(at, page));
+        else
+            bytes.replace(at, page, QByteArray(page, '\x55'));
+        QVERIFY(QFile::remove(QString::fromStdString(shorter)));
         QVERIFY(WriteAll(qpath, bytes));
         break;
     }
