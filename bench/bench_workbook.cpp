@@ -86,22 +86,36 @@ void BM_ClassTextFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassTextFloor)->Unit(benchmark::kMicrosecond);
 
-// Opening as the program does: the lock, the checks of the whole file, then what the window
-// shows (every student with their report's status, counts and last change) and the report of
-// the student it opens at. The class is closed again within each iteration.
+// Opening as the program does: the lock and the checks of the whole file, then what the window
+// shows at once, read together: the students, the class's progress, the student it was left
+// at and their report. The class is closed again within each iteration.
 void BM_OpenClass(benchmark::State& state) {
     const ClassFixture& f = Fixture();
     for (auto _ : state) {
         auto cls = ClassFile::Open(f.classPath);
-        std::vector<MemberSummary> rows = cls->Overview();
-        SavedReport current =
-            cls->Report(rows.at(static_cast<std::size_t>(cls->Current())).student.id);
-        benchmark::DoNotOptimize(rows);
+        auto reading = cls->Reading();
+        std::vector<ClassMember> students = cls->Students();
+        const ClassProgress progress = cls->Progress();
+        SavedReport current = cls->Report(students.at(static_cast<std::size_t>(cls->Current())).id);
+        benchmark::DoNotOptimize(students);
+        benchmark::DoNotOptimize(progress);
         benchmark::DoNotOptimize(current);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
 }
 BENCHMARK(BM_OpenClass)->Unit(benchmark::kMicrosecond);
+
+// The Class Reports window's list (every student with their report's status, counts and last
+// change), read from the open class.
+void BM_ClassOverview(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    auto cls = ClassFile::Open(f.classPath);
+    for (auto _ : state) {
+        std::vector<MemberSummary> rows = cls->Overview();
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_ClassOverview)->Unit(benchmark::kMicrosecond);
 
 // Opening and reading every report's text as well, which the program does only to export.
 void BM_OpenClassAllTexts(benchmark::State& state) {

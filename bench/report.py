@@ -107,7 +107,7 @@ def main():
     opened, exported = core["BM_OpenClass"], core["BM_ExportClassCsv"]
     all_texts = core["BM_OpenClassAllTexts"]
     rows.append(("Class of 300 students, 1,500-character reports: open (lock, check of every page) "
-                 "and read what the window shows",
+                 "and read what the window shows (students, progress, the current report)",
                  fmt_time(opened), f"{fmt_time(file_floor)} (the class file read as a plain file)",
                  f"{opened / file_floor:.1f}×", "≤ 5×"))
     rows.append(("Class of 300 students: export as CSV (read every report, format, write a new file)",
@@ -116,6 +116,8 @@ def main():
                  fmt_time(all_texts), "same floor", f"{all_texts / file_floor:.1f}×", ""))
     rows.append(("Class of 300 students: the class's text alone (names and reports) read from a plain file",
                  fmt_time(text_floor), "", f"open {opened / text_floor:.1f}×, export {exported / text_floor:.1f}×", ""))
+    rows.append(("Class of 300 students: the Class Reports list (status, counts, last change), class open",
+                 fmt_time(core["BM_ClassOverview"]), "", "", ""))
     rows.append(("Class of 300 students: export as CSV, written atomically and flushed to disk",
                  fmt_time(core["BM_ExportClassCsvFlushed"]), "", "", ""))
     for name, label in [("export_odt", "ODT"), ("export_pdf", "PDF")]:

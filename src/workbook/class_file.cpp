@@ -108,11 +108,12 @@ void Harden(Database& db) {
     sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
     sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 0);
     db.SetBusyTimeout(kBusyTimeoutMs);
     // cell_size_check: every page is checked against its bounds as it is read, so a damaged
     // page is refused rather than read past.
-    db.Exec("PRAGMA foreign_keys = ON; PRAGMA cell_size_check = ON;");
+    db.Exec("PRAGMA cell_size_check = ON");
 }
 
 // Every commit reaches the disk before it returns. Set outside a transaction, and after the
@@ -192,18 +193,21 @@ std::string CheckStructure(Database& db) {
 }
 
 // Reads the header and the whole structure, so that a damaged or foreign file is refused
-// before anything is read from it or written to it.
-void CheckClassFile(Database& db, const std::string& path) {
+// before anything is read from it or written to it. True when the file keeps a write-ahead log.
+bool CheckClassFile(Database& db, const std::string& path) {
     using Problem = ClassFileError::Problem;
     try {
         Harden(db);
         // One read transaction for every check: each statement alone would take the lock
         // and look at the file afresh.
         ReadTransaction reading(db);
-        // The tables first: reading them is what finds a file cut short inside its header.
-        const SchemaRows schema = ReadSchema(db);
+        // A header field first: the first statement takes the lock, and this one, unlike the
+        // rest, needs no tables to be prepared, which would read them under a lock of their own.
         const std::int64_t applicationId = PragmaNumber(db, "PRAGMA application_id");
         const std::int64_t version = PragmaNumber(db, "PRAGMA user_version");
+        // The tables before the header is judged: reading them is what finds a file cut short
+        // inside its header.
+        const SchemaRows schema = ReadSchema(db);
         if (applicationId != kApplicationId || version < 1)
             throw ClassFileError(Problem::NotClassFile, "not a Quillon class file", path);
         if (version > kClassFileVersion)
@@ -226,6 +230,9 @@ void CheckClassFile(Database& db, const std::string& path) {
                 Problem::Damaged,
                 Malformed(finding.empty() || finding == "ok" ? disagreement : finding), path);
         }
+        // Asked inside the reading: alone, it would look at the file once more.
+        Statement mode = db.Prepare("PRAGMA journal_mode");
+        return mode.Step() && mode.ColumnView(0) == "wal";
     } catch (const SqliteError& e) {
         if (e.PrimaryCode() == SQLITE_NOTADB)
             throw ClassFileError(Problem::NotDatabase, e.Description(), path);
@@ -354,17 +361,12 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
     auto db = std::make_unique<Database>(
         path,
         (cause == ReadOnlyCause::None ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | kOneThread);
-    CheckClassFile(*db, path);
+    const bool writeAheadLog = CheckClassFile(*db, path);
     FlushEveryCommit(*db);
     // A tool may have switched the file to a write-ahead log, which keeps the latest saves in
     // a second file beside it; a sound class file is put back to one file before any save.
-    if (cause == ReadOnlyCause::None) {
-        Statement mode = db->Prepare("PRAGMA journal_mode");
-        if (mode.Step() && mode.ColumnView(0) == "wal") {
-            mode.Reset();
-            db->Exec("PRAGMA journal_mode = DELETE");
-        }
-    }
+    if (writeAheadLog && cause == ReadOnlyCause::None)
+        db->Exec("PRAGMA journal_mode = DELETE");
     return std::unique_ptr<ClassFile>(new ClassFile(path, std::move(db), std::move(lock), cause));
 }
 
@@ -474,16 +476,6 @@ void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
     transaction.Commit();
 }
 
-std::vector<ClassMember> ClassFile::Students() const {
-    std::vector<ClassMember> members;
-    Statement st = db_->Prepare("SELECT id, position, name, gender FROM students "
-                                "WHERE position IS NOT NULL ORDER BY position");
-    while (st.Step())
-        members.push_back({st.ColumnInt(0), ClampToInt(st.ColumnInt(1)), st.ColumnText(2),
-                           LetterFromText(st.ColumnView(3))});
-    return members;
-}
-
 namespace {
 
 // Every student with a line, with their report's columns from the sixth on (NULL for a student
@@ -509,6 +501,21 @@ template <typename Row> void SortByPosition(std::vector<Row>& rows) {
 }
 
 } // namespace
+
+std::vector<ClassMember> ClassFile::Students() const {
+    // Read straight through and sorted here, as the lists below are.
+    std::vector<ClassMember> members;
+    Statement st = db_->Prepare("SELECT id, position, name, gender FROM students NOT INDEXED "
+                                "WHERE position IS NOT NULL");
+    while (st.Step())
+        members.push_back(ReadMember(st));
+    const auto byPosition = [](const ClassMember& a, const ClassMember& b) {
+        return a.position < b.position;
+    };
+    if (!std::is_sorted(members.begin(), members.end(), byPosition))
+        std::sort(members.begin(), members.end(), byPosition);
+    return members;
+}
 
 std::vector<MemberReport> ClassFile::Reports() const {
     std::vector<MemberReport> rows;
@@ -654,6 +661,10 @@ int ClassFile::Current() const {
     Statement st = db_->Prepare("SELECT value FROM meta WHERE key = ?");
     st.Bind(1, std::string_view(kCurrentKey));
     return st.Step() ? ClampToInt(st.ColumnInt(0)) : 0;
+}
+
+ReadTransaction ClassFile::Reading() const {
+    return ReadTransaction(*db_);
 }
 
 std::string ClassFile::IntegrityCheck() const {

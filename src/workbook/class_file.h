@@ -165,6 +165,11 @@ class ClassFile {
     void SetCurrent(int position);
     int Current() const;
 
+    // Reads made while the object lives share one lock and see one state of the file:
+    //     { auto reading = cls.Reading(); students = cls.Students(); at = cls.Current(); }
+    // Each read alone takes the lock and looks at the file afresh.
+    [[nodiscard]] ReadTransaction Reading() const;
+
     // The engine's full check, every index against its table and every page accounted for:
     // "ok", or its first finding.
     std::string IntegrityCheck() const;

@@ -160,6 +160,7 @@ QString ClassSession::Adopt(std::unique_ptr<ClassFile> file) {
 }
 
 void ClassSession::Reload() {
+    const auto reading = file_->Reading();
     members_ = file_->Students();
     studentOfLine_.resize(members_.size());
     for (std::size_t i = 0; i < members_.size(); ++i)
