@@ -420,6 +420,7 @@ enum class Damage {
     IndexDisagrees,
     IndexShort,
     CopiesPageZeroed,
+    LogPageUnused,
     TableAdded,
     NewerVersion,
     OtherDb
@@ -450,6 +451,9 @@ void TestWorkbook::badFilesRefused_data() {
         << "database disk image is malformed (row 4 missing from index copies_by_student)";
     QTest::newRow("a page of copied versions overwritten")
         << Damage::CopiesPageZeroed << P::Damaged << "database disk image is malformed";
+    QTest::newRow("a page that belongs to nothing, on a write-ahead log")
+        << Damage::LogPageUnused << P::Damaged
+        << "database disk image is malformed (*** in database main ***\nPage 8 is never used";
     QTest::newRow("a table added")
         << Damage::TableAdded << P::Damaged
         << "database disk image is malformed (its tables are not those of a class file)";
@@ -555,6 +559,30 @@ void TestWorkbook::badFilesRefused() {
         QVERIFY(WriteAll(qpath, bytes));
         break;
     }
+    case Damage::LogPageUnused: {
+        // Switched to a write-ahead log by a tool, then a page added at the end that no table
+        // holds, with the header's page count no longer vouched for (its check copy changed),
+        // so that the engine counts pages by the file's size. Opening for writing would put
+        // the file back to one file, rewriting its header: it must be refused before.
+        {
+            auto cls = ClassFile::Create(path);
+            cls->SetStudents(Roster("Ann"));
+        }
+        {
+            Database tool(path, SQLITE_OPEN_READWRITE);
+            tool.Exec("PRAGMA journal_mode = WAL");
+        }
+        QByteArray bytes = Bytes(path);
+        QCOMPARE(static_cast<int>(bytes[18]), 2);
+        const int stored =
+            static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+        const int page = stored == 1 ? 65536 : stored;
+        QCOMPARE(bytes.size(), 7 * page); // the first page and one for each table and index
+        bytes.append(QByteArray(page, '\0'));
+        bytes[95] = static_cast<char>(bytes[95] ^ 1);
+        QVERIFY(WriteAll(qpath, bytes));
+        break;
+    }
     case Damage::TableAdded: {
         MakeClass(path, 3);
         Database db(path, SQLITE_OPEN_READWRITE);
@@ -587,7 +615,14 @@ void TestWorkbook::badFilesRefused() {
         }
     }
     QCOMPARE(Bytes(path), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"bad.qclass"}));
+    QStringList beside = QDir(dir.path()).entryList(QDir::Files);
+    // The engine keeps a log file's index and log beside it, empty, as a reader leaves them.
+    if (damage == Damage::LogPageUnused) {
+        QCOMPARE(Bytes(path + "-wal"), QByteArray());
+        beside.removeAll("bad.qclass-wal");
+        beside.removeAll("bad.qclass-shm");
+    }
+    QCOMPARE(beside, QStringList({"bad.qclass"}));
 }
 
 void TestWorkbook::readOnlyWhenAsked() {

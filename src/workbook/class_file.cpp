@@ -223,16 +223,24 @@ bool CheckClassFile(Database& db, const std::string& path) {
         // The engine's full check costs as much again as reading the whole class, so it runs
         // only to name what the walk found.
         const std::string disagreement = CheckStructure(db);
-        if (!disagreement.empty()) {
+        // Asked inside the reading: alone, it would look at the file once more.
+        bool writeAheadLog = false;
+        {
+            Statement mode = db.Prepare("PRAGMA journal_mode");
+            writeAheadLog = mode.Step() && mode.ColumnView(0) == "wal";
+        }
+        // A file on a write-ahead log is rewritten as soon as it opens (put back to one
+        // file), and a rewrite also settles what the walk does not see, such as pages that
+        // belong to nothing: such a file, which only a tool makes, gets the full check first.
+        if (!disagreement.empty() || writeAheadLog) {
             Statement check = db.Prepare("PRAGMA integrity_check(1)");
             const std::string finding = check.Step() ? check.ColumnText(0) : std::string();
-            throw ClassFileError(
-                Problem::Damaged,
-                Malformed(finding.empty() || finding == "ok" ? disagreement : finding), path);
+            if (!disagreement.empty() || finding != "ok")
+                throw ClassFileError(
+                    Problem::Damaged,
+                    Malformed(finding.empty() || finding == "ok" ? disagreement : finding), path);
         }
-        // Asked inside the reading: alone, it would look at the file once more.
-        Statement mode = db.Prepare("PRAGMA journal_mode");
-        return mode.Step() && mode.ColumnView(0) == "wal";
+        return writeAheadLog;
     } catch (const SqliteError& e) {
         if (e.PrimaryCode() == SQLITE_NOTADB)
             throw ClassFileError(Problem::NotDatabase, e.Description(), path);
