@@ -35,7 +35,9 @@ class ClassSession : public QObject {
     explicit ClassSession(QSettings& ini, QObject* parent = nullptr);
     ~ClassSession() override;
 
-    // Where the window's report text is read from when it is saved.
+    // Where the window's report text is read from when it is saved. The session saves what is
+    // waiting when it goes, so a source (this one or the class list's) that goes first must be
+    // cleared after a last SaveNow().
     void SetReportSource(std::function<QString()> text) { reportText_ = std::move(text); }
 
     // Each returns "" when the class is open for writing, else one message naming the file and
