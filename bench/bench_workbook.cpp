@@ -86,15 +86,16 @@ void BM_ClassTextFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassTextFloor)->Unit(benchmark::kMicrosecond);
 
-// Opening as the program does: the lock and the checks of the whole file, then what the window
-// shows at once, read together: the students, the class's progress, the student it was left
-// at and their report. The class is closed again within each iteration.
+// Opening as the program does: the lock and the checks of the whole file, which read the
+// students on the way, then what the window shows at once, read together: the class's
+// progress, the student it was left at and their report. The class is closed again within each
+// iteration.
 void BM_OpenClass(benchmark::State& state) {
     const ClassFixture& f = Fixture();
     for (auto _ : state) {
-        auto cls = ClassFile::Open(f.classPath);
+        std::vector<ClassMember> students;
+        auto cls = ClassFile::Open(f.classPath, false, &students);
         auto reading = cls->Reading();
-        std::vector<ClassMember> students = cls->Students();
         const ClassProgress progress = cls->Progress();
         SavedReport current = cls->Report(students.at(static_cast<std::size_t>(cls->Current())).id);
         benchmark::DoNotOptimize(students);

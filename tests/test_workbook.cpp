@@ -156,11 +156,20 @@ void TestWorkbook::createSaveReopen() {
         cls->MarkCopied(students[1].id, "Maria listens carefully.", 1001);
         QVERIFY(cls->SaveDraft(students[2].id, "Sam\r\nreads widely.\n", 1002));
     }
-    auto cls = ClassFile::Open(path);
+    std::vector<ClassMember> opened = {{1, 1, "left from before", GenderLetter::X}};
+    auto cls = ClassFile::Open(path, false, &opened);
     QVERIFY(!cls->ReadOnly());
     QCOMPARE(cls->ReadOnlyReason(), std::string());
     QCOMPARE(cls->IntegrityCheck(), std::string("ok"));
     const auto students = cls->Students();
+    // The students as the opening check read them.
+    QCOMPARE(opened.size(), students.size());
+    for (std::size_t i = 0; i < students.size(); ++i) {
+        QCOMPARE(opened[i].id, students[i].id);
+        QCOMPARE(opened[i].position, students[i].position);
+        QCOMPARE(opened[i].name, students[i].name);
+        QCOMPARE(opened[i].gender, students[i].gender);
+    }
     QCOMPARE(students.size(), std::size_t(4));
     const std::vector<std::pair<std::string, GenderLetter>> expected = {
         {"Harry Jones", GenderLetter::Male},
@@ -339,6 +348,12 @@ void TestWorkbook::setStudentsKeepsReports() {
         }
         for (const MemberSummary& row : cls->Overview())
             overviewNames << QString::fromStdString(row.student.name);
+        std::vector<ClassMember> opened;
+        ClassFile::Open(path, true, &opened);
+        QStringList openedNames;
+        for (const ClassMember& s : opened)
+            openedNames << QString::fromStdString(s.name);
+        QCOMPARE(openedNames, names);
         QCOMPARE(reportNames, names);
         QCOMPARE(reportTexts, texts);
         QCOMPARE(overviewNames, names);

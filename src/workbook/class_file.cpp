@@ -149,6 +149,18 @@ std::int64_t PragmaNumber(Database& db, const char* sql) {
     return st.Step() ? st.ColumnInt(0) : 0;
 }
 
+int ClampToInt(std::int64_t value) {
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+GenderLetter LetterFromText(std::string_view text) {
+    return ParseGenderLetter(text).value_or(GenderLetter::Blank);
+}
+
 std::string Malformed(std::string_view finding) {
     return std::string(sqlite3_errstr(SQLITE_CORRUPT)) + " (" + std::string(finding) + ")";
 }
@@ -157,22 +169,17 @@ std::string Malformed(std::string_view finding) {
 // a student without a line has no position and comes first, as in the index.
 using IndexEntries = std::vector<std::pair<std::optional<std::int64_t>, StudentId>>;
 
-IndexEntries ReadPositionEntries(Database& db, const char* sql) {
-    IndexEntries entries;
-    entries.reserve(64);
-    Statement st = db.Prepare(sql);
-    while (st.Step())
-        entries.emplace_back(st.ColumnIsNull(0) ? std::nullopt
-                                                : std::optional<std::int64_t>(st.ColumnInt(0)),
-                             st.ColumnInt(1));
-    return entries;
+std::optional<std::int64_t> PositionOf(const Statement& st, int column) {
+    return st.ColumnIsNull(column) ? std::nullopt
+                                   : std::optional<std::int64_t>(st.ColumnInt(column));
 }
 
 // Walks every page of every table and index (each page checked as it is loaded), compares
 // the number of entries of the copied versions' index with their table's rows, and the
 // students' index, which every list of the class is read through, entry for entry with theirs.
-// "" when all agree, else what does not.
-std::string CheckStructure(Database& db) {
+// "" when all agree, else what does not. The students with a line, read on the way, go to
+// students when given, in line order.
+std::string CheckStructure(Database& db, std::vector<ClassMember>* students) {
     Statement counts = db.Prepare("SELECT (SELECT count(*) FROM meta), "
                                   "(SELECT count(*) FROM reports), "
                                   "(SELECT count(*) FROM copies NOT INDEXED), "
@@ -183,18 +190,38 @@ std::string CheckStructure(Database& db) {
         return "wrong # of entries in index copies_by_student";
 
     // Reading each whole walks their pages too.
-    IndexEntries table = ReadPositionEntries(db, "SELECT position, id FROM students NOT INDEXED");
+    IndexEntries table;
+    {
+        Statement st = db.Prepare("SELECT position, id, name, gender FROM students NOT INDEXED");
+        while (st.Step()) {
+            table.emplace_back(PositionOf(st, 0), st.ColumnInt(1));
+            if (students && table.back().first)
+                students->push_back({st.ColumnInt(1), ClampToInt(*table.back().first),
+                                     st.ColumnText(2), LetterFromText(st.ColumnView(3))});
+        }
+    }
     if (!std::is_sorted(table.begin(), table.end()))
         std::sort(table.begin(), table.end());
-    if (table != ReadPositionEntries(db, "SELECT position, id FROM students INDEXED BY "
-                                         "sqlite_autoindex_students_1 ORDER BY position, id"))
+    IndexEntries index;
+    index.reserve(table.size());
+    {
+        Statement st = db.Prepare("SELECT position, id FROM students INDEXED BY "
+                                  "sqlite_autoindex_students_1 ORDER BY position, id");
+        while (st.Step())
+            index.emplace_back(PositionOf(st, 0), st.ColumnInt(1));
+    }
+    if (table != index)
         return "index sqlite_autoindex_students_1 disagrees with its table";
+    if (students)
+        std::sort(
+            students->begin(), students->end(),
+            [](const ClassMember& a, const ClassMember& b) { return a.position < b.position; });
     return "";
 }
 
 // Reads the header and the whole structure, so that a damaged or foreign file is refused
 // before anything is read from it or written to it. True when the file keeps a write-ahead log.
-bool CheckClassFile(Database& db, const std::string& path) {
+bool CheckClassFile(Database& db, const std::string& path, std::vector<ClassMember>* students) {
     using Problem = ClassFileError::Problem;
     try {
         Harden(db);
@@ -222,7 +249,7 @@ bool CheckClassFile(Database& db, const std::string& path) {
                                  Malformed("its tables are not those of a class file"), path);
         // The engine's full check costs as much again as reading the whole class, so it runs
         // only to name what the walk found.
-        const std::string disagreement = CheckStructure(db);
+        const std::string disagreement = CheckStructure(db, students);
         // Asked inside the reading: alone, it would look at the file once more.
         bool writeAheadLog = false;
         {
@@ -256,18 +283,6 @@ ReportStatus StatusFromText(std::string_view text) {
     if (text == "copied")
         return ReportStatus::Copied;
     return ReportStatus::NotStarted;
-}
-
-int ClampToInt(std::int64_t value) {
-    if (value < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    if (value > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
-}
-
-GenderLetter LetterFromText(std::string_view text) {
-    return ParseGenderLetter(text).value_or(GenderLetter::Blank);
 }
 
 // The columns text, status, changed, words, characters from first on.
@@ -339,7 +354,8 @@ std::unique_ptr<ClassFile> ClassFile::Create(const std::string& path) {
     }
 }
 
-std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnly) {
+std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnly,
+                                           std::vector<ClassMember>* students) {
     if (!FileExists(path))
         throw IoError::FromErrno(ENOENT, path);
 
@@ -369,7 +385,9 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
     auto db = std::make_unique<Database>(
         path,
         (cause == ReadOnlyCause::None ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | kOneThread);
-    const bool writeAheadLog = CheckClassFile(*db, path);
+    if (students)
+        students->clear();
+    const bool writeAheadLog = CheckClassFile(*db, path, students);
     FlushEveryCommit(*db);
     // A tool may have switched the file to a write-ahead log, which keeps the latest saves in
     // a second file beside it; a sound class file is put back to one file before any save.

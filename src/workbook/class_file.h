@@ -124,8 +124,10 @@ class ClassFile {
     // The check reads the header, the exact tables and every page of every table and index,
     // each page's cells checked against its bounds, and holds the students' index against
     // their table; only when something disagrees does it run the engine's full check, for its
-    // finding. IntegrityCheck() runs the full check on demand.
-    static std::unique_ptr<ClassFile> Open(const std::string& path, bool readOnly = false);
+    // finding. IntegrityCheck() runs the full check on demand. The check reads the students:
+    // when students is given, it receives them, as Students() would.
+    static std::unique_ptr<ClassFile> Open(const std::string& path, bool readOnly = false,
+                                           std::vector<ClassMember>* students = nullptr);
 
     ~ClassFile();
 

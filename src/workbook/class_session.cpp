@@ -126,8 +126,9 @@ QString ClassSession::Open(const QString& path) {
     if (file_ && QFileInfo(path) == QFileInfo(Path()))
         return ReadOnlyMessage();
     std::unique_ptr<ClassFile> file;
+    std::vector<ClassMember> students;
     try {
-        file = ClassFile::Open(path.toStdString());
+        file = ClassFile::Open(path.toStdString(), false, &students);
     } catch (const std::exception& e) {
         const auto* io = dynamic_cast<const IoError*>(&e);
         return QStringLiteral("Cannot open the class file \"%1\": %2.")
@@ -135,14 +136,18 @@ QString ClassSession::Open(const QString& path) {
                  Reason(e));
     }
     Close();
-    return Adopt(std::move(file));
+    return Adopt(std::move(file), &students);
 }
 
-QString ClassSession::Adopt(std::unique_ptr<ClassFile> file) {
+QString ClassSession::Adopt(std::unique_ptr<ClassFile> file, std::vector<ClassMember>* students) {
     file_ = std::move(file);
     failing_ = false;
     try {
-        Reload();
+        if (students)
+            members_ = std::move(*students);
+        else
+            members_ = file_->Students();
+        MapLinesToClass();
     } catch (const std::exception& e) {
         const QString message =
             QStringLiteral("Cannot open the class file \"%1\": %2.").arg(Shown(Path()), Reason(e));
@@ -159,9 +164,7 @@ QString ClassSession::Adopt(std::unique_ptr<ClassFile> file) {
     return ReadOnlyMessage();
 }
 
-void ClassSession::Reload() {
-    const auto reading = file_->Reading();
-    members_ = file_->Students();
+void ClassSession::MapLinesToClass() {
     studentOfLine_.resize(members_.size());
     for (std::size_t i = 0; i < members_.size(); ++i)
         studentOfLine_[i] = static_cast<int>(i);

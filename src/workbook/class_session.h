@@ -128,8 +128,9 @@ class ClassSession : public QObject {
     void saveFailed(const QString& message);
 
   private:
-    QString Adopt(std::unique_ptr<ClassFile> file);
-    void Reload();
+    QString Adopt(std::unique_ptr<ClassFile> file, std::vector<ClassMember>* students = nullptr);
+    // The class list panel holds the class's lines: line i is student i.
+    void MapLinesToClass();
     void WritePending();
     void StartTimer();
     QString WriteStudents(const QStringList& lines);
