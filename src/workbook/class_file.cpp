@@ -176,7 +176,7 @@ std::optional<std::int64_t> PositionOf(const Statement& st, int column) {
 
 // Walks every page of every table and index (each page checked as it is loaded), compares
 // the number of entries of the copied versions' index with their table's rows, and the
-// students' index, which every list of the class is read through, entry for entry with theirs.
+// students' index, which keeps each line to one student, entry for entry with theirs.
 // "" when all agree, else what does not. The students with a line, read on the way, go to
 // students when given, in line order.
 std::string CheckStructure(Database& db, std::vector<ClassMember>* students) {
