@@ -143,10 +143,9 @@ void ClassWork::AddToolsItems(QMenu* tools) {
 
 void ClassWork::Start() {
     panels_.report->LastReportLogPath = ini_.value(QLatin1String(kReportLogKey)).toString();
-    const QString listText = ini_.value(QLatin1String(kClassListKey)).toString();
-    if (!listText.isEmpty() && panels_.classList->Memo3->toPlainText().isEmpty()) {
+    if (ini_.contains(QLatin1String(kClassListKey))) {
         filling_ = true;
-        panels_.classList->Memo3->setPlainText(listText);
+        panels_.classList->Memo3->setPlainText(ini_.value(QLatin1String(kClassListKey)).toString());
         filling_ = false;
     }
     const QString reopen = session_->ClassToReopen();

@@ -64,6 +64,7 @@ void DraftKeeper::Declined() {
 }
 
 void DraftKeeper::NoteChanged() {
+    finished_ = false;
     // Not restarted by each change: a teacher who types on without a pause still has every
     // second saved.
     if (!timer_.isActive())
@@ -72,11 +73,14 @@ void DraftKeeper::NoteChanged() {
 
 void DraftKeeper::SaveNow() {
     timer_.stop();
-    Write();
+    // A copied report left in the box is no unfinished one.
+    if (!finished_)
+        Write();
 }
 
 void DraftKeeper::MarkFinished() {
     timer_.stop();
+    finished_ = true;
     try {
         DiscardDraft(path_.toStdString());
         failing_ = false;

@@ -63,7 +63,7 @@ class DraftKeeper : public QObject {
     void NoteChanged();
     // Writes the draft now: on every step through the class list, Clear, Copy and every exit.
     void SaveNow();
-    // The report was copied or cleared: nothing is left to offer back.
+    // The report was copied or cleared: nothing is left to offer back until the next change.
     void MarkFinished();
 
   signals:
@@ -79,6 +79,7 @@ class DraftKeeper : public QObject {
     QTimer timer_;
     std::optional<UnfinishedReport> pending_;
     bool failing_ = false;
+    bool finished_ = false;
 };
 
 } // namespace quillon
