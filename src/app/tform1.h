@@ -21,6 +21,7 @@ class QSettings;
 namespace quillon {
 
 class ClassListPanel;
+class ClassWork;
 class PreferencesDialog;
 class QuillonApp;
 class ReportPanel;
@@ -77,6 +78,8 @@ class TForm1 : public QMainWindow {
     SpellingService* Spelling = nullptr;
     SpellHighlighter* ReportSpelling = nullptr; // the underline in the report box
     PreferencesDialog* Preferences = nullptr;
+    // Class files, the draft of the report in progress, and what they keep in quillon.ini.
+    ClassWork* Classes = nullptr;
 
     std::string StoredBankPath; // line 14 as read
     // The settings file held values that were not read: it is kept as a backup before the
@@ -125,6 +128,7 @@ class TForm1 : public QMainWindow {
     void ConnectPanels();
     // The spelling check of the report box and its commands.
     void ConnectSpelling();
+    void ConnectClassWork();
     // The student's name and the class list's: never marked as misspelt.
     QStringList NamesInUse() const;
     // Copy to Clipboard with the class list shown moves on to the next student.

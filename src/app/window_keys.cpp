@@ -3,6 +3,7 @@
 // underlined letter), the standard shortcuts and Help > Keyboard.
 #include "app/tform1.h"
 
+#include "app/class_work.h"
 #include "app/quillon_app.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
@@ -124,6 +125,16 @@ void TForm1::SetAccessKeys() {
         {MenuItem12, 'U'},        {MenuItem5, 'O'},     {MenuItem14, 'V'}, {MenuItem15, 'G'},
         {MenuItem16, 'A'}};
     for (const auto& [action, letter] : items)
+        action->setText(WithAccessKey(action->text(), QLatin1Char(letter)));
+    const QList<QPair<QAction*, char>> classItems = {
+        {Classes->NewClassItem, 'N'},
+        {Classes->OpenClassItem, 'p'},
+        {Classes->RecentClassesMenu->menuAction(), 'R'},
+        {Classes->CloseClassItem, 'C'},
+        {Classes->ImportClassListItem, 'I'},
+        {Classes->ExportClassReportsItem, 'E'},
+        {Classes->ClassReportsItem, 'l'}};
+    for (const auto& [action, letter] : classItems)
         action->setText(WithAccessKey(action->text(), QLatin1Char(letter)));
 }
 
