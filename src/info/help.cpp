@@ -162,7 +162,7 @@ QString Thelp::PageText(int page) {
             tr("Ctrl+Z: undo the last change to the text being typed"),
             QString(),
             tr("The class"),
-            tr("Ctrl+Down / Ctrl+Up: next / previous student"),
+            tr("Ctrl+Down / Ctrl+Up: next / previous student, while the class list is showing"),
             tr("With the class list showing, where the box with the focus does not take the key "
                "itself:"),
             tr("Enter: Restart (back to the first student)"),
