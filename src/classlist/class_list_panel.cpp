@@ -76,6 +76,7 @@ void ClassListPanel::BitBtn7Click() {
 }
 
 void ClassListPanel::BitBtn6Click() {
+    emit studentChanging();
     student_.SetGender(Gender::None);
     // A position past the last line reads as an empty line.
     const QTextBlock block = Memo3->document()->findBlockByNumber(NamePosition);
