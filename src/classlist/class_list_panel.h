@@ -43,6 +43,9 @@ class ClassListPanel : public QFrame {
     int NamePosition = 0;            // class list line index
 
   private:
+    // Names and descriptions for screen readers.
+    void DescribeForAccessibility();
+
     UserPrompts& prompts_;
     CurrentStudent& student_;
 };

@@ -77,6 +77,8 @@ SearchBar::SearchBar(CommentSearch& search, QWidget* parent) : QWidget(parent), 
     SearchResults->setSelectionMode(QAbstractItemView::SingleSelection);
     SearchResults->installEventFilter(this);
     SearchResults->hide();
+    SearchEdit->setAccessibleName(tr("Search the comments"));
+    SearchResults->setAccessibleName(tr("Comments found"));
     layout->addWidget(SearchResults, 1);
 
     connect(SearchEdit, &QLineEdit::textChanged, this, &SearchBar::Filter);
@@ -119,6 +121,8 @@ void SearchBar::Filter(const QString& text) {
     if (CommentSearch::Fold(text).trimmed().isEmpty()) {
         model_->SetMatches({});
         SearchResults->hide();
+    SearchEdit->setAccessibleName(tr("Search the comments"));
+    SearchResults->setAccessibleName(tr("Comments found"));
         if (showing_) {
             showing_ = false;
             emit cleared();
