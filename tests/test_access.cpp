@@ -60,18 +60,18 @@ QString Describe(const QObject* object) {
 }
 
 struct AccessReport {
-    QStringList unnamed;      // focusable controls without a name
-    QStringList repeated;     // names two controls share in the same place
-    QStringList unreachable;  // focusable widgets the accessibility tree never reaches
-    QStringList names;        // every name found, with the groups it stands in
-    QList<QObject*> visited;  // every object reached
+    QStringList unnamed;     // focusable controls without a name
+    QStringList repeated;    // names two controls share in the same place
+    QStringList unreachable; // focusable widgets the accessibility tree never reaches
+    QStringList names;       // every name found, with the groups it stands in
+    QList<QObject*> visited; // every object reached
 };
 
 // Walks the window's accessibility tree as a screen reader does. A control's full name is its
 // own name after those of the named groups it stands in, so the "No" of one question and the
 // "No" of another are told apart, as a screen reader tells them.
-void Walk(QAccessibleInterface* node, const QString& groups, QWidget* window,
-          AccessReport& report, QHash<QString, QString>& seen) {
+void Walk(QAccessibleInterface* node, const QString& groups, QWidget* window, AccessReport& report,
+          QHash<QString, QString>& seen) {
     if (!node || !node->isValid())
         return;
     // Items of lists and tables are content, named by their text; a drop-down's list is a
@@ -170,8 +170,7 @@ TextOnGround ColoursOf(const QWidget* w) {
         return label->text().isEmpty() ? TextOnGround{}
                                        : on(label->foregroundRole(), ShownBehind(w));
     if (auto* group = qobject_cast<const QGroupBox*>(w))
-        return group->title().isEmpty() ? TextOnGround{}
-                                        : on(QPalette::WindowText, ShownBehind(w));
+        return group->title().isEmpty() ? TextOnGround{} : on(QPalette::WindowText, ShownBehind(w));
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
         return on(QPalette::WindowText, ShownBehind(w));
     if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
@@ -341,9 +340,9 @@ void TestAccess::walkerCatchesWhatIsMissing() {
     QStringList unnamed = report.unnamed;
     unnamed.sort();
     QCOMPARE(unnamed, (QStringList{"EntryOnly (QComboBox)", "HiddenEdit (QLineEdit)",
-                                   "IconOnly (QToolButton)",
-                                   "UnnamedBox (QPlainTextEdit)", "UnnamedEdit (QLineEdit)",
-                                   "UnnamedList (QComboBox)", "UnnamedSpin (QSpinBox)"}));
+                                   "IconOnly (QToolButton)", "UnnamedBox (QPlainTextEdit)",
+                                   "UnnamedEdit (QLineEdit)", "UnnamedList (QComboBox)",
+                                   "UnnamedSpin (QSpinBox)"}));
     QCOMPARE(report.repeated,
              QStringList{"\"Clear\": ClearOne (QPushButton) and ClearTwo (QPushButton)"});
     QVERIFY(report.names.contains("Name:"));
@@ -358,8 +357,8 @@ void TestAccess::everyControlIsNamed() {
     Program program;
     const QList<QWidget*> windows = program.Windows();
     // The seven windows made at start, Preferences, and the two spelling windows.
-    for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Aboutbox", "help", "update1",
-                             "PreferencesDialog"})
+    for (const char* name :
+         {"Form1", "Form2", "Form3", "Form4", "Aboutbox", "help", "update1", "PreferencesDialog"})
         QVERIFY2(WindowNames(windows).contains(name), qPrintable(WindowNames(windows).join(", ")));
     QVERIFY(windows.contains(program.bankCheck.get()));
     QVERIFY(windows.contains(program.spelling.get()));
@@ -384,7 +383,8 @@ void TestAccess::everyControlIsNamed() {
          {"Student's name", "Report", "Class list", "Clear report", "Clear class list",
           "Scroll down to the next student", "Scroll up to the previous student", "Attitude",
           "Practical work", "Student's Gender / Male", "Copy to Clipboard"})
-        QVERIFY2(main.names.contains(name), qPrintable(name + (" not in " + main.names.join(", "))));
+        QVERIFY2(main.names.contains(name),
+                 qPrintable(name + (" not in " + main.names.join(", "))));
     QVERIFY(named > 60);
     const AccessReport shortcuts = CheckAccess(program.f.app->Form2);
     QVERIFY(shortcuts.names.contains("Male word for ~"));

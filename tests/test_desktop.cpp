@@ -579,7 +579,8 @@ void TestDesktop::commandLineBankUnreadable_data() {
     QTest::addColumn<QString>("error"); // contained in the error shown
     QTest::newRow("no such file") << "gone.qbk"
                                   << "No such file or directory";
-    QTest::newRow("a folder") << "folder.qbk" << "folder.qbk";
+    QTest::newRow("a folder") << "folder.qbk"
+                              << "folder.qbk";
 }
 
 // The error is shown, and the window starts as it would have without the file.
@@ -615,8 +616,8 @@ void TestDesktop::commandLineBankUnreadable() {
 
 void TestDesktop::bankDroppedOnTheWindow_data() {
     QTest::addColumn<QString>("where");
-    for (const char* where : {"window", "report box", "class list", "name box", "section view",
-                              "button"})
+    for (const char* where :
+         {"window", "report box", "class list", "name box", "section view", "button"})
         QTest::newRow(where) << QString(where);
 }
 
@@ -673,8 +674,7 @@ void TestDesktop::textStillDropsIntoTheWindowsBoxes() {
     QMimeData words;
     words.setText("Dropped words");
     for (QPlainTextEdit* box : {w.Report->Memo1, w.ClassList->Memo3}) {
-        const DragResult result =
-            DragAndDrop(&w, box->mapTo(&w, box->rect().center()), words);
+        const DragResult result = DragAndDrop(&w, box->mapTo(&w, box->rect().center()), words);
         QVERIFY(result.dropped);
         QCoreApplication::processEvents();
         QVERIFY2(box->toPlainText().contains("Dropped words"), qPrintable(box->objectName()));
@@ -714,9 +714,9 @@ void TestDesktop::recentBanksMenuFollowsEveryLoad() {
     QCoreApplication::processEvents();
     f.prompts.Push(banks[2]);
     w.MenuItem6->trigger();
-    QCOMPARE(RecentEntries(w), (QStringList{RecentMenuCaption(1, banks[2]),
-                                            RecentMenuCaption(2, banks[1]),
-                                            RecentMenuCaption(3, banks[0]), "Clear List"}));
+    QCOMPARE(RecentEntries(w),
+             (QStringList{RecentMenuCaption(1, banks[2]), RecentMenuCaption(2, banks[1]),
+                          RecentMenuCaption(3, banks[0]), "Clear List"}));
 
     // Chosen from the list, a bank opens and moves to the top.
     RecentEntry(w, 2)->trigger();

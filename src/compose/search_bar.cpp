@@ -121,8 +121,6 @@ void SearchBar::Filter(const QString& text) {
     if (CommentSearch::Fold(text).trimmed().isEmpty()) {
         model_->SetMatches({});
         SearchResults->hide();
-    SearchEdit->setAccessibleName(tr("Search the comments"));
-    SearchResults->setAccessibleName(tr("Comments found"));
         if (showing_) {
             showing_ = false;
             emit cleared();

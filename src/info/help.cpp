@@ -211,7 +211,7 @@ Thelp::Thelp(QWidget* parent) : QDialog(parent) {
     TabControl1->setAccessibleName(tr("Help pages"));
     for (int i = 0; i < static_cast<int>(Memos.size()); ++i)
         Memos[i]->setAccessibleName(i < TabControl1->count() ? TabControl1->tabText(i)
-                                                              : tr("Keyboard"));
+                                                             : tr("Keyboard"));
     Memos[3]->setAccessibleDescription(tr("Notes of your own, kept until Quillon closes."));
 }
 

@@ -180,11 +180,14 @@ void PreferencesDialog::DescribeForAccessibility() {
             label->setBuddy(LengthUnitBox);
     }
     // Each note under a setting describes it.
-    const std::pair<QWidget*, const char*> notes[] = {
-        {OfferTheyBox, "OfferTheyNote"},         {TheirEdit, "TheyWordsNote"},
-        {TheyEdit, "TheyWordsNote"},             {ThemEdit, "TheyWordsNote"},
-        {LengthLimitBox, "LengthLimitNote"},     {NameCheckBox, "NameCheckNote"},
-        {CheckAsYouTypeBox, "CheckAsYouTypeNote"}, {LanguageBox, "LanguageNote"}};
+    const std::pair<QWidget*, const char*> notes[] = {{OfferTheyBox, "OfferTheyNote"},
+                                                      {TheirEdit, "TheyWordsNote"},
+                                                      {TheyEdit, "TheyWordsNote"},
+                                                      {ThemEdit, "TheyWordsNote"},
+                                                      {LengthLimitBox, "LengthLimitNote"},
+                                                      {NameCheckBox, "NameCheckNote"},
+                                                      {CheckAsYouTypeBox, "CheckAsYouTypeNote"},
+                                                      {LanguageBox, "LanguageNote"}};
     for (const auto& [control, note] : notes)
         if (auto* label = findChild<QLabel*>(QLatin1String(note)))
             control->setAccessibleDescription(label->text());

@@ -106,8 +106,8 @@ QColor ReadableOn(const QColor& accent, const QColor& background, double minimum
 
 void SetAccentText(QWidget* widget, const QColor& accent) {
     // Found by name: the keeper has no meta-object of its own to be found by type.
-    if (QObject* keeper = widget->findChild<QObject*>(QLatin1String(kKeeperName),
-                                                      Qt::FindDirectChildrenOnly))
+    if (QObject* keeper =
+            widget->findChild<QObject*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly))
         static_cast<AccentKeeper*>(keeper)->SetAccent(accent);
     else
         new AccentKeeper(widget, accent);
