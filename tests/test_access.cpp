@@ -1,7 +1,6 @@
 // Every window read by a screen reader and under any palette: each control that takes the focus
 // has an accessible name of its own, and every caption and box has enough contrast with what is
 // behind it under a light, a dark and two high-contrast palettes.
-#include "support/gui_test_main.h"
 #include "app/quillon_app.h"
 #include "app/tform1.h"
 #include "bank/section_area.h"
@@ -16,7 +15,10 @@
 #include "settings/tform4.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/check_spelling_dialog.h"
+#include "support/gui_test_main.h"
 #include "widgets/bitbtn.h"
+#include "workbook/class_reports_window.h"
+#include "workbook/import_class_list_dialog.h"
 
 #include "support/app_fixture.h"
 #include "support/palettes.h"
@@ -231,8 +233,8 @@ struct Program {
         w->ClassList->MenuItem18Click();
     }
 
-    // Every window of the program, and the two spelling windows made as their commands make
-    // them.
+    // Every window of the program, with those made only when their command runs (the spelling
+    // windows, Class Reports, Import Class List) made here.
     QList<QWidget*> Windows() {
         if (!bankCheck)
             bankCheck = std::make_unique<BankCheckWindow>(QByteArray(kBank), "science.qbk",
@@ -240,6 +242,11 @@ struct Program {
         if (!spelling)
             spelling = std::make_unique<CheckSpellingDialog>(w->Report->Memo1, *w->Spelling,
                                                              QStringList{}, f.prompts, w);
+        if (!classReports)
+            classReports = std::make_unique<ClassReportsWindow>(w);
+        if (!import)
+            import = std::make_unique<ImportClassListDialog>(
+                f.WriteFile("8B.csv", "Name,Gender\r\nAnn,f\r\nBen,m\r\n"), w);
         QList<QWidget*> windows;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             // Menus and the lists of drop-down boxes are read with their owner.
@@ -253,6 +260,8 @@ struct Program {
 
     std::unique_ptr<BankCheckWindow> bankCheck;
     std::unique_ptr<CheckSpellingDialog> spelling;
+    std::unique_ptr<ClassReportsWindow> classReports;
+    std::unique_ptr<ImportClassListDialog> import;
 };
 
 QStringList WindowNames(const QList<QWidget*>& windows) {
@@ -356,12 +365,14 @@ void TestAccess::walkerCatchesWhatIsMissing() {
 void TestAccess::everyControlIsNamed() {
     Program program;
     const QList<QWidget*> windows = program.Windows();
-    // The seven windows made at start, Preferences, and the two spelling windows.
+    // The seven windows made at start, Preferences, and the spelling and class windows.
     for (const char* name :
          {"Form1", "Form2", "Form3", "Form4", "Aboutbox", "help", "update1", "PreferencesDialog"})
         QVERIFY2(WindowNames(windows).contains(name), qPrintable(WindowNames(windows).join(", ")));
     QVERIFY(windows.contains(program.bankCheck.get()));
     QVERIFY(windows.contains(program.spelling.get()));
+    QVERIFY(windows.contains(program.classReports.get()));
+    QVERIFY(windows.contains(program.import.get()));
 
     QStringList problems;
     int named = 0;

@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "app/class_work.h"
 #include "app/quillon_app.h"
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
@@ -108,6 +109,7 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
 
     ConnectPanels();
     ConnectSpelling();
+    ConnectClassWork();
     ConnectDesktop();
     FormCreate();
 }
@@ -250,9 +252,17 @@ void TForm1::ConnectSpelling() {
     on(PreferencesItem, &TForm1::PreferencesClick);
 }
 
+void TForm1::ConnectClassWork() {
+    const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
+    Classes = new ClassWork(*Ini, Values(), Prompts(), {Sections, Student, Report, ClassList},
+                            guard, this);
+    Classes->AddFileItems(FileMenu, MenuItem9);
+    Classes->AddToolsItems(ToolsMenu);
+}
+
 void TForm1::ConnectDesktop() {
     RecentBanks = std::make_unique<RecentList>(*Ini);
-    RecentBanksMenu = new QMenu(tr("&Recent Comment Banks"), FileMenu);
+    RecentBanksMenu = new QMenu(tr("Recent Comment Banks"), FileMenu);
     RecentBanksMenu->setObjectName(QStringLiteral("RecentBanksMenu"));
     // Right below Open Comment Bank.
     const QList<QAction*> items = FileMenu->actions();
@@ -325,7 +335,9 @@ void TForm1::PreferencesClick() {
 }
 
 void TForm1::ReportCopied() {
-    if (!ClassList->isVisible())
+    const bool steppingOn = ClassList->isVisible();
+    Classes->Copied(steppingOn);
+    if (!steppingOn)
         return;
     ClassList->StepOn();
     Report->BitBtn1Click();
@@ -333,6 +345,7 @@ void TForm1::ReportCopied() {
 }
 
 void TForm1::ReportCleared() {
+    Classes->Cleared();
     Sections->SetTabIndex(0);
     Student->ClearStudent();
     Sections->RestoreSavedSections();
@@ -387,6 +400,7 @@ void TForm1::FormCreate() {
         Report->KeepStartFont();
         app_.ReportError(e);
     }
+    Classes->Start();
 }
 
 void TForm1::ApplyColourSet() {
@@ -412,6 +426,7 @@ void TForm1::WriteSettingsAtEnd(bool showErrors) {
     if (settingsWrittenAtEnd_)
         return;
     settingsWrittenAtEnd_ = true;
+    Classes->SaveAll();
     try {
         FormClose();
     } catch (const std::exception& e) {
@@ -423,6 +438,7 @@ void TForm1::WriteSettingsAtEnd(bool showErrors) {
 }
 
 void TForm1::WriteSettingsNow() {
+    Classes->SaveAll();
     try {
         FormClose();
     } catch (const std::exception& e) {

@@ -21,6 +21,7 @@ namespace quillon {
 
 class BankDrop;
 class ClassListPanel;
+class ClassWork;
 class PreferencesDialog;
 class QuillonApp;
 class RecentList;
@@ -77,6 +78,8 @@ class TForm1 : public QMainWindow {
     SpellingService* Spelling = nullptr;
     SpellHighlighter* ReportSpelling = nullptr; // the underline in the report box
     PreferencesDialog* Preferences = nullptr;
+    // Class files, the draft of the report in progress, and what they keep in quillon.ini.
+    ClassWork* Classes = nullptr;
 
     // ---- On the desktop: banks from the command line, dropped, or opened lately ----
     QMenu* RecentBanksMenu = nullptr; // File > Recent Comment Banks
@@ -135,6 +138,7 @@ class TForm1 : public QMainWindow {
     void ConnectPanels();
     // The spelling check of the report box and its commands.
     void ConnectSpelling();
+    void ConnectClassWork();
     // The student's name and the class list's: never marked as misspelt.
     QStringList NamesInUse() const;
     // Copy to Clipboard with the class list shown moves on to the next student.
