@@ -19,10 +19,12 @@ class QSettings;
 
 namespace quillon {
 
+class BankDrop;
 class ClassListPanel;
 class ClassWork;
 class PreferencesDialog;
 class QuillonApp;
+class RecentList;
 class ReportPanel;
 class SectionArea;
 struct SharedValues;
@@ -79,6 +81,11 @@ class TForm1 : public QMainWindow {
     // Class files, the draft of the report in progress, and what they keep in quillon.ini.
     ClassWork* Classes = nullptr;
 
+    // ---- On the desktop: banks from the command line, dropped, or opened lately ----
+    QMenu* RecentBanksMenu = nullptr; // File > Recent Comment Banks
+    std::unique_ptr<RecentList> RecentBanks;
+    BankDrop* BankDrops = nullptr;
+
     std::string StoredBankPath; // line 14 as read
     // The settings file held values that were not read: it is kept as a backup before the
     // first write replaces it.
@@ -121,6 +128,12 @@ class TForm1 : public QMainWindow {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The recent banks menu, kept up to date by every load, and bank files dropped on the window.
+    void ConnectDesktop();
+    // The last step of start-up: the bank named on the command line, else the one used last.
+    void OpenStartBank();
+    // A bank chosen from the recent list or dropped: opened as Open Comment Bank does.
+    void OpenBankFile(const QString& path);
     void BuildMenus();
     void ConnectPanels();
     // The spelling check of the report box and its commands.

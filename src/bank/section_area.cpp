@@ -12,6 +12,7 @@
 #include "widgets/user_prompts.h"
 
 #include <QGridLayout>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -51,6 +52,24 @@ SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStud
     page_->addLayout(stack, 1);
     connect(TabControl1, &TabControl::Changed, this,
             [this, guard] { guard([this] { TabControl1Change(); }); });
+    NameViews();
+}
+
+void SectionArea::NameViews() {
+    // A screen reader names each view as its tab: the section's title, or its number where the
+    // bank gives none.
+    TabControl1->Bar()->setAccessibleName(tr("Sections"));
+    const QStringList captions = TabControl1->Captions();
+    for (int k = 0; k < kMaxSections; ++k) {
+        const QString caption = k < captions.size() ? CutShort(captions[k]).trimmed() : QString();
+        const QString name = caption.isEmpty() ? tr("Section %1").arg(k + 1) : caption;
+        SynEdit[k]->setAccessibleName(name);
+        SynEdit[k]->setAccessibleDescription(
+            tr("Section %1 of the comment bank. Choosing a line adds that comment to the report.")
+                .arg(k + 1));
+        if (k < TabControl1->Count())
+            TabControl1->Bar()->setAccessibleTabName(k, name);
+    }
 }
 
 QString SectionArea::StartText() {
@@ -78,7 +97,11 @@ void SectionArea::MenuItem6Click() {
         this, QString(), tr("Comment Bank and Text files only (*.txt *.qbk *.qba)"));
     if (!path)
         return;
-    values_.lastBankPath = path->toStdString();
+    OpenCommentBank(*path);
+}
+
+void SectionArea::OpenCommentBank(const QString& path) {
+    values_.lastBankPath = path.toStdString();
     LoadCommentBank();
 }
 
@@ -104,6 +127,7 @@ void SectionArea::LoadCommentBank() {
         // Said of the file, not of the program, so the user knows which file is too much.
         throw IoError::FromErrno(ENOMEM, path);
     }
+    emit bankLoaded(QString::fromStdString(path));
 }
 
 void SectionArea::ShowCommentBank(const std::string& bytes) {
@@ -145,6 +169,7 @@ void SectionArea::ShowCommentBank(const std::string& bytes) {
     for (int k = 1; k < kMaxSections; ++k)
         SynEdit[k]->hide();
     SynEdit[0]->show();
+    NameViews();
 }
 
 int SectionArea::TabIndex() const {
@@ -192,6 +217,7 @@ void SectionArea::ResetToStart() {
     for (int k = 1; k < kMaxSections; ++k)
         SynEdit[k]->hide();
     SynEdit[0]->show();
+    NameViews();
 }
 
 void SectionArea::SetColours(const ColourSet& colours) {

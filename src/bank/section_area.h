@@ -37,6 +37,9 @@ class SectionArea : public QFrame {
 
     void ShowStartText();
     void MenuItem6Click(); // Open Comment Bank
+    // Opens the bank as Open Comment Bank does once a file is chosen (a bank given on the
+    // command line, dropped on the window or chosen from the recent banks).
+    void OpenCommentBank(const QString& path);
     void ReloadLastBank(const std::string& storedPath);
     void LoadCommentBank(); // the bank at the shared last bank path
     void ShowCommentBank(const std::string& bytes);
@@ -61,8 +64,13 @@ class SectionArea : public QFrame {
     void commentChosen(const QString& commentLine);
     // The bank's header, or where to get more comments: its whole text.
     void bankInformationChanged(const QString& information);
+    // A bank was read and shown, however it was opened.
+    void bankLoaded(const QString& path);
 
   private:
+    // Names each view (and its tab, for a screen reader) after its section's caption.
+    void NameViews();
+
     SharedValues& values_;
     UserPrompts& prompts_;
     CurrentStudent& student_;

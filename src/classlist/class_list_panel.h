@@ -50,6 +50,9 @@ class ClassListPanel : public QFrame {
     void studentLoaded(int line);
 
   private:
+    // Names and descriptions for screen readers.
+    void DescribeForAccessibility();
+
     UserPrompts& prompts_;
     CurrentStudent& student_;
 };

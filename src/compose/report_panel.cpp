@@ -15,6 +15,7 @@
 #include "widgets/current_student.h"
 #include "widgets/error_text.h"
 #include "widgets/look.h"
+#include "widgets/readable_colour.h"
 #include "widgets/text_box.h"
 #include "widgets/user_prompts.h"
 
@@ -95,7 +96,7 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
         auto* b = new BitBtn(caption, StockIcon(glyph), BitBtn::Placement::Below, buttons_);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(ArialPx(px, bold));
-        SetTextColour(b, colour);
+        SetAccentText(b, colour);
         b->move(x, y);
         b->resize(b->sizeHint());
         return b;
@@ -135,6 +136,23 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
     Memo1->installEventFilter(this);
     fontPoints_ = PointsOf(Memo1->font());
+    DescribeForAccessibility();
+}
+
+void ReportPanel::DescribeForAccessibility() {
+    Memo1->setAccessibleName(tr("Report"));
+    Memo1->setAccessibleDescription(tr("The student's report. A comment chosen in a section is "
+                                       "added at its end; the text can be edited."));
+    StatusBar1->setAccessibleName(tr("Report counts"));
+    BitBtn3->setAccessibleDescription(tr("Starts a new paragraph in the report."));
+    BitBtn2->setAccessibleDescription(tr("Copies the report to the clipboard; with the class "
+                                         "list shown, goes on to the next student."));
+    // The class list has a Clear button too.
+    BitBtn1->setAccessibleName(tr("Clear report"));
+    BitBtn1->setAccessibleDescription(tr("Empties the report box for the next student."));
+    CheckBox1->setAccessibleName(tr("Save as ... (report log)"));
+    CheckBox1->setAccessibleDescription(
+        tr("When ticked, each copied report is also added to the end of a text file."));
 }
 
 bool ReportPanel::eventFilter(QObject* watched, QEvent* event) {

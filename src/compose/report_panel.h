@@ -83,6 +83,9 @@ class ReportPanel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Names and descriptions for screen readers.
+    void DescribeForAccessibility();
+
     SharedValues& values_;
     UserPrompts& prompts_;
     CurrentStudent& student_;

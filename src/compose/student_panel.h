@@ -56,6 +56,9 @@ class StudentPanel : public QFrame, public CurrentStudent {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Names and descriptions for screen readers.
+    void DescribeForAccessibility();
+
     SharedValues& values_;
     UserPrompts& prompts_;
     QDialog* shortcutDialog_ = nullptr;
