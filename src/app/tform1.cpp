@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "app/composing_aids.h"
 #include "app/quillon_app.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
@@ -105,6 +106,7 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
 
     ConnectPanels();
     ConnectSpelling();
+    ConnectComposing();
     FormCreate();
 }
 
@@ -229,8 +231,6 @@ void TForm1::ConnectSpelling() {
     connect(ClassList->Memo3, &QPlainTextEdit::textChanged, this, names);
 
     Preferences = new PreferencesDialog(*Ini, FindDictionaries(), this);
-    // They/them, the length target and the name check are not in the window yet.
-    Preferences->SetComposingShown(false);
     connect(Preferences, &PreferencesDialog::preferencesSaved, this,
             [this](const quillon::Preferences& p) {
                 Spelling->SetCheckAsYouType(p.checkAsYouType);
@@ -244,6 +244,10 @@ void TForm1::ConnectSpelling() {
     on(CheckSpellingItem, &TForm1::CheckSpellingClick);
     on(CheckBankItem, &TForm1::CheckBankClick);
     on(PreferencesItem, &TForm1::PreferencesClick);
+}
+
+void TForm1::ConnectComposing() {
+    Composing = new ComposingAids(*this);
 }
 
 QStringList TForm1::NamesInUse() const {

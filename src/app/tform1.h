@@ -20,6 +20,7 @@ class QSettings;
 namespace quillon {
 
 class ClassListPanel;
+class ComposingAids;
 class PreferencesDialog;
 class QuillonApp;
 class ReportPanel;
@@ -75,6 +76,8 @@ class TForm1 : public QMainWindow {
     SpellingService* Spelling = nullptr;
     SpellHighlighter* ReportSpelling = nullptr; // the underline in the report box
     PreferencesDialog* Preferences = nullptr;
+    // They/them, the preview, the search, the length limit and the name check.
+    ComposingAids* Composing = nullptr;
 
     std::string StoredBankPath; // line 14 as read
     // The settings file held values that were not read: it is kept as a backup before the
@@ -122,6 +125,8 @@ class TForm1 : public QMainWindow {
     void ConnectPanels();
     // The spelling check of the report box and its commands.
     void ConnectSpelling();
+    // The composing aids and their preferences.
+    void ConnectComposing();
     // The student's name and the class list's: never marked as misspelt.
     QStringList NamesInUse() const;
     // Copy to Clipboard with the class list shown moves on to the next student.

@@ -4,6 +4,7 @@
 #include "common/file_io.h"
 #include "common/io_error.h"
 #include "compose/expand.h"
+#include "compose/length_panel.h"
 #include "compose/report.h"
 #include "compose/report_counts.h"
 #include "compose/report_wrap.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace quillon {
 
@@ -160,10 +162,7 @@ void ReportPanel::AppendToReport(const QString& text) {
     Memo1->ensureCursorVisible();
 }
 
-void ReportPanel::AddComment(const QString& commentLine) {
-    const QByteArray line = commentLine.toUtf8();
-    const QByteArray name = student_.Name().toUtf8();
-
+std::pair<bool, char> ReportPanel::ReportEnd() const {
     // Only the report's last character and whether it is empty matter, so the whole text is
     // never copied out here: a click costs the same on a long report as on a short one.
     const QTextDocument* doc = Memo1->document();
@@ -178,10 +177,28 @@ void ReportPanel::AddComment(const QString& commentLine) {
         else
             last = '\x80';
     }
-    const std::string comment =
-        ExpandShortcutsAfter(Bytes(line), Bytes(name), student_.CurrentGender(), values_.shortcuts,
-                             values_.options.extraSpace, reportEmpty, last);
+    return {reportEmpty, last};
+}
+
+void ReportPanel::AddComment(const QString& commentLine) {
+    const QByteArray line = commentLine.toUtf8();
+    const QByteArray name = student_.Name().toUtf8();
+    const auto [reportEmpty, last] = ReportEnd();
+    const std::string comment = ExpandShortcutsAfter(
+        Bytes(line), Bytes(name), student_.CurrentGender(), values_.shortcuts,
+        values_.options.extraSpace, reportEmpty, last, theyWords_);
     AppendToReport(WithoutTextBoxBreaks(QString::fromStdString(comment)));
+}
+
+StudentExpansion ReportPanel::Expansion() const {
+    StudentExpansion s;
+    s.name = student_.Name();
+    s.gender = student_.CurrentGender();
+    s.words = values_.shortcuts;
+    s.they = theyWords_;
+    s.extraSpace = values_.options.extraSpace;
+    std::tie(s.reportEmpty, s.lastChar) = ReportEnd();
+    return s;
 }
 
 void ReportPanel::Memo1Change() {
@@ -190,8 +207,37 @@ void ReportPanel::Memo1Change() {
 
 void ReportPanel::UpdateCounts() {
     const ReportCounts counts = CountReport(*Memo1->document());
+    if (lengthLimit_ > 0 || lengthShown_) {
+        // Once a limit has been shown, the panels go on this way to give their look back.
+        lengthShown_ = true;
+        ShowLengthStatus(StatusPanels[0], StatusPanels[1],
+                         MakeLengthStatus(counts.characters, counts.words, lengthLimit_,
+                                          lengthUnit_));
+        return;
+    }
     StatusPanels[0]->setText(tr("Characters = ") + QString::number(counts.characters));
     StatusPanels[1]->setText(tr("Words = ") + QString::number(counts.words));
+}
+
+void ReportPanel::SetLengthLimit(int limit, LengthUnit unit) {
+    if (limit == lengthLimit_ && unit == lengthUnit_)
+        return;
+    lengthLimit_ = limit;
+    lengthUnit_ = unit;
+    UpdateCounts();
+}
+
+bool ReportPanel::ConfirmCopy() {
+    if (copyCheck_ && !copyCheck_())
+        return false;
+    if (lengthLimit_ <= 0)
+        return true;
+    const ReportCounts counts = CountReport(*Memo1->document());
+    if (!OverLengthLimit(counts.characters, counts.words, lengthLimit_, lengthUnit_))
+        return true;
+    return prompts_.Question(this, tr("Quillon"),
+                             QString::fromStdString(OverLimitQuestion(
+                                 counts.characters, counts.words, lengthLimit_, lengthUnit_)));
 }
 
 void ReportPanel::SetBankInformation(const QString& information) {
@@ -204,6 +250,8 @@ void ReportPanel::BitBtn3Click() {
 }
 
 void ReportPanel::BitBtn2Click() {
+    if (!ConfirmCopy())
+        return;
     const QString report = Memo1->toPlainText();
     Memo1->selectAll();
     if (!report.isEmpty())
