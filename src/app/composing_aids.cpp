@@ -27,7 +27,7 @@ ComposingAids::ComposingAids(TForm1& window) : QObject(&window), w_(window) {
     setObjectName(QStringLiteral("ComposingAids"));
 
     Preview = new PreviewTips([this] { return w_.Report->Expansion(); },
-                              [this] { return w_.Sections->TabControl1->Count() > 0; }, this);
+                              [this] { return commentsShown_; }, this);
     for (SectionView* view : w_.Sections->SynEdit)
         Preview->Watch(view);
 
@@ -40,7 +40,12 @@ ComposingAids::ComposingAids(TForm1& window) : QObject(&window), w_(window) {
     connect(Bar, &SearchBar::commentChosen, this, [this](int section, int line) {
         w_.Guarded([this, section, line] { w_.Sections->ChooseCommentAt(section, line); });
     });
-    connect(w_.Sections, &SectionArea::sectionsChanged, this, &ComposingAids::SectionsChanged);
+    connect(w_.Sections, &SectionArea::sectionsChanged, this, [this] {
+        // A bank gives at least one tab; Reset All takes them all away. Before either, the one
+        // empty tab shows the start text.
+        commentsShown_ = w_.Sections->TabControl1->Count() > 0;
+        SectionsChanged();
+    });
     // The shortcut words change through User Defined and Reset All.
     connect(w_.Student->Edit1, &QLineEdit::textChanged, this, &ComposingAids::StudentChanged);
     connect(w_.Student->GenderGroup, &QButtonGroup::idToggled, this,
@@ -74,8 +79,10 @@ void ComposingAids::OpenSearch() {
     if (!Bar->isVisible())
         focusBeforeSearch_ = QApplication::focusWidget();
     Bar->show(); // shown first, so the catching up below filters again
-    SectionsChanged();
-    StudentChanged();
+    if (sectionsStale_)
+        SectionsChanged();
+    if (studentStale_)
+        StudentChanged();
     Bar->Open();
 }
 
@@ -85,7 +92,7 @@ void ComposingAids::SectionsChanged() {
         return;
     std::vector<SearchSection> sections;
     const QStringList titles = w_.Sections->TabControl1->Captions();
-    for (int k = 0; k < titles.size() && k < kMaxSections; ++k)
+    for (int k = 0; commentsShown_ && k < titles.size() && k < kMaxSections; ++k)
         sections.push_back({titles[k], w_.Sections->SynEdit[k]->Lines()});
     search_.SetSections(sections);
     sectionsStale_ = false;

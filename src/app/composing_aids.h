@@ -50,6 +50,8 @@ class ComposingAids : public QObject {
     TForm1& w_;
     CommentSearch search_;
     Preferences inForce_;
+    // A bank is shown in the views; until then the first view holds the start text.
+    bool commentsShown_ = false;
     bool sectionsStale_ = true;
     bool studentStale_ = true;
     // The class list box's instructions: a list still holding them is no class list.
