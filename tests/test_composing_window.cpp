@@ -36,6 +36,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <functional>
@@ -118,6 +121,13 @@ void Hover(SectionView* view, const QPoint& pos) {
     QApplication::sendEvent(view->viewport(), &e);
 }
 
+// The tooltip's text as it reads.
+QString TipText() {
+    QTextDocument doc;
+    doc.setHtml(QToolTip::text());
+    return doc.toPlainText();
+}
+
 bool TipShown() {
     return QToolTip::isVisible() && !QToolTip::text().isEmpty();
 }
@@ -152,6 +162,7 @@ class TestComposingWindow : public QObject {
     void previewOverALine();
     void previewOnlyOverComments();
     void startTextIsNoComment();
+    void previewTipLines();
 
     void searchOpensAndCloses();
     void searchChoosesAsItsView_data();
@@ -358,7 +369,7 @@ void TestComposingWindow::previewOverALine() {
     QVERIFY(v->isVisible());
     Hover(v, LinePoint(v, line));
     QVERIFY(TipShown());
-    QCOMPARE(QToolTip::text(), PlainToolTip(tip));
+    QCOMPARE(TipText(), tip);
     // What the tip shows is what a click adds.
     if (gender != Gender::None && !name.isEmpty()) {
         ClickLine(v, line);
@@ -374,7 +385,7 @@ void TestComposingWindow::previewOnlyOverComments() {
     s.w->Sections->SetTabIndex(1);
     Hover(view, LinePoint(view, 0));
     QVERIFY(TipShown());
-    QCOMPARE(QToolTip::text(), PlainToolTip(QStringLiteral("Sam listens well.")));
+    QCOMPARE(TipText(), QStringLiteral("Sam listens well."));
     // The space below the last line shows none.
     const QPoint below(10, view->viewport()->height() - 2);
     QCOMPARE(view->LineAt(below), -1);
@@ -382,7 +393,7 @@ void TestComposingWindow::previewOnlyOverComments() {
     // The keyboard's highlighted line can be shown too.
     s.w->Composing->Preview->ShowForLine(view, 1);
     QVERIFY(TipShown());
-    QCOMPARE(QToolTip::text(), PlainToolTip(QStringLiteral("He always listens.")));
+    QCOMPARE(TipText(), QStringLiteral("He always listens."));
     QToolTip::hideText();
 }
 
@@ -407,6 +418,24 @@ void TestComposingWindow::startTextIsNoComment() {
         t.Composing->OpenSearch();
         QTest::keyClicks(t.Composing->Bar->SearchEdit, QStringLiteral("start"));
         QCOMPARE(t.Composing->Bar->ResultCount(), 0);
+    }
+}
+
+void TestComposingWindow::previewTipLines() {
+    // Laid out as narrow as a tooltip may be, a comment of a usual length stays on one line and
+    // a long one wraps; both read as written.
+    const QString usual = QStringLiteral("<i>Sam</i> has made excellent progress in science this "
+                                         "term & works above the expected level.");
+    const QString longer = usual + QLatin1Char(' ') + usual;
+    QVERIFY(usual.size() <= kOneLineToolTip && longer.size() > kOneLineToolTip);
+    for (const QString& text : {usual, longer}) {
+        QTextDocument doc;
+        doc.setHtml(PlainToolTip(text));
+        doc.setTextWidth(150);
+        doc.size(); // lays it out
+        QCOMPARE(doc.toPlainText(), text);
+        const int lines = doc.firstBlock().layout()->lineCount();
+        QVERIFY2(text == usual ? lines == 1 : lines > 1, qPrintable(QString::number(lines)));
     }
 }
 
@@ -595,6 +624,8 @@ void TestComposingWindow::lengthLimitOnTheCounts() {
                                       : LengthStateColour(state, background));
     QCOMPARE(counted->font().bold(), state != LengthState::Normal);
     QCOMPARE(TextColour(other), ownColour);
+    // Shown whole, bold and all.
+    QVERIFY(counted->width() >= counted->sizeHint().width());
     // Emptied, the panel gets its own look back.
     w.Report->Memo1->clear();
     QCOMPARE(TextColour(counted), ownColour);
@@ -646,6 +677,8 @@ void TestComposingWindow::lengthLimitTakesEffectAtOnce() {
     s.AcceptPreferences([](PreferencesDialog* d) { d->LengthLimitBox->setValue(0); });
     QCOMPARE(w.Report->StatusPanels[1]->text(), QStringLiteral("Words = 6"));
     QVERIFY(!w.Report->StatusPanels[1]->font().bold());
+    QCOMPARE(w.Report->StatusPanels[0]->width(), 150);
+    QCOMPARE(w.Report->StatusPanels[1]->width(), 100);
     QTest::mouseClick(w.Report->BitBtn2, Qt::LeftButton);
     QVERIFY(s.f.prompts.Texts("question").isEmpty());
 }

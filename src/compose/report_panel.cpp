@@ -43,6 +43,9 @@ int PointsOf(const QFont& font) {
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
 
+// The characters and words panels of the status bar.
+constexpr int kCountPanelWidths[2] = {150, 100};
+
 bool SameFace(const QFont& a, const QFont& b) {
     return a.family() == b.family() && a.pointSize() == b.pointSize() && a.weight() == b.weight() &&
            a.italic() == b.italic() && a.underline() == b.underline() &&
@@ -73,7 +76,7 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(23);
-    const int widths[3] = {150, 100, 0};
+    const int widths[3] = {kCountPanelWidths[0], kCountPanelWidths[1], 0};
     for (int i = 0; i < 3; ++i) {
         QLabel* panel = PlainLabel(QString(), StatusBar1);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
@@ -213,6 +216,7 @@ void ReportPanel::UpdateCounts() {
         ShowLengthStatus(StatusPanels[0], StatusPanels[1],
                          MakeLengthStatus(counts.characters, counts.words, lengthLimit_,
                                           lengthUnit_));
+        FitCountPanels();
         return;
     }
     StatusPanels[0]->setText(tr("Characters = ") + QString::number(counts.characters));
@@ -224,7 +228,20 @@ void ReportPanel::SetLengthLimit(int limit, LengthUnit unit) {
         return;
     lengthLimit_ = limit;
     lengthUnit_ = unit;
+    for (int i = 0; i < 2; ++i)
+        StatusPanels[i]->setFixedWidth(kCountPanelWidths[i]);
     UpdateCounts();
+}
+
+void ReportPanel::FitCountPanels() {
+    // "Characters = 1,012 / 1,000" in bold is wider than the panel; it widens to show it whole
+    // and stays so while the limit holds, so the panels beside it do not jump at every key.
+    for (int i = 0; i < 2; ++i) {
+        QLabel* panel = StatusPanels[i];
+        const int wanted = panel->sizeHint().width();
+        if (wanted > panel->maximumWidth())
+            panel->setFixedWidth(wanted);
+    }
 }
 
 bool ReportPanel::ConfirmCopy() {

@@ -94,6 +94,8 @@ class ReportPanel : public QFrame {
   private:
     // Whether the report is empty, and its last character as the expansion reads it.
     std::pair<bool, char> ReportEnd() const;
+    // A count panel showing a limit is made wide enough for its text.
+    void FitCountPanels();
     // The copy check, then the length limit's question; false when the teacher goes back.
     bool ConfirmCopy();
 
