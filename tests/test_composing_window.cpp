@@ -473,8 +473,11 @@ void TestComposingWindow::searchOpensAndCloses() {
     QCOMPARE(VisibleViews(w), QList<int>{3});
     QTest::keyClicks(s.Bar()->SearchEdit, QStringLiteral("listens"));
     QCOMPARE(VisibleViews(w), QList<int>{});
+    // Esc is the search's while its box has the keys, even with the class list shown.
+    s.ShowClassList(kClassList);
     QTest::keyClick(s.Bar()->SearchEdit, Qt::Key_Escape);
     QVERIFY(!s.Bar()->isVisible());
+    QCOMPARE(w.ClassList->Memo3->toPlainText(), kClassList);
     QCOMPARE(VisibleViews(w), QList<int>{3});
     QCOMPARE(QApplication::focusWidget(), w.Report->Memo1);
     QVERIFY(s.f.prompts.ShownList().isEmpty());
