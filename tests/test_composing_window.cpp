@@ -72,7 +72,8 @@ const QByteArray kBank = "// Composing test bank\r\n"
                          "^ should read more.\r\n"
                          "\"\r\n";
 
-const QString kClassList = QStringLiteral("Amelia Hart, f\nBen Okafor, m\nSam Lee, x\nGrace O'Neill, f");
+const QString kClassList =
+    QStringLiteral("Amelia Hart, f\nBen Okafor, m\nSam Lee, x\nGrace O'Neill, f");
 
 struct Window {
     AppFixture f;
@@ -342,11 +343,10 @@ void TestComposingWindow::previewOverALine_data() {
                           << "He tries hard and he's been a help to himself.";
     QTest::newRow("they") << "Alex" << Gender::They << "" << 0 << 1
                           << "They try hard and they've been a help to themselves.";
-    QTest::newRow("after a comma, as it would be added") << "Amy" << Gender::Female << "Amy reads,"
-                                                         << 0 << 2
-                                                         << "she is kind; her work shows it.";
-    QTest::newRow("markup shown as written") << "Sam" << Gender::Male << "" << 1 << 2
-                                             << "<b>Sam</b> & his friends";
+    QTest::newRow("after a comma, as it would be added")
+        << "Amy" << Gender::Female << "Amy reads," << 0 << 2 << "she is kind; her work shows it.";
+    QTest::newRow("markup shown as written")
+        << "Sam" << Gender::Male << "" << 1 << 2 << "<b>Sam</b> & his friends";
 }
 
 void TestComposingWindow::previewOverALine() {
@@ -622,9 +622,8 @@ void TestComposingWindow::lengthLimitOnTheCounts() {
     QCOMPARE(w.Report->StatusPanels[0]->text(), characters);
     QCOMPARE(w.Report->StatusPanels[1]->text(), words);
     const QColor background = counted->palette().color(QPalette::Window);
-    QCOMPARE(TextColour(counted), state == LengthState::Normal
-                                      ? ownColour
-                                      : LengthStateColour(state, background));
+    QCOMPARE(TextColour(counted),
+             state == LengthState::Normal ? ownColour : LengthStateColour(state, background));
     QCOMPARE(counted->font().bold(), state != LengthState::Normal);
     QCOMPARE(TextColour(other), ownColour);
     // Shown whole, bold and all.
@@ -689,9 +688,9 @@ void TestComposingWindow::lengthLimitTakesEffectAtOnce() {
 // ---- name check ----------------------------------------------------------------------------
 
 void TestComposingWindow::nameCheckBeforeCopy_data() {
-    QTest::addColumn<bool>("check");    // the preference
-    QTest::addColumn<bool>("list");     // a class list pasted (else the box's instructions)
-    QTest::addColumn<int>("student");   // line of the class list
+    QTest::addColumn<bool>("check");  // the preference
+    QTest::addColumn<bool>("list");   // a class list pasted (else the box's instructions)
+    QTest::addColumn<int>("student"); // line of the class list
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("question"); // empty: nothing asked
     QTest::addColumn<QString>("next");     // the student after copying
@@ -701,17 +700,23 @@ void TestComposingWindow::nameCheckBeforeCopy_data() {
                                         "is Female).");
     QTest::newRow("a slip") << true << true << 0 << slip << said << "Ben Okafor";
     QTest::newRow("clean report") << true << true << 0 << "Amelia Hart works hard. She is kind."
-                                  << "" << "Ben Okafor";
+                                  << ""
+                                  << "Ben Okafor";
     QTest::newRow("name missing") << true << true << 1 << "He works hard."
-                                  << "Does not mention Ben Okafor." << "Sam Lee";
+                                  << "Does not mention Ben Okafor."
+                                  << "Sam Lee";
     QTest::newRow("they with a gendered pronoun")
         << true << true << 2 << "Sam Lee works hard. She is kind."
-        << "Uses 'she' (Sam Lee uses they/them)." << "Grace O'Neill";
+        << "Uses 'she' (Sam Lee uses they/them)."
+        << "Grace O'Neill";
     QTest::newRow("Grace starting a sentence is a word")
         << true << true << 0 << "Amelia Hart works hard. Grace under pressure is hers."
-        << "" << "Ben Okafor";
-    QTest::newRow("check off") << false << true << 0 << slip << "" << "Ben Okafor";
-    QTest::newRow("no class list") << true << false << 0 << slip << "" << "";
+        << ""
+        << "Ben Okafor";
+    QTest::newRow("check off") << false << true << 0 << slip << ""
+                               << "Ben Okafor";
+    QTest::newRow("no class list") << true << false << 0 << slip << ""
+                                   << "";
 }
 
 void TestComposingWindow::nameCheckBeforeCopy() {

@@ -131,9 +131,8 @@ bool ComposingAids::CheckNamesBeforeCopy() {
     const QString report = w_.Report->Memo1->toPlainText();
     if (report.trimmed().isEmpty())
         return true;
-    return ConfirmNamesAndPronouns(w_.Prompts(), &w_, report,
-                                   w_.Student->Name(), w_.Student->CurrentGender(),
-                                   w_.ClassList->Names());
+    return ConfirmNamesAndPronouns(w_.Prompts(), &w_, report, w_.Student->Name(),
+                                   w_.Student->CurrentGender(), w_.ClassList->Names());
 }
 
 } // namespace quillon

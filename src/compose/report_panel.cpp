@@ -187,9 +187,9 @@ void ReportPanel::AddComment(const QString& commentLine) {
     const QByteArray line = commentLine.toUtf8();
     const QByteArray name = student_.Name().toUtf8();
     const auto [reportEmpty, last] = ReportEnd();
-    const std::string comment = ExpandShortcutsAfter(
-        Bytes(line), Bytes(name), student_.CurrentGender(), values_.shortcuts,
-        values_.options.extraSpace, reportEmpty, last, theyWords_);
+    const std::string comment =
+        ExpandShortcutsAfter(Bytes(line), Bytes(name), student_.CurrentGender(), values_.shortcuts,
+                             values_.options.extraSpace, reportEmpty, last, theyWords_);
     AppendToReport(WithoutTextBoxBreaks(QString::fromStdString(comment)));
 }
 
@@ -213,9 +213,9 @@ void ReportPanel::UpdateCounts() {
     if (lengthLimit_ > 0 || lengthShown_) {
         // Once a limit has been shown, the panels go on this way to give their look back.
         lengthShown_ = true;
-        ShowLengthStatus(StatusPanels[0], StatusPanels[1],
-                         MakeLengthStatus(counts.characters, counts.words, lengthLimit_,
-                                          lengthUnit_));
+        ShowLengthStatus(
+            StatusPanels[0], StatusPanels[1],
+            MakeLengthStatus(counts.characters, counts.words, lengthLimit_, lengthUnit_));
         FitCountPanels();
         return;
     }
