@@ -1,6 +1,6 @@
-// Class files: opening a class of 300 students with reports of 1,500 characters and reading
-// every report, and exporting it as CSV, each next to a floor that reads the same text (every
-// name and report) from a plain file, so the ratio holds on any machine.
+// Class files: opening a class of 300 students with reports of 1,500 characters, and exporting
+// it as CSV, each next to a floor that reads the class file's bytes as a plain file, so the
+// ratio holds on any machine.
 #include "common/file_io.h"
 #include "workbook/class_file.h"
 #include "workbook/reports_export.h"
@@ -63,18 +63,8 @@ std::size_t FileSize(const std::string& path) {
     return static_cast<std::size_t>(std::filesystem::file_size(path));
 }
 
-// The floor: the class's text read from a plain file.
-void BM_ClassTextFloor(benchmark::State& state) {
-    const ClassFixture& f = Fixture();
-    for (auto _ : state) {
-        std::string bytes = ReadWholeFile(f.plainPath);
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
-}
-BENCHMARK(BM_ClassTextFloor)->Unit(benchmark::kMicrosecond);
-
-// The class file's own bytes read as a plain file, for comparison.
+// The floor the budgets use: the class file's own bytes read as a plain file. Opening reads
+// every one of them (every page is walked and checked), so this is the same bytes.
 void BM_ClassFileBytesFloor(benchmark::State& state) {
     const ClassFixture& f = Fixture();
     for (auto _ : state) {
@@ -85,29 +75,73 @@ void BM_ClassFileBytesFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassFileBytesFloor)->Unit(benchmark::kMicrosecond);
 
-// Opening as the program does (lock, checks of the whole file) and reading every report; the
-// class is closed again within each iteration.
+// For comparison: the class's text alone (every name and report) read from a plain file.
+void BM_ClassTextFloor(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    for (auto _ : state) {
+        std::string bytes = ReadWholeFile(f.plainPath);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
+}
+BENCHMARK(BM_ClassTextFloor)->Unit(benchmark::kMicrosecond);
+
+// Opening as the program does: the lock and the checks of the whole file, which read the
+// students on the way, then what the window shows at once, read together: the class's
+// progress, the student it was left at and their report. The class is closed again within each
+// iteration.
 void BM_OpenClass(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    for (auto _ : state) {
+        std::vector<ClassMember> students;
+        auto cls = ClassFile::Open(f.classPath, false, &students);
+        auto reading = cls->Reading();
+        const ClassProgress progress = cls->Progress();
+        SavedReport current = cls->Report(students.at(static_cast<std::size_t>(cls->Current())).id);
+        benchmark::DoNotOptimize(students);
+        benchmark::DoNotOptimize(progress);
+        benchmark::DoNotOptimize(current);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
+}
+BENCHMARK(BM_OpenClass)->Unit(benchmark::kMicrosecond);
+
+// The Class Reports window's list (every student with their report's status, counts and last
+// change), read from the open class.
+void BM_ClassOverview(benchmark::State& state) {
+    const ClassFixture& f = Fixture();
+    auto cls = ClassFile::Open(f.classPath);
+    for (auto _ : state) {
+        std::vector<MemberSummary> rows = cls->Overview();
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_ClassOverview)->Unit(benchmark::kMicrosecond);
+
+// Opening and reading every report's text as well, which the program does only to export.
+void BM_OpenClassAllTexts(benchmark::State& state) {
     const ClassFixture& f = Fixture();
     for (auto _ : state) {
         auto cls = ClassFile::Open(f.classPath);
         std::vector<MemberReport> rows = cls->Reports();
         benchmark::DoNotOptimize(rows);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
 }
-BENCHMARK(BM_OpenClass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenClassAllTexts)->Unit(benchmark::kMicrosecond);
 
-// Exporting the open class: every report read, counted and written as CSV to a file (written
-// as a plain file, left to the system to flush).
+// Exporting the open class: every report read and written as CSV to a new file, left to the
+// system to flush. The earlier export is removed first: rewriting a file in place makes the
+// file system start writing it to disk at once, which is the flushed measure below.
 void BM_ExportClassCsv(benchmark::State& state) {
     const ClassFixture& f = Fixture();
     auto cls = ClassFile::Open(f.classPath);
     for (auto _ : state) {
         const std::string csv = FormatReportsCsv(cls->Reports());
+        std::filesystem::remove(f.csvPath);
         bench::WriteBytes(f.csvPath, csv);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
 }
 BENCHMARK(BM_ExportClassCsv)->Unit(benchmark::kMicrosecond);
 
@@ -118,7 +152,7 @@ void BM_ExportClassCsvFlushed(benchmark::State& state) {
     auto cls = ClassFile::Open(f.classPath);
     for (auto _ : state)
         ExportReportsCsv(f.csvPath, cls->Reports());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.plainPath)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
 }
 BENCHMARK(BM_ExportClassCsvFlushed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -29,14 +29,18 @@ const std::string& Folder() {
     return folder;
 }
 
-void ReadEverything(const ClassFile& cls) {
+void ReadEverything(const ClassFile& cls, const std::vector<ClassMember>& opened) {
     const std::vector<ClassMember> students = cls.Students();
+    FUZZ_CHECK(opened.size() == students.size());
+    for (std::size_t i = 0; i < students.size(); ++i)
+        FUZZ_CHECK(opened[i].id == students[i].id && opened[i].name == students[i].name);
     for (const ClassMember& s : students) {
         cls.Report(s.id);
         cls.CopiedVersions(s.id);
     }
     const std::vector<MemberReport> rows = cls.Reports();
     FUZZ_CHECK(rows.size() == students.size());
+    FUZZ_CHECK(cls.Overview().size() == students.size());
     const ClassProgress progress = cls.Progress();
     FUZZ_CHECK(progress.copied >= 0 && progress.copied <= progress.total);
     FUZZ_CHECK(static_cast<std::size_t>(progress.total) == students.size());
@@ -47,10 +51,12 @@ void ReadEverything(const ClassFile& cls) {
 } // namespace
 
 // The header fields that putting a write-ahead-log file back to one file rewrites: the
-// journal mode (bytes 18 and 19), the change counter with its copy (24 to 27, 92 to 95) and
-// the version of SQLite that wrote last (96 to 99).
+// journal mode (bytes 18 and 19), the change counter with its copy (24 to 27, 92 to 95), the
+// page count (28 to 31), which the engine sets from the file's size when the copy of the
+// counter does not vouch for it, and the version of SQLite that wrote last (96 to 99).
 std::string WithoutJournalMode(std::string bytes) {
-    for (const std::size_t at : {18, 19, 24, 25, 26, 27, 92, 93, 94, 95, 96, 97, 98, 99})
+    for (const std::size_t at :
+         {18, 19, 24, 25, 26, 27, 28, 29, 30, 31, 92, 93, 94, 95, 96, 97, 98, 99})
         if (at < bytes.size())
             bytes[at] = 0;
     return bytes;
@@ -66,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool openedForWriting = false;
     for (const bool readOnly : {false, true}) {
         try {
-            const auto cls = ClassFile::Open(path, readOnly);
+            std::vector<ClassMember> opened;
+            const auto cls = ClassFile::Open(path, readOnly, &opened);
             openedForWriting = openedForWriting || !cls->ReadOnly();
-            ReadEverything(*cls);
+            ReadEverything(*cls, opened);
         } catch (const IoError&) {
             // Refused or failed while reading, with a message: what a teacher would see.
         }

@@ -43,6 +43,8 @@ MemberReport Row(std::string name, GenderLetter gender, std::string text, Report
     MemberReport row;
     row.student.name = std::move(name);
     row.student.gender = gender;
+    row.report.words = static_cast<std::int64_t>(CountWords(text));
+    row.report.characters = static_cast<std::int64_t>(CountCharacters(text));
     row.report.text = std::move(text);
     row.report.status = status;
     return row;

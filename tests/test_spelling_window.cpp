@@ -45,17 +45,10 @@ void Type(TForm1& w, const QString& text) {
 class TestSpellingWindow : public QObject {
     Q_OBJECT
   private slots:
-    void init() {
-        data_ = std::make_unique<QTemporaryDir>();
-        qputenv("QUILLON_DATA_DIR", data_->path().toLocal8Bit());
-    }
     void typingUnderlinesAllButNames();
     void checkSpellingStepsThroughTheReport();
     void checkCommentBankListsUnknownWords();
     void preferencesTurnCheckingOff();
-
-  private:
-    std::unique_ptr<QTemporaryDir> data_;
 };
 
 void TestSpellingWindow::typingUnderlinesAllButNames() {

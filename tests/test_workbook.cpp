@@ -156,11 +156,20 @@ void TestWorkbook::createSaveReopen() {
         cls->MarkCopied(students[1].id, "Maria listens carefully.", 1001);
         QVERIFY(cls->SaveDraft(students[2].id, "Sam\r\nreads widely.\n", 1002));
     }
-    auto cls = ClassFile::Open(path);
+    std::vector<ClassMember> opened = {{1, 1, "left from before", GenderLetter::X}};
+    auto cls = ClassFile::Open(path, false, &opened);
     QVERIFY(!cls->ReadOnly());
     QCOMPARE(cls->ReadOnlyReason(), std::string());
     QCOMPARE(cls->IntegrityCheck(), std::string("ok"));
     const auto students = cls->Students();
+    // The students as the opening check read them.
+    QCOMPARE(opened.size(), students.size());
+    for (std::size_t i = 0; i < students.size(); ++i) {
+        QCOMPARE(opened[i].id, students[i].id);
+        QCOMPARE(opened[i].position, students[i].position);
+        QCOMPARE(opened[i].name, students[i].name);
+        QCOMPARE(opened[i].gender, students[i].gender);
+    }
     QCOMPARE(students.size(), std::size_t(4));
     const std::vector<std::pair<std::string, GenderLetter>> expected = {
         {"Harry Jones", GenderLetter::Male},
@@ -180,6 +189,12 @@ void TestWorkbook::createSaveReopen() {
     QCOMPARE(h.text, std::string("Harry has worked hard."));
     QCOMPARE(h.status, ReportStatus::Draft);
     QCOMPARE(h.changed, std::int64_t(1000));
+    // Counted when saved, as the report box counts: a line break is two characters.
+    QCOMPARE(h.words, std::int64_t(4));
+    QCOMPARE(h.characters, std::int64_t(22));
+    QCOMPARE(cls->Report(students[2].id).words, std::int64_t(3));
+    QCOMPARE(cls->Report(students[2].id).characters, std::int64_t(20));
+    QCOMPARE(cls->Report(students[1].id).words, std::int64_t(3));
     QCOMPARE(cls->Report(students[1].id).status, ReportStatus::Copied);
     QCOMPARE(cls->Report(students[2].id).text, std::string("Sam\r\nreads widely.\n"));
     QCOMPARE(cls->Report(students[3].id).status, ReportStatus::NotStarted);
@@ -192,6 +207,23 @@ void TestWorkbook::createSaveReopen() {
     QCOMPARE(rows[1].student.name, std::string("Maria Camila"));
     QCOMPARE(rows[1].report.text, std::string("Maria listens carefully."));
     QCOMPARE(rows[3].report.text, std::string());
+    QCOMPARE(rows[2].report.characters, std::int64_t(20));
+    QCOMPARE(rows[3].report.words, std::int64_t(0));
+    // The overview holds the same, without the texts.
+    const auto overview = cls->Overview();
+    QCOMPARE(overview.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].student.id, students[i].id);
+        QCOMPARE(rows[i].report.status, cls->Report(students[i].id).status);
+        QCOMPARE(overview[i].student.id, students[i].id);
+        QCOMPARE(overview[i].student.name, students[i].name);
+        QCOMPARE(overview[i].student.gender, students[i].gender);
+        QCOMPARE(overview[i].report.status, rows[i].report.status);
+        QCOMPARE(overview[i].report.changed, rows[i].report.changed);
+        QCOMPARE(overview[i].report.words, rows[i].report.words);
+        QCOMPARE(overview[i].report.characters, rows[i].report.characters);
+    }
+    QCOMPARE(overview[1].report.changed, std::int64_t(1001));
 
     // A student who is not in the class is refused, naming the file.
     try {
@@ -307,6 +339,24 @@ void TestWorkbook::setStudentsKeepsReports() {
         QCOMPARE(names, list.split(' ', Qt::SkipEmptyParts));
         QCOMPARE(texts, expected.split(' ', Qt::SkipEmptyParts));
         QCOMPARE(cls->Progress().total, static_cast<int>(students.size()));
+        // The lists read whole come in line order too, however the table holds them.
+        QStringList reportNames, reportTexts, overviewNames;
+        for (const MemberReport& row : cls->Reports()) {
+            reportNames << QString::fromStdString(row.student.name);
+            reportTexts << (row.report.text.empty() ? QString("-")
+                                                    : QString::fromStdString(row.report.text));
+        }
+        for (const MemberSummary& row : cls->Overview())
+            overviewNames << QString::fromStdString(row.student.name);
+        std::vector<ClassMember> opened;
+        ClassFile::Open(path, true, &opened);
+        QStringList openedNames;
+        for (const ClassMember& s : opened)
+            openedNames << QString::fromStdString(s.name);
+        QCOMPARE(openedNames, names);
+        QCOMPARE(reportNames, names);
+        QCOMPARE(reportTexts, texts);
+        QCOMPARE(overviewNames, names);
     };
     check(after, reports);
     if (QTest::currentTestFailed())
@@ -340,8 +390,11 @@ void TestWorkbook::statusFollowsText() {
     QCOMPARE(cls->Progress().copied, 0);
     QVERIFY(cls->SaveDraft(ann, "Ann has worked.", 70));
     QCOMPARE(cls->Report(ann).status, ReportStatus::Copied);
+    QCOMPARE(cls->Report(ann).words, std::int64_t(3));
     QVERIFY(cls->SaveDraft(ann, "", 80));
     QCOMPARE(cls->Report(ann).status, ReportStatus::NotStarted);
+    QCOMPARE(cls->Report(ann).words, std::int64_t(0));
+    QCOMPARE(cls->Report(ann).characters, std::int64_t(0));
     QCOMPARE(cls->Report(ann).changed, std::int64_t(80));
     QCOMPARE(cls->CopiedVersions(ann).size(), std::size_t(1));
 }
@@ -380,6 +433,9 @@ enum class Damage {
     HeaderCut,
     PageZeroed,
     IndexDisagrees,
+    IndexShort,
+    CopiesPageZeroed,
+    LogPageUnused,
     TableAdded,
     NewerVersion,
     OtherDb
@@ -405,6 +461,14 @@ void TestWorkbook::badFilesRefused_data() {
     QTest::newRow("an index that disagrees with its table")
         << Damage::IndexDisagrees << P::Damaged
         << "database disk image is malformed (row 3 missing from index";
+    QTest::newRow("an index short of an entry")
+        << Damage::IndexShort << P::Damaged
+        << "database disk image is malformed (row 4 missing from index copies_by_student)";
+    QTest::newRow("a page of copied versions overwritten")
+        << Damage::CopiesPageZeroed << P::Damaged << "database disk image is malformed";
+    QTest::newRow("a page that belongs to nothing, on a write-ahead log")
+        << Damage::LogPageUnused << P::Damaged
+        << "database disk image is malformed (*** in database main ***\nPage 8 is never used";
     QTest::newRow("a table added")
         << Damage::TableAdded << P::Damaged
         << "database disk image is malformed (its tables are not those of a class file)";
@@ -474,6 +538,66 @@ void TestWorkbook::badFilesRefused() {
         QVERIFY(WriteAll(qpath, bytes));
         break;
     }
+    case Damage::IndexShort:
+    case Damage::CopiesPageZeroed: {
+        // Copied versions are read only when asked for, so only a check at opening sees
+        // damage to them: their index one entry short (the index page of the same class
+        // before its last copy), or their table's page gone.
+        const auto makeCopies = [&](const std::string& at, int copies) {
+            auto cls = ClassFile::Create(at);
+            cls->SetStudents(Roster("Ann Ben Cal"));
+            const auto students = cls->Students();
+            for (int i = 0; i < copies; ++i)
+                cls->MarkCopied(students[i % 3].id, "copied " + std::to_string(i), 100 + i);
+        };
+        makeCopies(path, 4);
+        const std::string shorter = Path(dir, "shorter");
+        makeCopies(shorter, 3);
+        std::int64_t root = 0;
+        {
+            Database db(path, SQLITE_OPEN_READONLY);
+            Statement st = db.Prepare("SELECT rootpage FROM sqlite_schema WHERE name = ?");
+            st.Bind(1, damage == Damage::IndexShort ? "copies_by_student" : "copies");
+            QVERIFY(st.Step());
+            root = st.ColumnInt(0);
+        }
+        QByteArray bytes = Bytes(path);
+        const int stored =
+            static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+        const int page = stored == 1 ? 65536 : stored;
+        const int at = static_cast<int>(root - 1) * page;
+        if (damage == Damage::IndexShort)
+            bytes.replace(at, page, Bytes(shorter).mid(at, page));
+        else
+            bytes.replace(at, page, QByteArray(page, '\x55'));
+        QVERIFY(QFile::remove(QString::fromStdString(shorter)));
+        QVERIFY(WriteAll(qpath, bytes));
+        break;
+    }
+    case Damage::LogPageUnused: {
+        // Switched to a write-ahead log by a tool, then a page added at the end that no table
+        // holds, with the header's page count no longer vouched for (its check copy changed),
+        // so that the engine counts pages by the file's size. Opening for writing would put
+        // the file back to one file, rewriting its header: it must be refused before.
+        {
+            auto cls = ClassFile::Create(path);
+            cls->SetStudents(Roster("Ann"));
+        }
+        {
+            Database tool(path, SQLITE_OPEN_READWRITE);
+            tool.Exec("PRAGMA journal_mode = WAL");
+        }
+        QByteArray bytes = Bytes(path);
+        QCOMPARE(static_cast<int>(bytes[18]), 2);
+        const int stored =
+            static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+        const int page = stored == 1 ? 65536 : stored;
+        QCOMPARE(bytes.size(), 7 * page); // the first page and one for each table and index
+        bytes.append(QByteArray(page, '\0'));
+        bytes[95] = static_cast<char>(bytes[95] ^ 1);
+        QVERIFY(WriteAll(qpath, bytes));
+        break;
+    }
     case Damage::TableAdded: {
         MakeClass(path, 3);
         Database db(path, SQLITE_OPEN_READWRITE);
@@ -506,7 +630,14 @@ void TestWorkbook::badFilesRefused() {
         }
     }
     QCOMPARE(Bytes(path), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"bad.qclass"}));
+    QStringList beside = QDir(dir.path()).entryList(QDir::Files);
+    // The engine keeps a log file's index and log beside it, empty, as a reader leaves them.
+    if (damage == Damage::LogPageUnused) {
+        QCOMPARE(Bytes(path + "-wal"), QByteArray());
+        beside.removeAll("bad.qclass-wal");
+        beside.removeAll("bad.qclass-shm");
+    }
+    QCOMPARE(beside, QStringList({"bad.qclass"}));
 }
 
 void TestWorkbook::readOnlyWhenAsked() {

@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "app/class_work.h"
 #include "app/composing_aids.h"
 #include "app/quillon_app.h"
 #include "bank/section_area.h"
@@ -106,6 +107,7 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
 
     ConnectPanels();
     ConnectSpelling();
+    ConnectClassWork();
     ConnectComposing();
     FormCreate();
 }
@@ -246,6 +248,14 @@ void TForm1::ConnectSpelling() {
     on(PreferencesItem, &TForm1::PreferencesClick);
 }
 
+void TForm1::ConnectClassWork() {
+    const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
+    Classes = new ClassWork(*Ini, Values(), Prompts(), {Sections, Student, Report, ClassList},
+                            guard, this);
+    Classes->AddFileItems(FileMenu, MenuItem9);
+    Classes->AddToolsItems(ToolsMenu);
+}
+
 void TForm1::ConnectComposing() {
     Composing = new ComposingAids(*this);
 }
@@ -279,7 +289,9 @@ void TForm1::PreferencesClick() {
 }
 
 void TForm1::ReportCopied() {
-    if (!ClassList->isVisible())
+    const bool steppingOn = ClassList->isVisible();
+    Classes->Copied(steppingOn);
+    if (!steppingOn)
         return;
     ClassList->StepOn();
     Report->BitBtn1Click();
@@ -287,6 +299,7 @@ void TForm1::ReportCopied() {
 }
 
 void TForm1::ReportCleared() {
+    Classes->Cleared();
     Sections->SetTabIndex(0);
     Student->ClearStudent();
     Sections->RestoreSavedSections();
@@ -341,6 +354,7 @@ void TForm1::FormCreate() {
         Report->KeepStartFont();
         app_.ReportError(e);
     }
+    Classes->Start();
 }
 
 void TForm1::ApplyColourSet() {
@@ -366,6 +380,7 @@ void TForm1::WriteSettingsAtEnd(bool showErrors) {
     if (settingsWrittenAtEnd_)
         return;
     settingsWrittenAtEnd_ = true;
+    Classes->SaveAll();
     try {
         FormClose();
     } catch (const std::exception& e) {
@@ -377,6 +392,7 @@ void TForm1::WriteSettingsAtEnd(bool showErrors) {
 }
 
 void TForm1::WriteSettingsNow() {
+    Classes->SaveAll();
     try {
         FormClose();
     } catch (const std::exception& e) {

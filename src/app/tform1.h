@@ -20,6 +20,7 @@ class QSettings;
 namespace quillon {
 
 class ClassListPanel;
+class ClassWork;
 class ComposingAids;
 class PreferencesDialog;
 class QuillonApp;
@@ -76,6 +77,8 @@ class TForm1 : public QMainWindow {
     SpellingService* Spelling = nullptr;
     SpellHighlighter* ReportSpelling = nullptr; // the underline in the report box
     PreferencesDialog* Preferences = nullptr;
+    // Class files, the draft of the report in progress, and what they keep in quillon.ini.
+    ClassWork* Classes = nullptr;
     // They/them, the preview, the search, the length limit and the name check.
     ComposingAids* Composing = nullptr;
 
@@ -125,6 +128,7 @@ class TForm1 : public QMainWindow {
     void ConnectPanels();
     // The spelling check of the report box and its commands.
     void ConnectSpelling();
+    void ConnectClassWork();
     // The composing aids and their preferences.
     void ConnectComposing();
     // The student's name and the class list's: never marked as misspelt.

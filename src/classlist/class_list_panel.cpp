@@ -84,10 +84,12 @@ void ClassListPanel::BitBtn6Click() {
     if (!student) {
         prompts_.Message(this, tr("No More Names"));
         student_.SetName(QString());
+        emit studentLoaded(-1);
         return;
     }
     student_.SetName(QString::fromStdString(student->name));
     student_.SetGender(student->gender);
+    emit studentLoaded(NamePosition);
 }
 
 void ClassListPanel::BitBtn5Click() {

@@ -42,6 +42,11 @@ class ClassListPanel : public QFrame {
     BitBtn* BitBtn11 = nullptr;      // Scroll up (previous student)
     int NamePosition = 0;            // class list line index
 
+  signals:
+    // Go, Restart or a Scroll button has put the student of a line in the student panel: the
+    // line, or -1 when the position holds no name.
+    void studentLoaded(int line);
+
   private:
     UserPrompts& prompts_;
     CurrentStudent& student_;

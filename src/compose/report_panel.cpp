@@ -299,14 +299,16 @@ void ReportPanel::BitBtn1Click() {
 }
 
 void ReportPanel::ClearReport() {
-    Memo1->clear();
+    // Ctrl+Z in the box brings a cleared report back.
+    ClearUndoably(Memo1);
 }
 
 void ReportPanel::CheckBox1Change() {
     if (!CheckBox1->isChecked())
         return;
     const std::optional<QString> path =
-        prompts_.SaveFile(this, tr("Save your comments as"), QDir::currentPath(),
+        prompts_.SaveFile(this, tr("Save your comments as"),
+                          LastReportLogPath.isEmpty() ? QDir::currentPath() : LastReportLogPath,
                           tr("Text file (*.txt)"), QStringLiteral("txt"));
     if (!path) {
         prompts_.Message(this, tr("Save to file was cancelled - You will not save your comments."));
@@ -315,6 +317,8 @@ void ReportPanel::CheckBox1Change() {
         return;
     }
     ReportLogPath = *path;
+    LastReportLogPath = *path;
+    emit reportLogChosen(ReportLogPath);
     window()->setWindowTitle(tr("Quillon - ") + ReportLogPath);
     try {
         CreateFileIfMissing(ReportLogPath.toStdString());

@@ -80,6 +80,8 @@ class ReportPanel : public QFrame {
     QFrame* Panel5 = nullptr;              // save-as frame
     QCheckBox* CheckBox1 = nullptr;        // Save as ...
     QString ReportLogPath;
+    // Where the save dialog of "Save as ..." opens: the report log used last, when known.
+    QString LastReportLogPath;
     QString BankInformation; // the bank information panel's whole text
 
   signals:
@@ -87,6 +89,8 @@ class ReportPanel : public QFrame {
     void copied();
     // Clear emptied the report: the student and the sections start again too.
     void cleared();
+    // "Save as ..." was given a report log.
+    void reportLogChosen(const QString& path);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -35,4 +35,15 @@ inline void ClearUndoably(QPlainTextEdit* box) {
     cursor.endEditBlock();
 }
 
+// Puts text in place of the box's whole text as one edit that Ctrl+Z takes back, and leaves
+// the caret at its end.
+inline void ReplaceUndoably(QPlainTextEdit* box, const QString& text) {
+    QTextCursor cursor(box->document());
+    cursor.select(QTextCursor::Document);
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    box->setTextCursor(cursor);
+}
+
 } // namespace quillon

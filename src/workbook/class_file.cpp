@@ -1,15 +1,18 @@
 #include "workbook/class_file.h"
 
 #include "common/file_io.h"
+#include "compose/report.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #ifdef _WIN32
@@ -45,7 +48,9 @@ CREATE TABLE reports(
     student_id INTEGER PRIMARY KEY REFERENCES students(id) ON DELETE CASCADE,
     text TEXT NOT NULL,
     status TEXT NOT NULL CHECK (status IN ('not started', 'draft', 'copied')),
-    changed INTEGER NOT NULL
+    changed INTEGER NOT NULL,
+    words INTEGER NOT NULL CHECK (words >= 0),
+    characters INTEGER NOT NULL CHECK (characters >= 0)
 );
 CREATE TABLE copies(
     id INTEGER PRIMARY KEY,
@@ -55,6 +60,10 @@ CREATE TABLE copies(
 );
 CREATE INDEX copies_by_student ON copies(student_id, copied, id);
 )sql";
+
+// A class is used by one thread at a time, so its connection goes without the engine's own
+// lock around every call, which reading a class would otherwise take thousands of times.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
 constexpr const char* kBankPathKey = "bank_path";
 constexpr const char* kCurrentKey = "current";
@@ -99,9 +108,18 @@ void Harden(Database& db) {
     sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
     sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 0);
     db.SetBusyTimeout(kBusyTimeoutMs);
-    db.Exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
+    // cell_size_check: every page is checked against its bounds as it is read, so a damaged
+    // page is refused rather than read past.
+    db.Exec("PRAGMA cell_size_check = ON");
+}
+
+// Every commit reaches the disk before it returns. Set outside a transaction, and after the
+// checks, which it would otherwise make read the tables once more on their own.
+void FlushEveryCommit(Database& db) {
+    db.Exec("PRAGMA synchronous = FULL");
 }
 
 // The schema as the engine records it: each table and index with its CREATE statement.
@@ -131,14 +149,92 @@ std::int64_t PragmaNumber(Database& db, const char* sql) {
     return st.Step() ? st.ColumnInt(0) : 0;
 }
 
+int ClampToInt(std::int64_t value) {
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+GenderLetter LetterFromText(std::string_view text) {
+    return ParseGenderLetter(text).value_or(GenderLetter::Blank);
+}
+
+std::string Malformed(std::string_view finding) {
+    return std::string(sqlite3_errstr(SQLITE_CORRUPT)) + " (" + std::string(finding) + ")";
+}
+
+// The students' index (position, then id) as the table holds it and as the index holds it;
+// a student without a line has no position and comes first, as in the index.
+using IndexEntries = std::vector<std::pair<std::optional<std::int64_t>, StudentId>>;
+
+std::optional<std::int64_t> PositionOf(const Statement& st, int column) {
+    return st.ColumnIsNull(column) ? std::nullopt
+                                   : std::optional<std::int64_t>(st.ColumnInt(column));
+}
+
+// Walks every page of every table and index (each page checked as it is loaded), compares
+// the number of entries of the copied versions' index with their table's rows, and the
+// students' index, which keeps each line to one student, entry for entry with theirs.
+// "" when all agree, else what does not. The students with a line, read on the way, go to
+// students when given, in line order.
+std::string CheckStructure(Database& db, std::vector<ClassMember>* students) {
+    Statement counts = db.Prepare("SELECT (SELECT count(*) FROM meta), "
+                                  "(SELECT count(*) FROM reports), "
+                                  "(SELECT count(*) FROM copies NOT INDEXED), "
+                                  "(SELECT count(*) FROM copies INDEXED BY copies_by_student)");
+    if (!counts.Step())
+        return "no counts";
+    if (counts.ColumnInt(2) != counts.ColumnInt(3))
+        return "wrong # of entries in index copies_by_student";
+
+    // Reading each whole walks their pages too.
+    IndexEntries table;
+    {
+        Statement st = db.Prepare("SELECT position, id, name, gender FROM students NOT INDEXED");
+        while (st.Step()) {
+            table.emplace_back(PositionOf(st, 0), st.ColumnInt(1));
+            if (students && table.back().first)
+                students->push_back({st.ColumnInt(1), ClampToInt(*table.back().first),
+                                     st.ColumnText(2), LetterFromText(st.ColumnView(3))});
+        }
+    }
+    if (!std::is_sorted(table.begin(), table.end()))
+        std::sort(table.begin(), table.end());
+    IndexEntries index;
+    index.reserve(table.size());
+    {
+        Statement st = db.Prepare("SELECT position, id FROM students INDEXED BY "
+                                  "sqlite_autoindex_students_1 ORDER BY position, id");
+        while (st.Step())
+            index.emplace_back(PositionOf(st, 0), st.ColumnInt(1));
+    }
+    if (table != index)
+        return "index sqlite_autoindex_students_1 disagrees with its table";
+    if (students)
+        std::sort(
+            students->begin(), students->end(),
+            [](const ClassMember& a, const ClassMember& b) { return a.position < b.position; });
+    return "";
+}
+
 // Reads the header and the whole structure, so that a damaged or foreign file is refused
-// before anything is read from it or written to it.
-void CheckClassFile(Database& db, const std::string& path) {
+// before anything is read from it or written to it. True when the file keeps a write-ahead log.
+bool CheckClassFile(Database& db, const std::string& path, std::vector<ClassMember>* students) {
     using Problem = ClassFileError::Problem;
     try {
         Harden(db);
+        // One read transaction for every check: each statement alone would take the lock
+        // and look at the file afresh.
+        ReadTransaction reading(db);
+        // A header field first: the first statement takes the lock, and this one, unlike the
+        // rest, needs no tables to be prepared, which would read them under a lock of their own.
         const std::int64_t applicationId = PragmaNumber(db, "PRAGMA application_id");
         const std::int64_t version = PragmaNumber(db, "PRAGMA user_version");
+        // The tables before the header is judged: reading them is what finds a file cut short
+        // inside its header.
+        const SchemaRows schema = ReadSchema(db);
         if (applicationId != kApplicationId || version < 1)
             throw ClassFileError(Problem::NotClassFile, "not a Quillon class file", path);
         if (version > kClassFileVersion)
@@ -148,19 +244,30 @@ void CheckClassFile(Database& db, const std::string& path) {
                                      std::to_string(kClassFileVersion) + ")",
                                  path);
         // Tables altered by hand or by damage would turn every query below into a guess.
-        if (ReadSchema(db) != ExpectedSchema())
+        if (schema != ExpectedSchema())
             throw ClassFileError(Problem::Damaged,
-                                 std::string(sqlite3_errstr(SQLITE_CORRUPT)) +
-                                     " (its tables are not those of a class file)",
-                                 path);
-        // The full check, indexes against their tables included: a class is small, and a
-        // damaged file is best refused before the teacher works in it.
-        Statement check = db.Prepare("PRAGMA integrity_check(1)");
-        const std::string finding = check.Step() ? check.ColumnText(0) : std::string();
-        if (finding != "ok")
-            throw ClassFileError(Problem::Damaged,
-                                 std::string(sqlite3_errstr(SQLITE_CORRUPT)) + " (" + finding + ")",
-                                 path);
+                                 Malformed("its tables are not those of a class file"), path);
+        // The engine's full check costs as much again as reading the whole class, so it runs
+        // only to name what the walk found.
+        const std::string disagreement = CheckStructure(db, students);
+        // Asked inside the reading: alone, it would look at the file once more.
+        bool writeAheadLog = false;
+        {
+            Statement mode = db.Prepare("PRAGMA journal_mode");
+            writeAheadLog = mode.Step() && mode.ColumnView(0) == "wal";
+        }
+        // A file on a write-ahead log is rewritten as soon as it opens (put back to one
+        // file), and a rewrite also settles what the walk does not see, such as pages that
+        // belong to nothing: such a file, which only a tool makes, gets the full check first.
+        if (!disagreement.empty() || writeAheadLog) {
+            Statement check = db.Prepare("PRAGMA integrity_check(1)");
+            const std::string finding = check.Step() ? check.ColumnText(0) : std::string();
+            if (!disagreement.empty() || finding != "ok")
+                throw ClassFileError(
+                    Problem::Damaged,
+                    Malformed(finding.empty() || finding == "ok" ? disagreement : finding), path);
+        }
+        return writeAheadLog;
     } catch (const SqliteError& e) {
         if (e.PrimaryCode() == SQLITE_NOTADB)
             throw ClassFileError(Problem::NotDatabase, e.Description(), path);
@@ -178,26 +285,21 @@ ReportStatus StatusFromText(std::string_view text) {
     return ReportStatus::NotStarted;
 }
 
-int ClampToInt(std::int64_t value) {
-    if (value < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    if (value > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
-}
-
-GenderLetter LetterFromText(std::string_view text) {
-    return ParseGenderLetter(text).value_or(GenderLetter::Blank);
-}
+// The columns text, status, changed, words, characters from first on.
+constexpr const char* kReportColumns = "r.text, r.status, r.changed, r.words, r.characters";
 
 SavedReport ReadReport(const Statement& st, int first) {
     SavedReport report;
-    if (st.ColumnIsNull(first))
-        return report;
     report.text = st.ColumnText(first);
     report.status = StatusFromText(st.ColumnView(first + 1));
     report.changed = st.ColumnInt(first + 2);
+    report.words = st.ColumnInt(first + 3);
+    report.characters = st.ColumnInt(first + 4);
     return report;
+}
+
+std::int64_t Count(std::size_t n) {
+    return static_cast<std::int64_t>(n);
 }
 
 } // namespace
@@ -230,8 +332,9 @@ std::unique_ptr<ClassFile> ClassFile::Create(const std::string& path) {
         FileLock lock;
         if (lock.Acquire(LockPathOf(path)) == FileLock::Outcome::Failed)
             throw IoError::FromErrno(lock.Error(), LockPathOf(path));
-        auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE);
+        auto db = std::make_unique<Database>(path, SQLITE_OPEN_READWRITE | kOneThread);
         Harden(*db);
+        FlushEveryCommit(*db);
         // Large pages: a class is read whole when it opens, and each page is a read from
         // disk; a save rewrites a few of them, which costs little beside its flush.
         db->Exec("PRAGMA page_size = 65536");
@@ -251,7 +354,8 @@ std::unique_ptr<ClassFile> ClassFile::Create(const std::string& path) {
     }
 }
 
-std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnly) {
+std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnly,
+                                           std::vector<ClassMember>* students) {
     if (!FileExists(path))
         throw IoError::FromErrno(ENOENT, path);
 
@@ -278,18 +382,17 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
         }
     }
 
-    auto db = std::make_unique<Database>(path, cause == ReadOnlyCause::None ? SQLITE_OPEN_READWRITE
-                                                                            : SQLITE_OPEN_READONLY);
-    CheckClassFile(*db, path);
+    auto db = std::make_unique<Database>(
+        path,
+        (cause == ReadOnlyCause::None ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | kOneThread);
+    if (students)
+        students->clear();
+    const bool writeAheadLog = CheckClassFile(*db, path, students);
+    FlushEveryCommit(*db);
     // A tool may have switched the file to a write-ahead log, which keeps the latest saves in
     // a second file beside it; a sound class file is put back to one file before any save.
-    if (cause == ReadOnlyCause::None) {
-        Statement mode = db->Prepare("PRAGMA journal_mode");
-        if (mode.Step() && mode.ColumnView(0) == "wal") {
-            mode.Reset();
-            db->Exec("PRAGMA journal_mode = DELETE");
-        }
-    }
+    if (writeAheadLog && cause == ReadOnlyCause::None)
+        db->Exec("PRAGMA journal_mode = DELETE");
     return std::unique_ptr<ClassFile>(new ClassFile(path, std::move(db), std::move(lock), cause));
 }
 
@@ -399,26 +502,74 @@ void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
     transaction.Commit();
 }
 
+namespace {
+
+// Every student with a line, with their report's columns from the sixth on (NULL for a student
+// with no report), in the order of the table: the callers sort them into line order, which
+// costs less than reading the students in that order through their index, one look-up each.
+std::string MembersQuery(const std::string& reportColumns) {
+    return "SELECT s.id, s.position, s.name, s.gender, r.student_id, " + reportColumns +
+           " FROM students s NOT INDEXED LEFT JOIN reports r ON r.student_id = s.id "
+           "WHERE s.position IS NOT NULL";
+}
+
+ClassMember ReadMember(const Statement& st) {
+    return {st.ColumnInt(0), ClampToInt(st.ColumnInt(1)), st.ColumnText(2),
+            LetterFromText(st.ColumnView(3))};
+}
+
+template <typename Row> void SortByPosition(std::vector<Row>& rows) {
+    const auto byPosition = [](const Row& a, const Row& b) {
+        return a.student.position < b.student.position;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), byPosition))
+        std::sort(rows.begin(), rows.end(), byPosition);
+}
+
+} // namespace
+
 std::vector<ClassMember> ClassFile::Students() const {
+    // Read straight through and sorted here, as the lists below are.
     std::vector<ClassMember> members;
-    Statement st = db_->Prepare("SELECT id, position, name, gender FROM students "
-                                "WHERE position IS NOT NULL ORDER BY position");
+    Statement st = db_->Prepare("SELECT id, position, name, gender FROM students NOT INDEXED "
+                                "WHERE position IS NOT NULL");
     while (st.Step())
-        members.push_back({st.ColumnInt(0), ClampToInt(st.ColumnInt(1)), st.ColumnText(2),
-                           LetterFromText(st.ColumnView(3))});
+        members.push_back(ReadMember(st));
+    const auto byPosition = [](const ClassMember& a, const ClassMember& b) {
+        return a.position < b.position;
+    };
+    if (!std::is_sorted(members.begin(), members.end(), byPosition))
+        std::sort(members.begin(), members.end(), byPosition);
     return members;
 }
 
 std::vector<MemberReport> ClassFile::Reports() const {
     std::vector<MemberReport> rows;
-    Statement st =
-        db_->Prepare("SELECT s.id, s.position, s.name, s.gender, r.text, r.status, r.changed "
-                     "FROM students s LEFT JOIN reports r ON r.student_id = s.id "
-                     "WHERE s.position IS NOT NULL ORDER BY s.position");
-    while (st.Step())
-        rows.push_back({{st.ColumnInt(0), ClampToInt(st.ColumnInt(1)), st.ColumnText(2),
-                         LetterFromText(st.ColumnView(3))},
-                        ReadReport(st, 4)});
+    Statement st = db_->Prepare(MembersQuery(kReportColumns));
+    while (st.Step()) {
+        MemberReport& row = rows.emplace_back();
+        row.student = ReadMember(st);
+        if (!st.ColumnIsNull(4))
+            row.report = ReadReport(st, 5);
+    }
+    SortByPosition(rows);
+    return rows;
+}
+
+std::vector<MemberSummary> ClassFile::Overview() const {
+    std::vector<MemberSummary> rows;
+    Statement st = db_->Prepare(MembersQuery("r.status, r.changed, r.words, r.characters"));
+    while (st.Step()) {
+        MemberSummary& row = rows.emplace_back();
+        row.student = ReadMember(st);
+        if (!st.ColumnIsNull(4)) {
+            row.report.status = StatusFromText(st.ColumnView(5));
+            row.report.changed = st.ColumnInt(6);
+            row.report.words = st.ColumnInt(7);
+            row.report.characters = st.ColumnInt(8);
+        }
+    }
+    SortByPosition(rows);
     return rows;
 }
 
@@ -443,12 +594,7 @@ bool ClassFile::SaveDraft(StudentId student, std::string_view text, std::int64_t
         if (newest.Step() && newest.ColumnView(0) == text)
             status = ReportStatus::Copied;
     }
-    Statement st = db_->Prepare(
-        "INSERT INTO reports(student_id, text, status, changed) VALUES(?, ?, ?, ?) "
-        "ON CONFLICT(student_id) DO UPDATE SET text = excluded.text, status = excluded.status, "
-        "changed = excluded.changed");
-    st.Bind(1, student).Bind(2, text).Bind(3, ReportStatusText(status)).Bind(4, now);
-    st.Run();
+    WriteReport(student, text, status, now);
     transaction.Commit();
     return true;
 }
@@ -460,17 +606,29 @@ void ClassFile::MarkCopied(StudentId student, std::string_view text, std::int64_
     Statement copy = db_->Prepare("INSERT INTO copies(student_id, text, copied) VALUES(?, ?, ?)");
     copy.Bind(1, student).Bind(2, text).Bind(3, now);
     copy.Run();
-    Statement st = db_->Prepare(
-        "INSERT INTO reports(student_id, text, status, changed) VALUES(?, ?, 'copied', ?) "
-        "ON CONFLICT(student_id) DO UPDATE SET text = excluded.text, status = 'copied', "
-        "changed = excluded.changed");
-    st.Bind(1, student).Bind(2, text).Bind(3, now);
-    st.Run();
+    WriteReport(student, text, ReportStatus::Copied, now);
     transaction.Commit();
 }
 
+void ClassFile::WriteReport(StudentId student, std::string_view text, ReportStatus status,
+                            std::int64_t now) {
+    Statement st = db_->Prepare(
+        "INSERT INTO reports(student_id, text, status, changed, words, characters) "
+        "VALUES(?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT(student_id) DO UPDATE SET text = excluded.text, status = excluded.status, "
+        "changed = excluded.changed, words = excluded.words, characters = excluded.characters");
+    st.Bind(1, student)
+        .Bind(2, text)
+        .Bind(3, ReportStatusText(status))
+        .Bind(4, now)
+        .Bind(5, Count(CountWords(text)))
+        .Bind(6, Count(CountCharacters(text)));
+    st.Run();
+}
+
 SavedReport ClassFile::Report(StudentId student) const {
-    Statement st = db_->Prepare("SELECT text, status, changed FROM reports WHERE student_id = ?");
+    Statement st = db_->Prepare(std::string("SELECT ") + kReportColumns +
+                                " FROM reports r WHERE student_id = ?");
     st.Bind(1, student);
     return st.Step() ? ReadReport(st, 0) : SavedReport{};
 }
@@ -529,6 +687,10 @@ int ClassFile::Current() const {
     Statement st = db_->Prepare("SELECT value FROM meta WHERE key = ?");
     st.Bind(1, std::string_view(kCurrentKey));
     return st.Step() ? ClampToInt(st.ColumnInt(0)) : 0;
+}
+
+ReadTransaction ClassFile::Reading() const {
+    return ReadTransaction(*db_);
 }
 
 std::string ClassFile::IntegrityCheck() const {

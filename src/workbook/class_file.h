@@ -67,12 +67,29 @@ struct SavedReport {
     std::string text;
     ReportStatus status = ReportStatus::NotStarted;
     std::int64_t changed = 0; // Unix seconds; 0 when never saved
+    // Counted as the report box counts them, when the text was saved, so that listing and
+    // exporting a class need not count every report again.
+    std::int64_t words = 0;
+    std::int64_t characters = 0;
 };
 
 // A student with their report, as the class overview and the export list them.
 struct MemberReport {
     ClassMember student;
     SavedReport report;
+};
+
+// A report without its text: what the class list and its overview show.
+struct ReportSummary {
+    ReportStatus status = ReportStatus::NotStarted;
+    std::int64_t changed = 0;
+    std::int64_t words = 0;
+    std::int64_t characters = 0;
+};
+
+struct MemberSummary {
+    ClassMember student;
+    ReportSummary report;
 };
 
 struct CopiedVersion {
@@ -85,6 +102,7 @@ struct ClassProgress {
     int total = 0;
 };
 
+// One thread at a time may use a ClassFile (any thread, handed over between uses).
 class ClassFile {
   public:
     // Why a class asked for writing was opened read-only.
@@ -102,7 +120,14 @@ class ClassFile {
     // Opens a class, checking that it is a sound class file this Quillon can read; nothing is
     // written to a file that fails a check. A class that cannot be written, or that another
     // Quillon has open, is opened read-only: see ReadOnly() and ReadOnlyReason().
-    static std::unique_ptr<ClassFile> Open(const std::string& path, bool readOnly = false);
+    //
+    // The check reads the header, the exact tables and every page of every table and index,
+    // each page's cells checked against its bounds, and holds the students' index against
+    // their table; only when something disagrees does it run the engine's full check, for its
+    // finding. IntegrityCheck() runs the full check on demand. The check reads the students:
+    // when students is given, it receives them, as Students() would.
+    static std::unique_ptr<ClassFile> Open(const std::string& path, bool readOnly = false,
+                                           std::vector<ClassMember>* students = nullptr);
 
     ~ClassFile();
 
@@ -120,6 +145,9 @@ class ClassFile {
     std::vector<ClassMember> Students() const;
     // Every student in order with their report, in one read.
     std::vector<MemberReport> Reports() const;
+    // The same without the texts, which opening a class does not need: a report is loaded
+    // when its student is.
+    std::vector<MemberSummary> Overview() const;
 
     // Saves the latest text. Its status follows the text: empty is not started, equal to the
     // newest copied version is copied, anything else a draft. Saving the text already saved
@@ -139,7 +167,13 @@ class ClassFile {
     void SetCurrent(int position);
     int Current() const;
 
-    // The engine's full check: "ok", or its first finding.
+    // Reads made while the object lives share one lock and see one state of the file:
+    //     { auto reading = cls.Reading(); students = cls.Students(); at = cls.Current(); }
+    // Each read alone takes the lock and looks at the file afresh.
+    [[nodiscard]] ReadTransaction Reading() const;
+
+    // The engine's full check, every index against its table and every page accounted for:
+    // "ok", or its first finding.
     std::string IntegrityCheck() const;
 
   private:
@@ -147,6 +181,9 @@ class ClassFile {
 
     void RequireWritable() const;
     void RequireStudent(StudentId student) const;
+    // Writes the report's row with its counts, inside the caller's transaction.
+    void WriteReport(StudentId student, std::string_view text, ReportStatus status,
+                     std::int64_t now);
     std::string Meta(std::string_view key) const;
     void SetMeta(std::string_view key, std::string_view value);
 

@@ -1,26 +1,40 @@
 #include "workbook/reports_export.h"
 
 #include "common/file_io.h"
-#include "compose/report.h"
 #include "workbook/csv.h"
 
 namespace quillon {
 
-std::string GuardFormula(std::string_view cell) {
-    if (!cell.empty()) {
-        switch (cell[0]) {
-        case '=':
-        case '+':
-        case '-':
-        case '@':
-        case '\t':
-        case '\r':
-            return "'" + std::string(cell);
-        default:
-            break;
-        }
+namespace {
+
+bool LooksLikeFormula(std::string_view cell) {
+    if (cell.empty())
+        return false;
+    switch (cell[0]) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
     }
-    return std::string(cell);
+}
+
+// Without a copy for the usual cell that needs no guard.
+void AppendTextCell(std::string& out, std::string_view cell) {
+    if (LooksLikeFormula(cell))
+        AppendCsvField(out, GuardFormula(cell));
+    else
+        AppendCsvField(out, cell);
+}
+
+} // namespace
+
+std::string GuardFormula(std::string_view cell) {
+    return LooksLikeFormula(cell) ? "'" + std::string(cell) : std::string(cell);
 }
 
 std::string FormatReportsCsv(const std::vector<MemberReport>& rows) {
@@ -31,18 +45,17 @@ std::string FormatReportsCsv(const std::vector<MemberReport>& rows) {
     out.reserve(out.size() + 64 + bytes + bytes / 16);
     out.append("Name,Gender,Status,Words,Characters,Report\r\n");
     for (const MemberReport& row : rows) {
-        const std::string& text = row.report.text;
-        AppendCsvField(out, GuardFormula(row.student.name));
+        AppendTextCell(out, row.student.name);
         out.push_back(',');
         out.append(GenderLetterText(row.student.gender));
         out.push_back(',');
         out.append(ReportStatusText(row.report.status));
         out.push_back(',');
-        out.append(std::to_string(CountWords(text)));
+        out.append(std::to_string(row.report.words));
         out.push_back(',');
-        out.append(std::to_string(CountCharacters(text)));
+        out.append(std::to_string(row.report.characters));
         out.push_back(',');
-        AppendCsvField(out, GuardFormula(text));
+        AppendTextCell(out, row.report.text);
         out.append("\r\n");
     }
     return out;

@@ -14,7 +14,8 @@ namespace quillon {
 std::string GuardFormula(std::string_view cell);
 
 // UTF-8 with a byte-order mark (so spreadsheets read accents), CR LF line ends, a heading row
-// and the columns Name, Gender, Status, Words, Characters, Report.
+// and the columns Name, Gender, Status, Words, Characters, Report; the counts are those saved
+// with each report.
 std::string FormatReportsCsv(const std::vector<MemberReport>& rows);
 
 // Written atomically; throws IoError.

@@ -142,4 +142,18 @@ void Transaction::Commit() {
     open_ = false;
 }
 
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    if (sqlite3_get_autocommit(db_.Handle()) == 0)
+        return;
+    db_.Exec("BEGIN");
+    open_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    // Nothing was written, so ending it cannot lose anything; a failed end rolls back.
+    if (open_ && sqlite3_get_autocommit(db_.Handle()) == 0 &&
+        sqlite3_exec(db_.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 } // namespace quillon

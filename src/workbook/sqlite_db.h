@@ -105,4 +105,19 @@ class Transaction {
     bool open_ = true;
 };
 
+// A read transaction: the statements inside it see one state of the file and share one lock,
+// where each alone would take the lock, look at the file afresh and let go. Inside another
+// transaction it does nothing.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    Database& db_;
+    bool open_ = false;
+};
+
 } // namespace quillon

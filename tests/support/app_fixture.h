@@ -18,7 +18,12 @@ namespace quillon::test {
 
 class AppFixture {
   public:
-    AppFixture() { Q_ASSERT(dir.isValid()); }
+    // The user's data folder (drafts, personal words) is the fixture's own, so no test meets
+    // what another left there, nor touches the real one.
+    AppFixture() {
+        Q_ASSERT(dir.isValid());
+        qputenv("QUILLON_DATA_DIR", QFile::encodeName(Path(QStringLiteral("data"))));
+    }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
     QString SettingsPath() const { return Path(settingsName); }

@@ -1,0 +1,413 @@
+#include "workbook/class_session.h"
+
+#include "classlist/class_line.h"
+#include "common/io_error.h"
+#include "common/text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kDelayMs = 1000;
+const char* const kRecentKey = "recent/classes";
+const char* const kOpenKey = "classes/open";
+
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString Reason(const std::exception& e) {
+    if (const auto* io = dynamic_cast<const IoError*>(&e))
+        return QString::fromStdString(io->Description());
+    return QString::fromUtf8(e.what());
+}
+
+std::vector<ClassStudent> StudentsOfLines(const QStringList& lines, std::vector<int>* ofLine) {
+    std::vector<ClassStudent> students;
+    if (ofLine)
+        ofLine->clear();
+    for (const QString& line : lines) {
+        const auto student = StudentOfLine(line);
+        if (ofLine)
+            ofLine->push_back(student ? static_cast<int>(students.size()) : -1);
+        if (student)
+            students.push_back(*student);
+    }
+    return students;
+}
+
+} // namespace
+
+QString ProgressText(const ClassProgress& progress) {
+    return QStringLiteral("%1 of %2 copied").arg(progress.copied).arg(progress.total);
+}
+
+std::optional<ClassStudent> StudentOfLine(const QString& line) {
+    const std::string bytes = line.toStdString();
+    const auto read = ReadClassLine(bytes);
+    if (!read)
+        return std::nullopt;
+    ClassStudent student{read->name, GenderLetter::Blank};
+    const std::string_view trimmed = Trim(bytes);
+    const std::size_t comma = trimmed.find(',');
+    if (comma != std::string_view::npos)
+        student.gender =
+            ParseGenderLetter(Trim(trimmed.substr(comma + 1))).value_or(GenderLetter::Blank);
+    return student;
+}
+
+ClassSession::ClassSession(QSettings& ini, QObject* parent) : QObject(parent), ini_(ini) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(kDelayMs);
+    connect(&timer_, &QTimer::timeout, this, &ClassSession::WritePending);
+}
+
+ClassSession::~ClassSession() {
+    // The class stays the one to reopen: ending the program is not closing the class.
+    SaveNow();
+}
+
+QString ClassSession::Path() const {
+    return file_ ? QString::fromStdString(file_->Path()) : QString();
+}
+
+QString ClassSession::ClassName() const {
+    if (!file_)
+        return QString();
+    const QFileInfo info(Path());
+    return info.suffix().compare(QLatin1String("qclass"), Qt::CaseInsensitive) == 0
+               ? info.completeBaseName()
+               : info.fileName();
+}
+
+bool ClassSession::ReadOnly() const {
+    return file_ && file_->ReadOnly();
+}
+
+QString ClassSession::ReadOnlyMessage() const {
+    if (!ReadOnly())
+        return QString();
+    return QStringLiteral("The class file \"%1\" is open read-only: %2. Changes to it will not be "
+                          "saved.")
+        .arg(Shown(Path()), QString::fromStdString(file_->ReadOnlyReason()));
+}
+
+QString ClassSession::Failure(const QString& doing, const std::exception& e) const {
+    const auto* io = dynamic_cast<const IoError*>(&e);
+    const QString path = io && !io->Path().empty() ? QString::fromStdString(io->Path()) : Path();
+    return QStringLiteral("Cannot %1 the class file \"%2\": %3.")
+        .arg(doing, Shown(path), Reason(e));
+}
+
+QString ClassSession::New(const QString& path, const QStringList& classListLines) {
+    std::unique_ptr<ClassFile> file;
+    try {
+        file = ClassFile::Create(path.toStdString());
+        file->SetStudents(StudentsOfLines(classListLines, nullptr));
+    } catch (const std::exception& e) {
+        const auto* io = dynamic_cast<const IoError*>(&e);
+        return QStringLiteral("Cannot create the class file \"%1\": %2.")
+            .arg(Shown(io && !io->Path().empty() ? QString::fromStdString(io->Path()) : path),
+                 Reason(e));
+    }
+    Close();
+    const QString message = Adopt(std::move(file));
+    // The panel keeps its lines, blank ones included.
+    if (file_)
+        StudentsOfLines(classListLines, &studentOfLine_);
+    return message;
+}
+
+QString ClassSession::Open(const QString& path) {
+    // Opened again beside itself, the class would meet its own lock.
+    if (file_ && QFileInfo(path) == QFileInfo(Path()))
+        return ReadOnlyMessage();
+    std::unique_ptr<ClassFile> file;
+    std::vector<ClassMember> students;
+    try {
+        file = ClassFile::Open(path.toStdString(), false, &students);
+    } catch (const std::exception& e) {
+        const auto* io = dynamic_cast<const IoError*>(&e);
+        return QStringLiteral("Cannot open the class file \"%1\": %2.")
+            .arg(Shown(io && !io->Path().empty() ? QString::fromStdString(io->Path()) : path),
+                 Reason(e));
+    }
+    Close();
+    return Adopt(std::move(file), &students);
+}
+
+QString ClassSession::Adopt(std::unique_ptr<ClassFile> file, std::vector<ClassMember>* students) {
+    file_ = std::move(file);
+    failing_ = false;
+    try {
+        if (students)
+            members_ = std::move(*students);
+        else
+            members_ = file_->Students();
+        MapLinesToClass();
+    } catch (const std::exception& e) {
+        const QString message =
+            QStringLiteral("Cannot open the class file \"%1\": %2.").arg(Shown(Path()), Reason(e));
+        file_.reset();
+        members_.clear();
+        studentOfLine_.clear();
+        emit classChanged();
+        return message;
+    }
+    const QString path = QFileInfo(Path()).absoluteFilePath();
+    RememberRecent(path);
+    SetReopen(path);
+    emit classChanged();
+    return ReadOnlyMessage();
+}
+
+void ClassSession::MapLinesToClass() {
+    studentOfLine_.resize(members_.size());
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        studentOfLine_[i] = static_cast<int>(i);
+}
+
+void ClassSession::Close() {
+    if (!file_)
+        return;
+    SaveNow();
+    file_.reset();
+    members_.clear();
+    studentOfLine_.clear();
+    currentLine_ = -1;
+    current_ = 0;
+    currentLineDirty_ = reportDirty_ = classListDirty_ = false;
+    SetReopen(QString());
+    emit classChanged();
+}
+
+QStringList ClassSession::ClassListLines() const {
+    QStringList lines;
+    for (const ClassMember& m : members_)
+        lines << QString::fromStdString(ClassListLine({m.name, m.gender}));
+    return lines;
+}
+
+QString ClassSession::SetStudents(const QStringList& classListLines) {
+    classListDirty_ = false;
+    if (!file_ || file_->ReadOnly())
+        return QString();
+    return WriteStudents(classListLines);
+}
+
+QString ClassSession::WriteStudents(const QStringList& lines) {
+    std::vector<int> ofLine;
+    const std::vector<ClassStudent> students = StudentsOfLines(lines, &ofLine);
+    bool same = students.size() == members_.size();
+    for (std::size_t i = 0; same && i < students.size(); ++i)
+        same = students[i].name == members_[i].name && students[i].gender == members_[i].gender;
+    if (!same) {
+        try {
+            file_->SetStudents(students);
+            members_ = file_->Students();
+        } catch (const std::exception& e) {
+            return Failure(QStringLiteral("save to"), e);
+        }
+    }
+    studentOfLine_ = std::move(ofLine);
+    if (!same)
+        emit classChanged();
+    return QString();
+}
+
+void ClassSession::NoteClassListChanged() {
+    if (!file_ || file_->ReadOnly())
+        return;
+    classListDirty_ = true;
+    StartTimer();
+}
+
+std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
+    if (!file_)
+        return std::nullopt;
+    SaveNow();
+    current_ = 0;
+    currentLine_ = -1;
+    if (line < 0 || line >= static_cast<int>(studentOfLine_.size()) || studentOfLine_[line] < 0 ||
+        studentOfLine_[line] >= static_cast<int>(members_.size()))
+        return std::nullopt;
+    const ClassMember& member = members_[static_cast<std::size_t>(studentOfLine_[line])];
+    Loaded loaded{QString::fromStdString(member.name), member.gender, QString(),
+                  ReportStatus::NotStarted};
+    try {
+        const SavedReport report = file_->Report(member.id);
+        loaded.text = QString::fromStdString(report.text);
+        loaded.status = report.status;
+    } catch (const std::exception& e) {
+        FailedSave(Failure(QStringLiteral("read"), e));
+        return std::nullopt;
+    }
+    current_ = member.id;
+    currentLine_ = line;
+    currentPosition_ = studentOfLine_[line];
+    if (!file_->ReadOnly()) {
+        // Remembered with the next save, off the click's path.
+        currentLineDirty_ = true;
+        StartTimer();
+    }
+    return loaded;
+}
+
+int ClassSession::RememberedLine() const {
+    if (!file_)
+        return 0;
+    try {
+        return file_->Current();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void ClassSession::NoteReportChanged() {
+    if (!file_ || file_->ReadOnly() || current_ == 0)
+        return;
+    reportDirty_ = true;
+    StartTimer();
+}
+
+void ClassSession::StartTimer() {
+    // Not restarted by each change: a teacher who types on without a pause still has every
+    // second saved.
+    if (!timer_.isActive())
+        timer_.start();
+}
+
+void ClassSession::SaveNow() {
+    timer_.stop();
+    WritePending();
+}
+
+void ClassSession::WritePending() {
+    if (!file_ || file_->ReadOnly()) {
+        reportDirty_ = classListDirty_ = currentLineDirty_ = false;
+        return;
+    }
+    bool changed = false;
+    QString failure;
+    try {
+        // Left marked until written, so that a failed save is tried again with the next.
+        if (reportDirty_ && current_ != 0 && reportText_)
+            changed = file_->SaveDraft(current_, reportText_().toStdString());
+        reportDirty_ = false;
+        if (currentLineDirty_) {
+            currentLineDirty_ = false;
+            file_->SetCurrent(currentPosition_);
+        }
+    } catch (const std::exception& e) {
+        failure = Failure(QStringLiteral("save to"), e);
+    }
+    if (failure.isEmpty() && classListDirty_ && classList_) {
+        classListDirty_ = false;
+        failure = WriteStudents(classList_());
+    }
+    if (!failure.isEmpty()) {
+        FailedSave(failure);
+        return;
+    }
+    failing_ = false;
+    if (changed)
+        emit classChanged();
+}
+
+void ClassSession::FailedSave(const QString& message) {
+    if (failing_)
+        return;
+    failing_ = true;
+    emit saveFailed(message);
+}
+
+QString ClassSession::MarkCopied(const QString& text) {
+    if (!file_ || file_->ReadOnly() || current_ == 0)
+        return QString();
+    try {
+        file_->MarkCopied(current_, text.toStdString());
+        reportDirty_ = false;
+    } catch (const std::exception& e) {
+        return Failure(QStringLiteral("save to"), e);
+    }
+    emit classChanged();
+    return QString();
+}
+
+void ClassSession::LeaveStudent() {
+    SaveNow();
+    current_ = 0;
+}
+
+QString ClassSession::BankPath() const {
+    if (!file_)
+        return QString();
+    try {
+        return QString::fromStdString(file_->BankPath());
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+QString ClassSession::SetBankPath(const QString& path) {
+    if (!file_ || file_->ReadOnly())
+        return QString();
+    try {
+        file_->SetBankPath(path.toStdString());
+    } catch (const std::exception& e) {
+        return Failure(QStringLiteral("save to"), e);
+    }
+    return QString();
+}
+
+std::vector<MemberSummary> ClassSession::Overview() const {
+    return file_ ? file_->Overview() : std::vector<MemberSummary>();
+}
+
+std::vector<MemberReport> ClassSession::Reports() const {
+    return file_ ? file_->Reports() : std::vector<MemberReport>();
+}
+
+ClassProgress ClassSession::Progress() const {
+    return file_ ? file_->Progress() : ClassProgress();
+}
+
+QString ClassSession::StatusText() const {
+    if (!file_)
+        return QString();
+    QString text = ClassName() + QStringLiteral(": ") + ProgressText(Progress());
+    if (ReadOnly())
+        text += QStringLiteral(" (read-only)");
+    return text;
+}
+
+QStringList ClassSession::RecentClasses() const {
+    return ini_.value(QLatin1String(kRecentKey)).toStringList();
+}
+
+QString ClassSession::ClassToReopen() const {
+    return ini_.value(QLatin1String(kOpenKey)).toString();
+}
+
+void ClassSession::RememberRecent(const QString& path) {
+    QStringList recent = RecentClasses();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentLimit)
+        recent.removeLast();
+    ini_.setValue(QLatin1String(kRecentKey), recent);
+    ini_.sync();
+}
+
+void ClassSession::SetReopen(const QString& path) {
+    if (path.isEmpty())
+        ini_.remove(QLatin1String(kOpenKey));
+    else
+        ini_.setValue(QLatin1String(kOpenKey), path);
+    ini_.sync();
+}
+
+} // namespace quillon

@@ -1,0 +1,49 @@
+// File > Import Class List...: a school system's CSV export read as a class list, shown before
+// it is taken: the students found (names and genders), the columns used, or why nothing could
+// be read. OK gives the class list lines ("Harry Jones, m") for the class list panel.
+#pragma once
+
+#include "workbook/class_list_import.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QDialogButtonBox;
+class QLabel;
+class QTableWidget;
+
+namespace quillon {
+
+class ImportClassListDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // Reads the file now; a file that cannot be read or holds no class list is shown as such,
+    // with OK disabled.
+    explicit ImportClassListDialog(const QString& path, QWidget* parent = nullptr);
+
+    // The class list lines found; empty when nothing could be read.
+    const QStringList& Lines() const { return lines_; }
+    // "" when the file was read, else why not.
+    const QString& Error() const { return error_; }
+    // What the preview says about the columns used (or the error).
+    QString Summary() const;
+    QTableWidget* Preview() const { return preview_; }
+
+  private:
+    void Show(const ClassListImport& imported);
+
+    QStringList lines_;
+    QString error_;
+    QLabel* summary_;
+    QTableWidget* preview_;
+    QDialogButtonBox* buttons_;
+};
+
+// "First name \"Forename\", surname \"Surname\", gender \"Sex\"": the headings the import took
+// its columns from.
+QString ColumnsUsed(const ClassListImport& imported);
+
+} // namespace quillon
