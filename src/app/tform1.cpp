@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "app/class_work.h"
+#include "app/composing_aids.h"
 #include "app/quillon_app.h"
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
@@ -110,6 +111,7 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
     ConnectPanels();
     ConnectSpelling();
     ConnectClassWork();
+    ConnectComposing();
     ConnectDesktop();
     FormCreate();
 }
@@ -235,8 +237,6 @@ void TForm1::ConnectSpelling() {
     connect(ClassList->Memo3, &QPlainTextEdit::textChanged, this, names);
 
     Preferences = new PreferencesDialog(*Ini, FindDictionaries(), this);
-    // They/them, the length target and the name check are not in the window yet.
-    Preferences->SetComposingShown(false);
     connect(Preferences, &PreferencesDialog::preferencesSaved, this,
             [this](const quillon::Preferences& p) {
                 Spelling->SetCheckAsYouType(p.checkAsYouType);
@@ -304,6 +304,10 @@ void TForm1::OpenStartBank() {
     Values().lastBankPath.clear();
     Sections->ShowStartText();
     Sections->ReloadLastBank(StoredBankPath);
+}
+
+void TForm1::ConnectComposing() {
+    Composing = new ComposingAids(*this);
 }
 
 QStringList TForm1::NamesInUse() const {

@@ -22,6 +22,7 @@ namespace quillon {
 class BankDrop;
 class ClassListPanel;
 class ClassWork;
+class ComposingAids;
 class PreferencesDialog;
 class QuillonApp;
 class RecentList;
@@ -80,6 +81,8 @@ class TForm1 : public QMainWindow {
     PreferencesDialog* Preferences = nullptr;
     // Class files, the draft of the report in progress, and what they keep in quillon.ini.
     ClassWork* Classes = nullptr;
+    // They/them, the preview, the search, the length limit and the name check.
+    ComposingAids* Composing = nullptr;
 
     // ---- On the desktop: banks from the command line, dropped, or opened lately ----
     QMenu* RecentBanksMenu = nullptr; // File > Recent Comment Banks
@@ -139,6 +142,8 @@ class TForm1 : public QMainWindow {
     // The spelling check of the report box and its commands.
     void ConnectSpelling();
     void ConnectClassWork();
+    // The composing aids and their preferences.
+    void ConnectComposing();
     // The student's name and the class list's: never marked as misspelt.
     QStringList NamesInUse() const;
     // Copy to Clipboard with the class list shown moves on to the next student.

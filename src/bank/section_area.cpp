@@ -38,6 +38,7 @@ SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStud
     page_->setSpacing(0);
     // All fifteen views share one cell; only the selected tab's view is visible.
     auto* stack = new QGridLayout();
+    views_ = stack;
     stack->setContentsMargins(0, 0, 0, 0);
     for (int k = 0; k < kMaxSections; ++k) {
         auto* view = new SectionView(k != 0, TabControl1->PageArea());
@@ -84,6 +85,36 @@ QString SectionArea::StartText() {
 void SectionArea::PlaceBelowViews(QWidget* widget) {
     widget->setParent(TabControl1->PageArea());
     page_->addWidget(widget);
+}
+
+void SectionArea::PlaceAboveTabs(QWidget* widget) {
+    auto* l = static_cast<QVBoxLayout*>(layout());
+    l->insertWidget(0, widget);
+}
+
+void SectionArea::PlaceOverViews(QWidget* widget) {
+    widget->setParent(TabControl1->PageArea());
+    views_->addWidget(widget, 0, 0);
+    widget->setVisible(viewsCovered_);
+}
+
+void SectionArea::CoverViews(bool covered) {
+    viewsCovered_ = covered;
+    // With no tabs, the first view holds the start text.
+    ShowView(TabControl1->Count() == 0 ? 0 : TabIndex());
+}
+
+void SectionArea::ShowView(int index) {
+    for (SectionView* view : SynEdit)
+        view->hide();
+    if (!viewsCovered_ && index >= 0 && index < kMaxSections)
+        SynEdit[index]->show();
+}
+
+void SectionArea::ShowFirstView() {
+    for (int k = 1; k < kMaxSections; ++k)
+        SynEdit[k]->hide();
+    SynEdit[0]->setVisible(!viewsCovered_);
 }
 
 void SectionArea::ShowStartText() {
@@ -166,10 +197,9 @@ void SectionArea::ShowCommentBank(const std::string& bytes) {
 
     for (int k = 0; k < kMaxSections; ++k)
         SavedSections[k] = SynEdit[k]->Text();
-    for (int k = 1; k < kMaxSections; ++k)
-        SynEdit[k]->hide();
-    SynEdit[0]->show();
+    ShowFirstView();
     NameViews();
+    emit sectionsChanged();
 }
 
 int SectionArea::TabIndex() const {
@@ -187,19 +217,29 @@ void SectionArea::TabControl1Change() {
         else
             SetTabIndex(0); // runs this handler again for the first tab, message included
     }
-    for (SectionView* view : SynEdit)
-        view->hide();
-    const int index = TabIndex();
-    if (index >= 0 && index < kMaxSections)
-        SynEdit[index]->show();
+    ShowView(TabIndex());
 }
 
 void SectionArea::ChooseComment(int view) {
+    Choose(view, SynEdit[view]->CaretLineText());
+}
+
+void SectionArea::ChooseCommentAt(int view, int line) {
+    if (view < 0 || view >= kMaxSections || view >= TabControl1->Count())
+        return;
+    // Changing tab runs its guard: without a name and gender it goes back to the first tab.
+    SetTabIndex(view);
+    if (TabIndex() != view)
+        return;
+    Choose(view, SynEdit[view]->LineText(line));
+}
+
+void SectionArea::Choose(int view, const QString& line) {
     if (view == 0 && !student_.Complete()) {
         SetTabIndex(TabIndex() + 1);
         return;
     }
-    emit commentChosen(SynEdit[view]->CaretLineText());
+    emit commentChosen(line);
     if (values_.options.jumpForward)
         SetTabIndex(TabIndex() + 1);
 }
@@ -214,10 +254,9 @@ void SectionArea::ResetToStart() {
     SetTabIndex(1);
     TabControl1->RemoveAllTabs();
     SynEdit[0]->SetText(StartText());
-    for (int k = 1; k < kMaxSections; ++k)
-        SynEdit[k]->hide();
-    SynEdit[0]->show();
+    ShowFirstView();
     NameViews();
+    emit sectionsChanged();
 }
 
 void SectionArea::SetColours(const ColourSet& colours) {

@@ -100,7 +100,7 @@ void ClassListPanel::BitBtn6Click() {
     // A position past the last line reads as an empty line.
     const QTextBlock block = Memo3->document()->findBlockByNumber(NamePosition);
     const QByteArray line = block.isValid() ? block.text().toUtf8() : QByteArray();
-    const std::optional<Student> student = ReadClassLine(Bytes(line));
+    const std::optional<Student> student = ReadClassLine(Bytes(line), student_.TheyOffered());
     if (!student) {
         prompts_.Message(this, tr("No More Names"));
         student_.SetName(QString());

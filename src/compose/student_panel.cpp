@@ -47,9 +47,14 @@ StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard gua
     RadioButton2 = new QRadioButton(tr("Female"), GroupBox1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->move(13, genderTop + 22);
+    RadioButton3 = new QRadioButton(tr("They"), GroupBox1);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton3->move(13, genderTop + 44);
+    RadioButton3->hide();
     GenderGroup = new QButtonGroup(this);
     GenderGroup->addButton(RadioButton1);
     GenderGroup->addButton(RadioButton2);
+    GenderGroup->addButton(RadioButton3);
 
     GroupBox3 = new QGroupBox(tr("Key"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
@@ -100,6 +105,8 @@ Gender StudentPanel::CurrentGender() const {
         return Gender::Male;
     if (RadioButton2->isChecked())
         return Gender::Female;
+    if (theyOffered_ && RadioButton3->isChecked())
+        return Gender::They;
     return Gender::None;
 }
 
@@ -112,7 +119,26 @@ void StudentPanel::SetGender(Gender gender) {
     GenderGroup->setExclusive(false);
     RadioButton1->setChecked(gender == Gender::Male);
     RadioButton2->setChecked(gender == Gender::Female);
+    RadioButton3->setChecked(gender == Gender::They && theyOffered_);
     GenderGroup->setExclusive(true);
+}
+
+bool StudentPanel::TheyOffered() const {
+    return theyOffered_;
+}
+
+void StudentPanel::SetTheyOffered(bool offered) {
+    if (offered == theyOffered_)
+        return;
+    if (!offered && RadioButton3->isChecked())
+        SetGender(Gender::None);
+    theyOffered_ = offered;
+    RadioButton3->setVisible(offered);
+    // The gender box grows by the third button's row and the key box moves down below it.
+    const int row = offered ? 22 : -22;
+    GroupBox1->resize(GroupBox1->width(), GroupBox1->height() + row);
+    GroupBox3->move(GroupBox3->x(), GroupBox3->y() + row);
+    setFixedHeight(maximumHeight() + row);
 }
 
 void StudentPanel::ClearStudent() {
