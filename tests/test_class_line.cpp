@@ -13,6 +13,7 @@ std::string_view View(const QByteArray& b) {
 const int kNone = static_cast<int>(Gender::None);
 const int kMale = static_cast<int>(Gender::Male);
 const int kFemale = static_cast<int>(Gender::Female);
+const int kThey = static_cast<int>(Gender::They);
 
 } // namespace
 
@@ -21,6 +22,8 @@ class TestClassLine : public QObject {
   private slots:
     void readClassLine_data();
     void readClassLine();
+    void readClassLineOfferingThey_data();
+    void readClassLineOfferingThey();
     void tidyName_data();
     void tidyName();
 };
@@ -78,6 +81,33 @@ void TestClassLine::readClassLine() {
         QCOMPARE(QByteArray::fromStdString(got->name), name);
         QCOMPARE(static_cast<int>(got->gender), gender);
     }
+}
+
+void TestClassLine::readClassLineOfferingThey_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("offered"); // the gender read while they/them is offered
+    QTest::addColumn<int>("notOffered");
+
+    QTest::newRow("x") << QByteArray("Sam Lee, x") << kThey << kNone;
+    QTest::newRow("capital X, blanks") << QByteArray("  sam , X \t") << kThey << kNone;
+    QTest::newRow("f and m as ever") << QByteArray("Amy, f") << kFemale << kFemale;
+    QTest::newRow("m as ever") << QByteArray("John, M") << kMale << kMale;
+    QTest::newRow("two letters") << QByteArray("Sam, xx") << kNone << kNone;
+    QTest::newRow("a word") << QByteArray("Sam, they") << kNone << kNone;
+    QTest::newRow("no comma") << QByteArray("Sam x") << kNone << kNone;
+    QTest::newRow("only the first comma's part") << QByteArray("Lee, Sam, x") << kNone << kNone;
+}
+
+void TestClassLine::readClassLineOfferingThey() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, offered);
+    QFETCH(int, notOffered);
+    const std::optional<Student> with = ReadClassLine(View(line), true);
+    const std::optional<Student> without = ReadClassLine(View(line), false);
+    QVERIFY(with && without);
+    QCOMPARE(static_cast<int>(with->gender), offered);
+    QCOMPARE(static_cast<int>(without->gender), notOffered);
+    QCOMPARE(with->name, without->name); // the name is read the same either way
 }
 
 void TestClassLine::tidyName_data() {

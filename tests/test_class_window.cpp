@@ -13,6 +13,7 @@
 #include "workbook/class_file.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
+#include "workbook/draft.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -86,6 +87,7 @@ class TestClassWindow : public QObject {
     void importFillsListAndClass();
     void exportWritesEveryReport();
     void badClassFileSaysWhy();
+    void newerDraftGoesToItsStudent();
 };
 
 void TestClassWindow::unfinishedReportOfferedBack_data() {
@@ -238,9 +240,9 @@ void TestClassWindow::copyRecordsAndClassReopensWhereLeft() {
     ClickLine(w.Sections->SynEdit[0], 1);
     const QString amelia = Report(w);
 
-    // The draft of Amelia's report is offered too: declined, the class still has it.
-    win.f.prompts.Push(false);
+    // The class has kept Amelia's report as the draft has it: nothing is asked.
     TForm1& again = win.Restart();
+    QCOMPARE(win.f.prompts.Texts("question"), QStringList());
     QVERIFY(again.Classes->Session().IsOpen());
     QCOMPARE(again.Student->Name(), QStringLiteral("Amelia Hart"));
     QCOMPARE(Report(again), amelia);
@@ -249,6 +251,7 @@ void TestClassWindow::copyRecordsAndClassReopensWhereLeft() {
     again.Classes->CloseClassItem->trigger();
     QVERIFY(!again.Classes->Session().IsOpen());
     QVERIFY(!again.Classes->ClassStatus()->isVisibleTo(&again));
+    win.f.prompts.Push(false); // Amelia's report is still unfinished in the box
     win.Restart();
     QVERIFY(!win.f.Form().Classes->Session().IsOpen());
     // Still one click away in the recent classes.
@@ -317,6 +320,32 @@ void TestClassWindow::badClassFileSaysWhy() {
     QVERIFY2(warnings.first().contains(QStringLiteral("broken.qclass")), qPrintable(warnings.first()));
     QCOMPARE(w.ClassList->Memo3->toPlainText(), QStringLiteral("Kept, m"));
     QCOMPARE(AppFixture::ReadFile(bad), QByteArray("not a database at all"));
+}
+
+void TestClassWindow::newerDraftGoesToItsStudent() {
+    // A run killed after Ben's draft was written but before the class remembered him.
+    Window win;
+    TForm1& w = win.Start();
+    const QString path = NewClass(win, w, QStringLiteral("Harry Jones, m\nBen Ode, m"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    w.close();
+    win.f.app.reset();
+    WriteDraft(win.f.Path(QStringLiteral("data/draft")).toStdString(),
+               {"Ben Ode", GenderLetter::Male, "Ben Ode listens. Newer."});
+    win.f.prompts.Push(true);
+    TForm1& again = win.f.Start();
+    QCOMPARE(win.f.prompts.Texts("question"),
+             QStringList{QStringLiteral("Restore the unfinished report for Ben Ode?")});
+    QCOMPARE(again.Student->Name(), QStringLiteral("Ben Ode"));
+    QCOMPARE(again.ClassList->NamePosition, 1);
+    QCOMPARE(Report(again), QStringLiteral("Ben Ode listens. Newer."));
+    again.Classes->SaveAll();
+    std::vector<ClassMember> students;
+    auto file = ClassFile::Open(path.toStdString(), true, &students);
+    QCOMPARE(QString::fromStdString(file->Report(students.at(1).id).text),
+             QStringLiteral("Ben Ode listens. Newer."));
+    QVERIFY(QString::fromStdString(file->Report(students.at(0).id).text)
+                .startsWith(QStringLiteral("Harry Jones tries hard.")));
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassWindow)

@@ -3,9 +3,17 @@
 #include "support/gui_test_main.h"
 #include "app/command_line.h"
 #include "bank/bank_drop.h"
+#include "bank/section_area.h"
+#include "bank/tab_control.h"
+#include "classlist/class_list_panel.h"
+#include "compose/report_panel.h"
+#include "compose/student_panel.h"
 #include "settings/recent_list.h"
+#include "widgets/bitbtn.h"
 
+#include "support/app_fixture.h"
 #include "support/files.h"
+#include "support/window_helpers.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -26,6 +35,7 @@
 #include <memory>
 
 using namespace quillon;
+using quillon::test::AppFixture;
 using quillon::test::WriteAll;
 
 namespace {
@@ -126,6 +136,41 @@ struct DropWindow {
     QPoint Centre(QWidget* widget) const { return widget->mapTo(&window, widget->rect().center()); }
 };
 
+// A bank of the given section titles, one comment each.
+QByteArray BankOf(const QStringList& titles) {
+    QByteArray bytes;
+    for (const QString& title : titles)
+        bytes += title.toUtf8() + "\r\n# is named in " + title.toUtf8() + ".\r\n\"\r\n";
+    return bytes;
+}
+
+QStringList Captions(TForm1& w) {
+    return w.Sections->TabControl1->Captions();
+}
+
+QByteArray StoredBankLine(const AppFixture& f) {
+    return quillon::test::ReadAll(f.SettingsPath()).split('\n').value(13).trimmed();
+}
+
+// The recent banks menu as it shows when opened: its entries' captions, "Clear List" last.
+QStringList RecentEntries(TForm1& w) {
+    emit w.RecentBanksMenu->aboutToShow();
+    QStringList out;
+    for (QAction* action : w.RecentBanksMenu->actions())
+        if (!action->isSeparator())
+            out << action->text();
+    return out;
+}
+
+QAction* RecentEntry(TForm1& w, int index) {
+    emit w.RecentBanksMenu->aboutToShow();
+    QList<QAction*> entries;
+    for (QAction* action : w.RecentBanksMenu->actions())
+        if (!action->isSeparator())
+            entries << action;
+    return entries.value(index);
+}
+
 } // namespace
 
 class TestDesktop : public QObject {
@@ -146,6 +191,14 @@ class TestDesktop : public QObject {
     void recentCaption_data();
     void recentCaption();
     void recentMenu();
+
+    void commandLineBankOpensAtStart();
+    void commandLineBankUnreadable_data();
+    void commandLineBankUnreadable();
+    void bankDroppedOnTheWindow_data();
+    void bankDroppedOnTheWindow();
+    void textStillDropsIntoTheWindowsBoxes();
+    void recentBanksMenuFollowsEveryLoad();
 };
 
 // ---- Command line ----
@@ -483,6 +536,229 @@ void TestDesktop::recentMenu() {
     QCOMPARE(actions[0]->text(), QStringLiteral("Clear List"));
     QVERIFY(!actions[0]->isEnabled());
     QCOMPARE(opened.size(), 2);
+}
+
+// ---- The window ----
+
+void TestDesktop::commandLineBankOpensAtStart() {
+    AppFixture f;
+    const QString stored = f.WriteFile("stored.qbk", BankOf({"Stored"}));
+    const QString named = f.WriteFile("named.qba", BankOf({"Named one", "Named two"}));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(stored));
+
+    // Without a file named, the bank used last, which then heads the recent list.
+    {
+        TForm1& w = f.Start();
+        QCOMPARE(Captions(w), QStringList{"Stored"});
+        QCOMPARE(RecentList(*w.Ini).Paths(), QStringList{stored});
+        w.close();
+        f.app.reset();
+    }
+    // With one, that bank instead, remembered as opening it from the menu would.
+    f.commandLineBank = named;
+    {
+        TForm1& w = f.Start();
+        QCOMPARE(f.prompts.ShownList().size(), 0);
+        QCOMPARE(Captions(w), (QStringList{"Named one", "Named two"}));
+        QCOMPARE(w.Sections->SynEdit[1]->Lines(), QStringList{"# is named in Named two."});
+        QCOMPARE(QString::fromStdString(w.Values().lastBankPath), named);
+        QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{named, stored}));
+        w.close();
+        f.app.reset();
+    }
+    QCOMPARE(StoredBankLine(f), named.toUtf8());
+    // The next plain start opens it again.
+    f.commandLineBank.clear();
+    TForm1& w = f.Start();
+    QCOMPARE(Captions(w), (QStringList{"Named one", "Named two"}));
+    QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{named, stored}));
+}
+
+void TestDesktop::commandLineBankUnreadable_data() {
+    QTest::addColumn<QString>("named"); // in the fixture's folder
+    QTest::addColumn<QString>("error"); // contained in the error shown
+    QTest::newRow("no such file") << "gone.qbk"
+                                  << "No such file or directory";
+    QTest::newRow("a folder") << "folder.qbk"
+                              << "folder.qbk";
+}
+
+// The error is shown, and the window starts as it would have without the file.
+void TestDesktop::commandLineBankUnreadable() {
+    QFETCH(QString, named);
+    QFETCH(QString, error);
+    AppFixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir("folder.qbk"));
+    const QString stored = f.WriteFile("stored.qbk", BankOf({"Stored"}));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(stored));
+    f.commandLineBank = f.Path(named);
+    TForm1& w = f.Start();
+    const QStringList errors = f.prompts.Texts("error");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
+    QCOMPARE(Captions(w), QStringList{"Stored"});
+    QCOMPARE(QString::fromStdString(w.Values().lastBankPath), stored);
+    QCOMPARE(RecentList(*w.Ini).Paths(), QStringList{stored});
+    w.close();
+    QCOMPARE(StoredBankLine(f), stored.toUtf8());
+
+    // With no bank used last either, the start text stays and the next start asks for nothing.
+    AppFixture g;
+    g.WriteFile("qbk.cfg", AppFixture::SettingsNaming("---"));
+    g.commandLineBank = g.Path("gone.qbk");
+    TForm1& v = g.Start();
+    QCOMPARE(g.prompts.Texts("error").size(), 1);
+    QCOMPARE(g.prompts.Texts("message"), QStringList{});
+    QCOMPARE(v.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    v.close();
+    QCOMPARE(StoredBankLine(g), QByteArray("---"));
+}
+
+void TestDesktop::bankDroppedOnTheWindow_data() {
+    QTest::addColumn<QString>("where");
+    for (const char* where :
+         {"window", "report box", "class list", "name box", "section view", "button"})
+        QTest::newRow(where) << QString(where);
+}
+
+void TestDesktop::bankDroppedOnTheWindow() {
+    QFETCH(QString, where);
+    AppFixture f;
+    const QString first = f.WriteFile("first.qbk", BankOf({"First"}));
+    const QString dropped = f.WriteFile("Year 9 art.QBA", BankOf({"Drawing", "Painting"}));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(first));
+    TForm1& w = f.Start();
+    w.ClassList->MenuItem18Click();
+    quillon::test::SetStudent(w, "Ann", Gender::Female);
+    w.Report->Memo1->setPlainText("Ann works hard.");
+    const QString list = w.ClassList->Memo3->toPlainText();
+
+    QWidget* target = &w;
+    if (where == "report box")
+        target = w.Report->Memo1;
+    else if (where == "class list")
+        target = w.ClassList->Memo3;
+    else if (where == "name box")
+        target = w.Student->Edit1;
+    else if (where == "section view")
+        target = w.Sections->SynEdit[0];
+    else if (where == "button")
+        target = w.Report->BitBtn2;
+    const QPoint point = target == &w ? w.Report->StatusBar1->mapTo(&w, QPoint(5, 5))
+                                      : target->mapTo(&w, target->rect().center());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    data.setText(QUrl::fromLocalFile(dropped).toString());
+    const DragResult result = DragAndDrop(&w, point, data);
+    QVERIFY(result.entered);
+    QVERIFY(result.dropped);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(Captions(w), (QStringList{"Drawing", "Painting"}));
+    QCOMPARE(QString::fromStdString(w.Values().lastBankPath), dropped);
+    QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{dropped, first}));
+    // The boxes keep their own text: the file's address went nowhere.
+    QCOMPARE(w.Report->Memo1->toPlainText(), QString("Ann works hard."));
+    QCOMPARE(w.ClassList->Memo3->toPlainText(), list);
+    QCOMPARE(w.Student->Edit1->text(), QString("Ann"));
+    QCOMPARE(f.prompts.ShownList().size(), 0);
+}
+
+void TestDesktop::textStillDropsIntoTheWindowsBoxes() {
+    AppFixture f;
+    const QString first = f.WriteFile("first.qbk", BankOf({"First"}));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(first));
+    TForm1& w = f.Start();
+    w.ClassList->MenuItem18Click();
+    w.ClassList->Memo3->clear();
+    QMimeData words;
+    words.setText("Dropped words");
+    for (QPlainTextEdit* box : {w.Report->Memo1, w.ClassList->Memo3}) {
+        const DragResult result = DragAndDrop(&w, box->mapTo(&w, box->rect().center()), words);
+        QVERIFY(result.dropped);
+        QCoreApplication::processEvents();
+        QVERIFY2(box->toPlainText().contains("Dropped words"), qPrintable(box->objectName()));
+    }
+    // A file of another kind is no bank: nothing opens, and the box takes it as it would.
+    const QString pdf = f.WriteFile("report.pdf", "%PDF");
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(pdf)});
+    DragAndDrop(&w, w.Report->Memo1->mapTo(&w, QPoint(5, 5)), other);
+    QCoreApplication::processEvents();
+    QCOMPARE(Captions(w), QStringList{"First"});
+    QCOMPARE(RecentList(*w.Ini).Paths(), QStringList{first});
+    QCOMPARE(f.prompts.ShownList().size(), 0);
+}
+
+void TestDesktop::recentBanksMenuFollowsEveryLoad() {
+    AppFixture f;
+    QStringList banks;
+    for (int i = 1; i <= 9; ++i)
+        banks << f.WriteFile(QString("bank %1.qbk").arg(i), BankOf({QString("Bank %1").arg(i)}));
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming("---"));
+    TForm1& w = f.Start();
+
+    // Under File, right below Open Comment Bank; empty at first.
+    const QList<QAction*> file = w.FileMenu->actions();
+    QCOMPARE(file.value(file.indexOf(w.MenuItem6) + 1), w.RecentBanksMenu->menuAction());
+    QCOMPARE(w.RecentBanksMenu->title(), QString("Recent Comment Banks"));
+    QCOMPARE(RecentEntries(w), QStringList{"Clear List"});
+    QVERIFY(!RecentEntry(w, 0)->isEnabled());
+
+    // Opened from the menu, dropped, opened from the menu again.
+    f.prompts.Push(banks[0]);
+    w.MenuItem6->trigger();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(banks[1])});
+    QVERIFY(DragAndDrop(&w, QPoint(5, 40), data).dropped);
+    QCoreApplication::processEvents();
+    f.prompts.Push(banks[2]);
+    w.MenuItem6->trigger();
+    QCOMPARE(RecentEntries(w),
+             (QStringList{RecentMenuCaption(1, banks[2]), RecentMenuCaption(2, banks[1]),
+                          RecentMenuCaption(3, banks[0]), "Clear List"}));
+
+    // Chosen from the list, a bank opens and moves to the top.
+    RecentEntry(w, 2)->trigger();
+    QCOMPARE(Captions(w), QStringList{"Bank 1"});
+    QCOMPARE(QString::fromStdString(w.Values().lastBankPath), banks[0]);
+    QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{banks[0], banks[2], banks[1]}));
+
+    // A bank that cannot be read is not listed.
+    f.prompts.Push(f.Path("gone.qbk"));
+    w.MenuItem6->trigger();
+    QCOMPARE(f.prompts.Texts("error").size(), 1);
+    QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{banks[0], banks[2], banks[1]}));
+
+    // Eight at most: the oldest goes.
+    for (int i = 3; i < 9; ++i)
+        w.Sections->OpenCommentBank(banks[i]);
+    QStringList expected{banks[8], banks[7], banks[6], banks[5],
+                         banks[4], banks[3], banks[0], banks[2]};
+    QCOMPARE(RecentList(*w.Ini).Paths(), expected);
+    QCOMPARE(RecentEntries(w).size(), 9);
+
+    // Kept in quillon.ini beside the settings file, and there after a restart, when the bank
+    // reloaded at start goes to the top.
+    w.Sections->OpenCommentBank(banks[4]);
+    w.close();
+    f.app.reset();
+    QVERIFY(quillon::test::ReadAll(f.Path("quillon.ini")).contains("[recent]"));
+    TForm1& again = f.Start();
+    QCOMPARE(Captions(again), QStringList{"Bank 5"});
+    expected.removeAll(banks[4]);
+    expected.prepend(banks[4]);
+    QCOMPARE(RecentList(*again.Ini).Paths(), expected);
+    QStringList captions;
+    for (int i = 0; i < expected.size(); ++i)
+        captions << RecentMenuCaption(i + 1, expected[i]);
+    QCOMPARE(RecentEntries(again), captions + QStringList{"Clear List"});
+    // A file gone since is greyed out, and Clear List empties the menu.
+    QVERIFY(QFile::remove(banks[8]));
+    QVERIFY(!RecentEntry(again, 1)->isEnabled());
+    RecentEntry(again, 8)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(RecentEntries(again), QStringList{"Clear List"});
 }
 
 QUILLON_GUI_TEST_MAIN(TestDesktop)

@@ -198,6 +198,17 @@ void TestDraftKeeper::answeringTheOffer() {
     WriteDraft(path_.toStdString(), {"Harry Jones", GenderLetter::Male, "Harry has"});
     Window w;
     {
+        // Not answered yet (the run ends while the question is up): the draft offered is kept
+        // whatever the window does meanwhile, and offered again.
+        Window other{"Amelia Hart", GenderLetter::Female, "Amelia is"};
+        DraftKeeper keeper(path_, other.Source());
+        keeper.SetDelay(10);
+        keeper.NoteChanged();
+        keeper.SaveNow();
+        QTest::qWait(30);
+        QCOMPARE(OnDisk(path_)->text, std::string("Harry has"));
+    }
+    {
         // Yes: the window takes the report back; the draft stays until the next write.
         DraftKeeper keeper(path_, w.Source());
         QVERIFY(keeper.Pending());

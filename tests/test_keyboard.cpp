@@ -161,6 +161,7 @@ class TestKeyboard : public QObject {
     void sectionKeys_data();
     void sectionKeys();
     void sectionKeyWithoutStudentShowsMessage();
+    void sectionKeysUnderTheSearch();
     void classAndReportKeys_data();
     void classAndReportKeys();
     void classKeysWaitForTheClassList();
@@ -629,6 +630,29 @@ void TestKeyboard::sectionKeyWithoutStudentShowsMessage() {
     QCOMPARE(s.w->Sections->TabIndex(), 0);
 }
 
+void TestKeyboard::sectionKeysUnderTheSearch() {
+    // The search results stand in the views' place: a section key changes the tab beneath
+    // them and leaves the keys in the search.
+    Started s;
+    QVERIFY(s.active);
+    quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
+    Keyboard keys;
+    QVERIFY(keys.Press(Qt::Key_F, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QString("SearchEdit"));
+    QVERIFY(keys.Type("homework"));
+    QVERIFY(keys.Press(Qt::Key_Tab, Qt::ControlModifier));
+    QVERIFY(keys.Press(Qt::Key_3, Qt::AltModifier));
+    QCOMPARE(s.w->Sections->TabIndex(), 2);
+    QCOMPARE(FocusName(), QString("SearchEdit"));
+    QCOMPARE(VisibleViews(*s.w), QList<int>{});
+    // Closed, the search gives the keys back to the name box they came from, the third
+    // section shown.
+    QVERIFY(keys.Press(Qt::Key_Escape));
+    QCOMPARE(VisibleViews(*s.w), QList<int>{3});
+    QCOMPARE(FocusName(), QString("Edit1"));
+    QVERIFY(s.w->Report->Memo1->toPlainText().isEmpty());
+}
+
 void TestKeyboard::classAndReportKeys_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -639,7 +663,7 @@ void TestKeyboard::classAndReportKeys_data() {
     const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
     const Qt::KeyboardModifiers ctrlShift(Qt::ControlModifier | Qt::ShiftModifier);
     // The class stands at Ben, the second student, with a report written.
-    const QString report("He listens well.");
+    const QString report("Ben is polite.");
     for (const QString focus : {"SynEdit2", "Edit1", "Memo1", "Memo3", "BitBtn1"}) {
         const QByteArray at = " in " + focus.toLatin1();
         QTest::newRow("Ctrl+Down" + at) << focus << int(Qt::Key_Down) << ctrl << "Cara" << report
@@ -663,7 +687,7 @@ void TestKeyboard::classAndReportKeys() {
     QFETCH(QString, nameAfter);
     QFETCH(QString, reportAfter);
     QFETCH(QString, clipboard);
-    const QString report("He listens well.");
+    const QString report("Ben is polite.");
     Started s;
     QVERIFY(s.active);
     s.w->MenuItem18->trigger();
@@ -672,7 +696,7 @@ void TestKeyboard::classAndReportKeys() {
     s.w->ClassList->BitBtn9Click();
     QCOMPARE(s.w->Student->Name(), QString("Ben"));
     s.w->Sections->SetTabIndex(1);
-    ClickLine(s.w->Sections->SynEdit[1], 1);
+    ClickLine(s.w->Sections->SynEdit[1], 0);
     QCOMPARE(s.w->Report->Memo1->toPlainText(), report);
     QApplication::clipboard()->setText("earlier");
     s.w->findChild<QWidget*>(focus)->setFocus();
@@ -1006,7 +1030,8 @@ void TestKeyboard::wholeClassByKeyboard() {
         QStringList expected;
         for (int k = 0; k < 4; ++k) {
             QCOMPARE(s.w->Sections->SynEdit[k]->HighlightedLine(), 0);
-            const int line = (n + k) % sections[k].size();
+            // The first comment names the student, as the check before Copy wants.
+            const int line = k == 0 ? n % 2 : (n + k) % sections[k].size();
             for (int d = 0; d < line; ++d)
                 QVERIFY(keys.Press(Qt::Key_Down));
             QVERIFY(keys.Press(n % 2 ? Qt::Key_Space : Qt::Key_Return));

@@ -116,7 +116,7 @@ void TestSpellingWindow::preferencesTurnCheckingOff() {
     TForm1& w = f.Start();
     Type(w, "Workd.");
     QTRY_COMPARE(Underlined(w), QStringList{"Workd"});
-    bool composingShown = true;
+    bool composingShown = false;
     f.prompts.Push(ScriptedPrompts::ModalAction([&](QDialog* d) {
         composingShown = d->findChild<QWidget*>("ComposingGroup")->isVisibleTo(d);
         d->findChild<QCheckBox*>("CheckAsYouTypeBox")->setChecked(false);
@@ -124,8 +124,8 @@ void TestSpellingWindow::preferencesTurnCheckingOff() {
         return d->result();
     }));
     w.PreferencesItem->trigger();
-    // Only what the window acts on is offered.
-    QVERIFY(!composingShown);
+    // The composing settings are offered beside spelling's.
+    QVERIFY(composingShown);
     QVERIFY(Underlined(w).isEmpty());
     QVERIFY(w.Ini->contains("spelling/check_as_you_type"));
     // A new window reads the preference back.

@@ -51,6 +51,11 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     draft_ = new DraftKeeper(draftPath.isEmpty() ? DraftKeeper::DefaultPath() : draftPath,
                              std::move(source), this);
     session_ = new ClassSession(ini_, this);
+    // The class is saved right after the draft, never before it: whenever a run ends, the
+    // draft is at least as new as the class, so offering it back never takes a report back in
+    // time. The class's own timer is only for the class list's edits.
+    session_->SetDelay(draft_->Delay() + 200);
+    connect(draft_, &DraftKeeper::written, session_, &ClassSession::SaveNow);
     session_->SetReportSource([report] { return report->Memo1->toPlainText(); });
     ClassListPanel* classList = panels_.classList;
     session_->SetClassListSource([classList] { return LinesOf(classList->Memo3); });
@@ -74,6 +79,8 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
         if (!filling_)
             session_->NoteClassListChanged();
     });
+    // The draft holds the student being left, as the screen shows them still.
+    connect(classList, &ClassListPanel::studentChanging, draft_, &DraftKeeper::SaveNow);
     connect(classList, &ClassListPanel::studentLoaded, this,
             [this](int line) { guard_([this, line] { StudentLoaded(line); }); });
     connect(report, &ReportPanel::reportLogChosen, this, [this](const QString& path) {
@@ -158,13 +165,31 @@ void ClassWork::OfferDraft() {
     if (!draft_->Pending())
         return;
     const UnfinishedReport report = *draft_->Pending();
+    // The draft may be newer than the student the class was left at: it goes to its own
+    // student, or to none when the class does not have them.
+    if (session_->IsOpen() && report.name != panels_.student->Name()) {
+        const QStringList lines = LinesOf(panels_.classList->Memo3);
+        int line = 0;
+        while (line < lines.size() &&
+               !(StudentOfLine(lines[line]) &&
+                 QString::fromStdString(StudentOfLine(lines[line])->name) == report.name))
+            ++line;
+        if (line < lines.size()) {
+            panels_.classList->NamePosition = line;
+            panels_.classList->BitBtn6Click();
+        } else {
+            session_->LeaveStudent();
+        }
+    }
+    // The class has kept it already: nothing to restore.
+    if (session_->CurrentLine() >= 0 && panels_.report->Memo1->toPlainText() == report.text) {
+        draft_->Restored();
+        return;
+    }
     if (!prompts_.Question(window_, tr("Quillon"), DraftKeeper::RestoreQuestion(report))) {
         draft_->Declined();
         return;
     }
-    // Someone other than the class's current student: the text is theirs, not the class's.
-    if (session_->IsOpen() && report.name != panels_.student->Name())
-        session_->LeaveStudent();
     panels_.student->SetName(report.name);
     panels_.student->SetGender(ToGender(report.gender));
     ReplaceReport(report.text);
@@ -186,6 +211,7 @@ void ClassWork::StoreClassListText() {
 }
 
 void ClassWork::Copied(bool steppingOn) {
+    draft_->SaveNow();
     if (session_->IsOpen())
         Tell(session_->MarkCopied(panels_.report->Memo1->toPlainText()));
     draft_->MarkFinished();

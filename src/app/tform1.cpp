@@ -1,7 +1,9 @@
 #include "app/tform1.h"
 
 #include "app/class_work.h"
+#include "app/composing_aids.h"
 #include "app/quillon_app.h"
+#include "bank/bank_drop.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
@@ -15,6 +17,7 @@
 #include "settings/preferences.h"
 #include "settings/preferences_dialog.h"
 #include "settings/quillon_ini.h"
+#include "settings/recent_list.h"
 #include "settings/settings_file.h"
 #include "settings/settings_values.h"
 #include "settings/tform3.h"
@@ -34,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -107,6 +111,8 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
     ConnectPanels();
     ConnectSpelling();
     ConnectClassWork();
+    ConnectComposing();
+    ConnectDesktop();
     ConnectKeys();
     FormCreate();
 }
@@ -232,8 +238,6 @@ void TForm1::ConnectSpelling() {
     connect(ClassList->Memo3, &QPlainTextEdit::textChanged, this, names);
 
     Preferences = new PreferencesDialog(*Ini, FindDictionaries(), this);
-    // They/them, the length target and the name check are not in the window yet.
-    Preferences->SetComposingShown(false);
     connect(Preferences, &PreferencesDialog::preferencesSaved, this,
             [this](const quillon::Preferences& p) {
                 Spelling->SetCheckAsYouType(p.checkAsYouType);
@@ -255,6 +259,56 @@ void TForm1::ConnectClassWork() {
                             guard, this);
     Classes->AddFileItems(FileMenu, MenuItem9);
     Classes->AddToolsItems(ToolsMenu);
+}
+
+void TForm1::ConnectDesktop() {
+    RecentBanks = std::make_unique<RecentList>(*Ini);
+    RecentBanksMenu = new QMenu(tr("Recent Comment Banks"), FileMenu);
+    RecentBanksMenu->setObjectName(QStringLiteral("RecentBanksMenu"));
+    // Right below Open Comment Bank.
+    const QList<QAction*> items = FileMenu->actions();
+    const qsizetype open = items.indexOf(MenuItem6);
+    FileMenu->insertMenu(open + 1 < items.size() ? items[open + 1] : nullptr, RecentBanksMenu);
+    AttachRecentMenu(RecentBanksMenu, *RecentBanks,
+                     [this](const QString& path) { OpenBankFile(path); });
+    // Every bank read goes to the top of the list: opened from the menu, the command line, a drop,
+    // the list itself, or reloaded at start-up.
+    connect(Sections, &SectionArea::bankLoaded, this,
+            [this](const QString& path) { RecentBanks->Add(path); });
+
+    BankDrops = new BankDrop(this, [this](const QString& path) { OpenBankFile(path); });
+    // The boxes that take drops of text (the name, the report, the class list) would take a bank
+    // file's address as text: they hand bank files to the window, and keep taking text.
+    for (QWidget* box : findChildren<QWidget*>())
+        if (box->acceptDrops() && box->window() == this)
+            BankDrops->Watch(box);
+}
+
+void TForm1::OpenBankFile(const QString& path) {
+    Guarded([this, path] { Sections->OpenCommentBank(path); });
+}
+
+void TForm1::OpenStartBank() {
+    const QString named = app_.environment.bankFromCommandLine;
+    if (named.isEmpty()) {
+        Sections->ReloadLastBank(StoredBankPath);
+        return;
+    }
+    try {
+        Sections->OpenCommentBank(named);
+        return;
+    } catch (const std::exception& e) {
+        if (!app_.ReportError(e))
+            return;
+    }
+    // The bank named could not be read: the window starts as it would without it.
+    Values().lastBankPath.clear();
+    Sections->ShowStartText();
+    Sections->ReloadLastBank(StoredBankPath);
+}
+
+void TForm1::ConnectComposing() {
+    Composing = new ComposingAids(*this);
 }
 
 QStringList TForm1::NamesInUse() const {
@@ -345,7 +399,7 @@ void TForm1::FormCreate() {
         Sections->ShowStartText();
         Student->FillKeyLines();
         Report->KeepStartFont();
-        Sections->ReloadLastBank(StoredBankPath);
+        OpenStartBank();
     } catch (const std::exception& e) {
         // Start-up ends here, so the font the box has now is the one Reset All puts back.
         Report->KeepStartFont();

@@ -20,10 +20,13 @@ class QSettings;
 
 namespace quillon {
 
+class BankDrop;
 class ClassListPanel;
 class ClassWork;
+class ComposingAids;
 class PreferencesDialog;
 class QuillonApp;
+class RecentList;
 class ReportPanel;
 class SectionArea;
 struct SharedValues;
@@ -80,6 +83,13 @@ class TForm1 : public QMainWindow {
     PreferencesDialog* Preferences = nullptr;
     // Class files, the draft of the report in progress, and what they keep in quillon.ini.
     ClassWork* Classes = nullptr;
+    // They/them, the preview, the search, the length limit and the name check.
+    ComposingAids* Composing = nullptr;
+
+    // ---- On the desktop: banks from the command line, dropped, or opened lately ----
+    QMenu* RecentBanksMenu = nullptr; // File > Recent Comment Banks
+    std::unique_ptr<RecentList> RecentBanks;
+    BankDrop* BankDrops = nullptr;
 
     std::string StoredBankPath; // line 14 as read
     // The settings file held values that were not read: it is kept as a backup before the
@@ -124,11 +134,19 @@ class TForm1 : public QMainWindow {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // The recent banks menu, kept up to date by every load, and bank files dropped on the window.
+    void ConnectDesktop();
+    // The last step of start-up: the bank named on the command line, else the one used last.
+    void OpenStartBank();
+    // A bank chosen from the recent list or dropped: opened as Open Comment Bank does.
+    void OpenBankFile(const QString& path);
     void BuildMenus();
     void ConnectPanels();
     // The spelling check of the report box and its commands.
     void ConnectSpelling();
     void ConnectClassWork();
+    // The composing aids and their preferences.
+    void ConnectComposing();
     // The student's name and the class list's: never marked as misspelt.
     QStringList NamesInUse() const;
     // Copy to Clipboard with the class list shown moves on to the next student.

@@ -105,6 +105,7 @@ void TForm1::SetAccessKeys() {
     Student->Label1->setBuddy(Student->Edit1);
     button(Student->RadioButton1, 'M');
     button(Student->RadioButton2, 'e');
+    button(Student->RadioButton3, 'y');
     button(Student->BitBtn10, 'U');
     button(Report->BitBtn3, 'P');
     button(Report->BitBtn2, 'C');
@@ -126,7 +127,8 @@ void TForm1::SetAccessKeys() {
         {MenuItem16, 'A'}};
     for (const auto& [action, letter] : items)
         action->setText(WithAccessKey(action->text(), QLatin1Char(letter)));
-    const QList<QPair<QAction*, char>> classItems = {
+    const QList<QPair<QAction*, char>> laterItems = {
+        {RecentBanksMenu->menuAction(), 'B'},
         {Classes->NewClassItem, 'N'},
         {Classes->OpenClassItem, 'p'},
         {Classes->RecentClassesMenu->menuAction(), 'R'},
@@ -134,7 +136,7 @@ void TForm1::SetAccessKeys() {
         {Classes->ImportClassListItem, 'I'},
         {Classes->ExportClassReportsItem, 'E'},
         {Classes->ClassReportsItem, 'l'}};
-    for (const auto& [action, letter] : classItems)
+    for (const auto& [action, letter] : laterItems)
         action->setText(WithAccessKey(action->text(), QLatin1Char(letter)));
 }
 
@@ -177,7 +179,8 @@ void TForm1::OrderFocus() {
     // Tab goes through the window as it is read: the student, the section shown, the report,
     // the buttons, then the class list when it is shown. Hidden views and a hidden class list
     // are passed over.
-    QList<QWidget*> order = {Student->Edit1, Student->RadioButton1, Student->RadioButton2};
+    QList<QWidget*> order = {Student->Edit1, Student->RadioButton1, Student->RadioButton2,
+                             Student->RadioButton3};
     for (SectionView* view : Sections->SynEdit)
         order << view;
     order << Report->Memo1 << Student->BitBtn10 << Report->BitBtn3 << Report->BitBtn2

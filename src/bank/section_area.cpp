@@ -12,6 +12,7 @@
 #include "widgets/user_prompts.h"
 
 #include <QGridLayout>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +39,7 @@ SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStud
     page_->setSpacing(0);
     // All fifteen views share one cell; only the selected tab's view is visible.
     auto* stack = new QGridLayout();
+    views_ = stack;
     stack->setContentsMargins(0, 0, 0, 0);
     for (int k = 0; k < kMaxSections; ++k) {
         auto* view = new SectionView(k != 0, TabControl1->PageArea());
@@ -54,6 +56,24 @@ SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStud
     page_->addLayout(stack, 1);
     connect(TabControl1, &TabControl::Changed, this,
             [this, guard] { guard([this] { TabControl1Change(); }); });
+    NameViews();
+}
+
+void SectionArea::NameViews() {
+    // A screen reader names each view as its tab: the section's title, or its number where the
+    // bank gives none.
+    TabControl1->Bar()->setAccessibleName(tr("Sections"));
+    const QStringList captions = TabControl1->Captions();
+    for (int k = 0; k < kMaxSections; ++k) {
+        const QString caption = k < captions.size() ? CutShort(captions[k]).trimmed() : QString();
+        const QString name = caption.isEmpty() ? tr("Section %1").arg(k + 1) : caption;
+        SynEdit[k]->setAccessibleName(name);
+        SynEdit[k]->setAccessibleDescription(
+            tr("Section %1 of the comment bank. Choosing a line adds that comment to the report.")
+                .arg(k + 1));
+        if (k < TabControl1->Count())
+            TabControl1->Bar()->setAccessibleTabName(k, name);
+    }
 }
 
 QString SectionArea::StartText() {
@@ -70,6 +90,48 @@ void SectionArea::PlaceBelowViews(QWidget* widget) {
     page_->addWidget(widget);
 }
 
+void SectionArea::PlaceAboveTabs(QWidget* widget) {
+    auto* l = static_cast<QVBoxLayout*>(layout());
+    l->insertWidget(0, widget);
+}
+
+void SectionArea::PlaceOverViews(QWidget* widget) {
+    widget->setParent(TabControl1->PageArea());
+    views_->addWidget(widget, 0, 0);
+    widget->setVisible(viewsCovered_);
+}
+
+void SectionArea::CoverViews(bool covered) {
+    viewsCovered_ = covered;
+    // With no tabs, the first view holds the start text.
+    ShowView(TabControl1->Count() == 0 ? 0 : TabIndex());
+}
+
+void SectionArea::ShowView(int index) {
+    // A view that had the focus hands it to the one shown in its place, so a comment chosen
+    // from the keyboard with Jump Forward leaves the keys in the next section. Asked of the
+    // window, which knows its focus even while a message box is in front. The new view is
+    // shown first: hiding the focused one would send the focus elsewhere.
+    const QWidget* focus = window()->focusWidget();
+    const bool viewHadFocus = std::find(SynEdit.cbegin(), SynEdit.cend(), focus) != SynEdit.cend();
+    SectionView* shown =
+        !viewsCovered_ && index >= 0 && index < kMaxSections ? SynEdit[index] : nullptr;
+    if (shown) {
+        shown->show();
+        if (viewHadFocus)
+            shown->setFocus(Qt::OtherFocusReason);
+    }
+    for (SectionView* view : SynEdit)
+        if (view != shown)
+            view->hide();
+}
+
+void SectionArea::ShowFirstView() {
+    for (int k = 1; k < kMaxSections; ++k)
+        SynEdit[k]->hide();
+    SynEdit[0]->setVisible(!viewsCovered_);
+}
+
 void SectionArea::ShowStartText() {
     SynEdit[0]->SetText(StartText());
     for (int k = 1; k < kMaxSections; ++k)
@@ -81,7 +143,11 @@ void SectionArea::MenuItem6Click() {
         this, QString(), tr("Comment Bank and Text files only (*.txt *.qbk *.qba)"));
     if (!path)
         return;
-    values_.lastBankPath = path->toStdString();
+    OpenCommentBank(*path);
+}
+
+void SectionArea::OpenCommentBank(const QString& path) {
+    values_.lastBankPath = path.toStdString();
     LoadCommentBank();
 }
 
@@ -107,6 +173,7 @@ void SectionArea::LoadCommentBank() {
         // Said of the file, not of the program, so the user knows which file is too much.
         throw IoError::FromErrno(ENOMEM, path);
     }
+    emit bankLoaded(QString::fromStdString(path));
 }
 
 void SectionArea::ShowCommentBank(const std::string& bytes) {
@@ -145,9 +212,9 @@ void SectionArea::ShowCommentBank(const std::string& bytes) {
 
     for (int k = 0; k < kMaxSections; ++k)
         SavedSections[k] = SynEdit[k]->Text();
-    for (int k = 1; k < kMaxSections; ++k)
-        SynEdit[k]->hide();
-    SynEdit[0]->show();
+    ShowFirstView();
+    NameViews();
+    emit sectionsChanged();
 }
 
 int SectionArea::TabIndex() const {
@@ -159,29 +226,13 @@ void SectionArea::SetTabIndex(int index) {
 }
 
 void SectionArea::TabControl1Change() {
-    // Asked of the window, which knows its focus even while a message box is in front.
-    const QWidget* focus = window()->focusWidget();
-    const bool viewHadFocus =
-        std::find(SynEdit.cbegin(), SynEdit.cend(), focus) != SynEdit.cend();
     if (!student_.Complete()) {
         if (TabIndex() <= 0)
             prompts_.Message(this, tr("Name and gender are both required"));
         else
             SetTabIndex(0); // runs this handler again for the first tab, message included
     }
-    // A view that had the focus hands it to the one shown in its place, so a comment chosen
-    // from the keyboard with Jump Forward leaves the keys in the next section. The new view is
-    // shown first: hiding the focused one would send the focus elsewhere.
-    const int index = TabIndex();
-    SectionView* shown = index >= 0 && index < kMaxSections ? SynEdit[index] : nullptr;
-    if (shown) {
-        shown->show();
-        if (viewHadFocus)
-            shown->setFocus(Qt::OtherFocusReason);
-    }
-    for (SectionView* view : SynEdit)
-        if (view != shown)
-            view->hide();
+    ShowView(TabIndex());
 }
 
 SectionView* SectionArea::VisibleView() const {
@@ -193,14 +244,20 @@ void SectionArea::StepSection(int step) {
     const int count = TabControl1->Count();
     if (count > 0)
         SetTabIndex(((TabIndex() + step) % count + count) % count);
-    VisibleView()->setFocus(Qt::OtherFocusReason);
+    FocusView();
 }
 
 void SectionArea::GoToSection(int index) {
     if (index < 0 || index >= TabControl1->Count())
         return;
     SetTabIndex(index);
-    VisibleView()->setFocus(Qt::OtherFocusReason);
+    FocusView();
+}
+
+void SectionArea::FocusView() {
+    // Under the search results the keys stay where they are.
+    if (!viewsCovered_)
+        VisibleView()->setFocus(Qt::OtherFocusReason);
 }
 
 void SectionArea::StudentChanged() {
@@ -208,11 +265,25 @@ void SectionArea::StudentChanged() {
 }
 
 void SectionArea::ChooseComment(int view) {
+    Choose(view, SynEdit[view]->CaretLineText());
+}
+
+void SectionArea::ChooseCommentAt(int view, int line) {
+    if (view < 0 || view >= kMaxSections || view >= TabControl1->Count())
+        return;
+    // Changing tab runs its guard: without a name and gender it goes back to the first tab.
+    SetTabIndex(view);
+    if (TabIndex() != view)
+        return;
+    Choose(view, SynEdit[view]->LineText(line));
+}
+
+void SectionArea::Choose(int view, const QString& line) {
     if (view == 0 && !student_.Complete()) {
         SetTabIndex(TabIndex() + 1);
         return;
     }
-    emit commentChosen(SynEdit[view]->CaretLineText());
+    emit commentChosen(line);
     if (values_.options.jumpForward)
         SetTabIndex(TabIndex() + 1);
 }
@@ -227,9 +298,9 @@ void SectionArea::ResetToStart() {
     SetTabIndex(1);
     TabControl1->RemoveAllTabs();
     SynEdit[0]->SetText(StartText());
-    for (int k = 1; k < kMaxSections; ++k)
-        SynEdit[k]->hide();
-    SynEdit[0]->show();
+    ShowFirstView();
+    NameViews();
+    emit sectionsChanged();
 }
 
 void SectionArea::SetColours(const ColourSet& colours) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 
+class QGridLayout;
 class QVBoxLayout;
 
 namespace quillon {
@@ -34,9 +35,19 @@ class SectionArea : public QFrame {
 
     // Puts a widget below the views, inside the tabs' page (the report panel stands there).
     void PlaceBelowViews(QWidget* widget);
+    // Puts a widget above the tab strip (the search bar stands there).
+    void PlaceAboveTabs(QWidget* widget);
+    // Puts a widget in the views' place, shown only while they are covered (search results).
+    void PlaceOverViews(QWidget* widget);
+    // Hides every view while covered; uncovered, the selected tab's view shows again.
+    void CoverViews(bool covered);
+    bool ViewsCovered() const { return viewsCovered_; }
 
     void ShowStartText();
     void MenuItem6Click(); // Open Comment Bank
+    // Opens the bank as Open Comment Bank does once a file is chosen (a bank given on the
+    // command line, dropped on the window or chosen from the recent banks).
+    void OpenCommentBank(const QString& path);
     void ReloadLastBank(const std::string& storedPath);
     void LoadCommentBank(); // the bank at the shared last bank path
     void ShowCommentBank(const std::string& bytes);
@@ -57,6 +68,9 @@ class SectionArea : public QFrame {
     // A click on a line of the view: the first view's guard, then the comment goes to the
     // report and, with Jump Forward, the next tab is selected.
     void ChooseComment(int view);
+    // A line chosen from elsewhere (the search results): its tab is selected as the user would
+    // select it, and, when the tab could be, the line is chosen as a click on it chooses it.
+    void ChooseCommentAt(int view, int line);
 
     void RestoreSavedSections(); // after Clear
     void ResetToStart();         // Reset All: no tabs, the start text
@@ -70,12 +84,30 @@ class SectionArea : public QFrame {
     void commentChosen(const QString& commentLine);
     // The bank's header, or where to get more comments: its whole text.
     void bankInformationChanged(const QString& information);
+    // A bank was read and shown, however it was opened.
+    void bankLoaded(const QString& path);
+
+    // A bank was loaded or the tabs removed: the sections' titles and lines changed.
+    void sectionsChanged();
 
   private:
+    // Names each view (and its tab, for a screen reader) after its section's caption.
+    void NameViews();
+    // The selected tab's view, alone, unless the views are covered.
+    void ShowView(int index);
+    // The first view after a load, the others hidden, unless the views are covered.
+    void ShowFirstView();
+    // The keys to the view shown, after a section key.
+    void FocusView();
+    // Choosing the line: the first view's guard, the report, Jump Forward.
+    void Choose(int view, const QString& line);
+
     SharedValues& values_;
     UserPrompts& prompts_;
     CurrentStudent& student_;
     QVBoxLayout* page_ = nullptr;
+    QGridLayout* views_ = nullptr;
+    bool viewsCovered_ = false;
 };
 
 } // namespace quillon

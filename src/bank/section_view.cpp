@@ -185,6 +185,29 @@ QString SectionView::CaretLineText() const {
     return FullLine(textCursor().block());
 }
 
+QString SectionView::LineText(int line) const {
+    if (line < 0 || line >= lineCount_)
+        return {};
+    const auto full = fullLines_.constFind(line);
+    if (full != fullLines_.constEnd())
+        return *full;
+    if (pending_)
+        return pending_->section(QLatin1Char('\n'), line, line);
+    return document()->findBlockByNumber(line).text();
+}
+
+int SectionView::LineAt(const QPoint& viewportPos) const {
+    if (lineCount_ == 0 || pending_)
+        return -1;
+    const QTextBlock block = cursorForPosition(viewportPos).block();
+    if (!block.isValid() || block.blockNumber() >= lineCount_)
+        return -1;
+    const QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
+    if (viewportPos.y() < rect.top() || viewportPos.y() >= rect.bottom())
+        return -1;
+    return block.blockNumber();
+}
+
 void SectionView::SetColours(const QColor& background, const QColor& text) {
     QPalette p = palette();
     p.setColor(QPalette::Base, background);

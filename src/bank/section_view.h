@@ -48,6 +48,10 @@ class SectionView : public QPlainTextEdit {
     // The line the caret stands on; empty when there are no lines.
     QString CaretLineText() const;
     int CaretLine() const;
+    // The whole text of a line, however it is shown; empty past the last line.
+    QString LineText(int line) const;
+    // The line under a point of the viewport; -1 where there is none (below the last line).
+    int LineAt(const QPoint& viewportPos) const;
 
     // The highlighted line is drawn in the two colours swapped, so it reads as well as the
     // others whatever the colours; without the focus it is framed in the text colour.

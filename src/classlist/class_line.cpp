@@ -4,7 +4,7 @@
 
 namespace quillon {
 
-std::optional<Student> ReadClassLine(std::string_view line) {
+std::optional<Student> ReadClassLine(std::string_view line, bool theyOffered) {
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty())
         return std::nullopt;
@@ -24,6 +24,8 @@ std::optional<Student> ReadClassLine(std::string_view line) {
         student.gender = Gender::Female;
     else if (gender == "M")
         student.gender = Gender::Male;
+    else if (gender == "X" && theyOffered)
+        student.gender = Gender::They;
 
     student.name = CapitaliseFirst(std::string(Trim(trimmed.substr(0, comma))));
     return student;

@@ -16,8 +16,9 @@ struct Student {
     bool operator==(const Student& o) const { return name == o.name && gender == o.gender; }
 };
 
-// Empty (no student) for a line that is blank after trimming.
-std::optional<Student> ReadClassLine(std::string_view line);
+// Empty (no student) for a line that is blank after trimming. The letter x stands for They only
+// while they/them is offered; otherwise it is a letter like any other and gives no gender.
+std::optional<Student> ReadClassLine(std::string_view line, bool theyOffered = false);
 
 // The name box tidied when the user leaves it: trimmed with its first letter raised; a name of
 // blanks only is left as it was (returned unchanged).

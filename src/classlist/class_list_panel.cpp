@@ -54,6 +54,25 @@ ClassListPanel::ClassListPanel(UserPrompts& prompts, CurrentStudent& student, Gu
                          7, 616, &ClassListPanel::BitBtn9Click);
     BitBtn11 = makeButton("BitBtn11", tr("Scroll"), QIcon(QStringLiteral(":/glyphs/arrow-up.svg")),
                           87, 616, &ClassListPanel::BitBtn11Click);
+    DescribeForAccessibility();
+}
+
+void ClassListPanel::DescribeForAccessibility() {
+    setAccessibleName(tr("Class list panel"));
+    Memo3->setAccessibleName(tr("Class list"));
+    Memo3->setAccessibleDescription(
+        tr("One student a line: the name, a comma, and m or f for the gender."));
+    // Each name begins with the button's caption, which is what a user sees and says; the rest
+    // tells the two Clear and the two Scroll buttons of the window apart.
+    BitBtn7->setAccessibleName(tr("Hide class list"));
+    BitBtn6->setAccessibleName(tr("Go to the student"));
+    BitBtn6->setAccessibleDescription(
+        tr("Puts the current student of the list into the name and gender."));
+    BitBtn5->setAccessibleName(tr("Restart at the first student"));
+    BitBtn8->setAccessibleName(tr("Clear class list"));
+    BitBtn8->setAccessibleDescription(tr("Empties the class list box."));
+    BitBtn9->setAccessibleName(tr("Scroll down to the next student"));
+    BitBtn11->setAccessibleName(tr("Scroll up to the previous student"));
 }
 
 QStringList ClassListPanel::Names() const {
@@ -76,11 +95,12 @@ void ClassListPanel::BitBtn7Click() {
 }
 
 void ClassListPanel::BitBtn6Click() {
+    emit studentChanging();
     student_.SetGender(Gender::None);
     // A position past the last line reads as an empty line.
     const QTextBlock block = Memo3->document()->findBlockByNumber(NamePosition);
     const QByteArray line = block.isValid() ? block.text().toUtf8() : QByteArray();
-    const std::optional<Student> student = ReadClassLine(Bytes(line));
+    const std::optional<Student> student = ReadClassLine(Bytes(line), student_.TheyOffered());
     if (!student) {
         prompts_.Message(this, tr("No More Names"));
         student_.SetName(QString());

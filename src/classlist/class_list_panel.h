@@ -43,11 +43,16 @@ class ClassListPanel : public QFrame {
     int NamePosition = 0;            // class list line index
 
   signals:
+    // Go, Restart or a Scroll button is about to change the student.
+    void studentChanging();
     // Go, Restart or a Scroll button has put the student of a line in the student panel: the
     // line, or -1 when the position holds no name.
     void studentLoaded(int line);
 
   private:
+    // Names and descriptions for screen readers.
+    void DescribeForAccessibility();
+
     UserPrompts& prompts_;
     CurrentStudent& student_;
 };

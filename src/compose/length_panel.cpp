@@ -4,20 +4,10 @@
 #include <QPalette>
 #include <QVariant>
 
-#include <algorithm>
-#include <cmath>
 
 namespace quillon {
 
 namespace {
-
-double Channel(double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(const QColor& c) {
-    return 0.2126 * Channel(c.redF()) + 0.7152 * Channel(c.greenF()) + 0.0722 * Channel(c.blueF());
-}
 
 // A dark and a light shade of each, so a dark desktop theme keeps them readable too.
 struct Shades {
@@ -54,12 +44,6 @@ void Mark(QLabel* panel, LengthState state) {
 }
 
 } // namespace
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QColor LengthStateColour(LengthState state, const QColor& background) {
     if (state == LengthState::Normal)

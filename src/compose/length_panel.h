@@ -3,15 +3,13 @@
 #pragma once
 
 #include "compose/length_status.h"
+#include "widgets/readable_colour.h" // ContrastRatio
 
 #include <QColor>
 
 class QLabel;
 
 namespace quillon {
-
-// WCAG contrast ratio of two colours, 1 to 21.
-double ContrastRatio(const QColor& a, const QColor& b);
 
 // The text colour of the state on the background; invalid for Normal (the panel's own colour).
 QColor LengthStateColour(LengthState state, const QColor& background);

@@ -36,7 +36,9 @@ inline constexpr const char* kPreviewNeedsStudent = "Enter a name and gender to 
 QString PreviewText(const QString& line, const StudentExpansion& student);
 
 // Tooltips take markup when the text looks like it, so a comment holding "<b>" is escaped into
-// markup that shows it as written, and wraps when long.
+// markup that shows it as written: on one line up to kOneLineToolTip characters, wrapped when
+// longer.
+inline constexpr int kOneLineToolTip = 110;
 QString PlainToolTip(const QString& text);
 
 } // namespace quillon

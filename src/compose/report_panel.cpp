@@ -4,6 +4,7 @@
 #include "common/file_io.h"
 #include "common/io_error.h"
 #include "compose/expand.h"
+#include "compose/length_panel.h"
 #include "compose/report.h"
 #include "compose/report_counts.h"
 #include "compose/report_wrap.h"
@@ -15,6 +16,7 @@
 #include "widgets/current_student.h"
 #include "widgets/error_text.h"
 #include "widgets/look.h"
+#include "widgets/readable_colour.h"
 #include "widgets/text_box.h"
 #include "widgets/user_prompts.h"
 
@@ -31,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace quillon {
 
@@ -40,6 +43,9 @@ namespace {
 int PointsOf(const QFont& font) {
     return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
 }
+
+// The characters and words panels of the status bar.
+constexpr int kCountPanelWidths[2] = {150, 100};
 
 bool SameFace(const QFont& a, const QFont& b) {
     return a.family() == b.family() && a.pointSize() == b.pointSize() && a.weight() == b.weight() &&
@@ -71,7 +77,7 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(23);
-    const int widths[3] = {150, 100, 0};
+    const int widths[3] = {kCountPanelWidths[0], kCountPanelWidths[1], 0};
     for (int i = 0; i < 3; ++i) {
         QLabel* panel = PlainLabel(QString(), StatusBar1);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i + 1));
@@ -95,7 +101,7 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
         auto* b = new BitBtn(caption, StockIcon(glyph), BitBtn::Placement::Below, buttons_);
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(ArialPx(px, bold));
-        SetTextColour(b, colour);
+        SetAccentText(b, colour);
         b->move(x, y);
         b->resize(b->sizeHint());
         return b;
@@ -135,6 +141,23 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
     Memo1->installEventFilter(this);
     fontPoints_ = PointsOf(Memo1->font());
+    DescribeForAccessibility();
+}
+
+void ReportPanel::DescribeForAccessibility() {
+    Memo1->setAccessibleName(tr("Report"));
+    Memo1->setAccessibleDescription(tr("The student's report. A comment chosen in a section is "
+                                       "added at its end; the text can be edited."));
+    StatusBar1->setAccessibleName(tr("Report counts"));
+    BitBtn3->setAccessibleDescription(tr("Starts a new paragraph in the report."));
+    BitBtn2->setAccessibleDescription(tr("Copies the report to the clipboard; with the class "
+                                         "list shown, goes on to the next student."));
+    // The class list has a Clear button too.
+    BitBtn1->setAccessibleName(tr("Clear report"));
+    BitBtn1->setAccessibleDescription(tr("Empties the report box for the next student."));
+    CheckBox1->setAccessibleName(tr("Save as ... (report log)"));
+    CheckBox1->setAccessibleDescription(
+        tr("When ticked, each copied report is also added to the end of a text file."));
 }
 
 bool ReportPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -160,10 +183,7 @@ void ReportPanel::AppendToReport(const QString& text) {
     Memo1->ensureCursorVisible();
 }
 
-void ReportPanel::AddComment(const QString& commentLine) {
-    const QByteArray line = commentLine.toUtf8();
-    const QByteArray name = student_.Name().toUtf8();
-
+std::pair<bool, char> ReportPanel::ReportEnd() const {
     // Only the report's last character and whether it is empty matter, so the whole text is
     // never copied out here: a click costs the same on a long report as on a short one.
     const QTextDocument* doc = Memo1->document();
@@ -178,10 +198,28 @@ void ReportPanel::AddComment(const QString& commentLine) {
         else
             last = '\x80';
     }
+    return {reportEmpty, last};
+}
+
+void ReportPanel::AddComment(const QString& commentLine) {
+    const QByteArray line = commentLine.toUtf8();
+    const QByteArray name = student_.Name().toUtf8();
+    const auto [reportEmpty, last] = ReportEnd();
     const std::string comment =
         ExpandShortcutsAfter(Bytes(line), Bytes(name), student_.CurrentGender(), values_.shortcuts,
-                             values_.options.extraSpace, reportEmpty, last);
+                             values_.options.extraSpace, reportEmpty, last, theyWords_);
     AppendToReport(WithoutTextBoxBreaks(QString::fromStdString(comment)));
+}
+
+StudentExpansion ReportPanel::Expansion() const {
+    StudentExpansion s;
+    s.name = student_.Name();
+    s.gender = student_.CurrentGender();
+    s.words = values_.shortcuts;
+    s.they = theyWords_;
+    s.extraSpace = values_.options.extraSpace;
+    std::tie(s.reportEmpty, s.lastChar) = ReportEnd();
+    return s;
 }
 
 void ReportPanel::Memo1Change() {
@@ -190,8 +228,51 @@ void ReportPanel::Memo1Change() {
 
 void ReportPanel::UpdateCounts() {
     const ReportCounts counts = CountReport(*Memo1->document());
+    if (lengthLimit_ > 0 || lengthShown_) {
+        // Once a limit has been shown, the panels go on this way to give their look back.
+        lengthShown_ = true;
+        ShowLengthStatus(
+            StatusPanels[0], StatusPanels[1],
+            MakeLengthStatus(counts.characters, counts.words, lengthLimit_, lengthUnit_));
+        FitCountPanels();
+        return;
+    }
     StatusPanels[0]->setText(tr("Characters = ") + QString::number(counts.characters));
     StatusPanels[1]->setText(tr("Words = ") + QString::number(counts.words));
+}
+
+void ReportPanel::SetLengthLimit(int limit, LengthUnit unit) {
+    if (limit == lengthLimit_ && unit == lengthUnit_)
+        return;
+    lengthLimit_ = limit;
+    lengthUnit_ = unit;
+    for (int i = 0; i < 2; ++i)
+        StatusPanels[i]->setFixedWidth(kCountPanelWidths[i]);
+    UpdateCounts();
+}
+
+void ReportPanel::FitCountPanels() {
+    // "Characters = 1,012 / 1,000" in bold is wider than the panel; it widens to show it whole
+    // and stays so while the limit holds, so the panels beside it do not jump at every key.
+    for (int i = 0; i < 2; ++i) {
+        QLabel* panel = StatusPanels[i];
+        const int wanted = panel->sizeHint().width();
+        if (wanted > panel->maximumWidth())
+            panel->setFixedWidth(wanted);
+    }
+}
+
+bool ReportPanel::ConfirmCopy() {
+    if (copyCheck_ && !copyCheck_())
+        return false;
+    if (lengthLimit_ <= 0)
+        return true;
+    const ReportCounts counts = CountReport(*Memo1->document());
+    if (!OverLengthLimit(counts.characters, counts.words, lengthLimit_, lengthUnit_))
+        return true;
+    return prompts_.Question(this, tr("Quillon"),
+                             QString::fromStdString(OverLimitQuestion(
+                                 counts.characters, counts.words, lengthLimit_, lengthUnit_)));
 }
 
 void ReportPanel::SetBankInformation(const QString& information) {
@@ -204,6 +285,8 @@ void ReportPanel::BitBtn3Click() {
 }
 
 void ReportPanel::BitBtn2Click() {
+    if (!ConfirmCopy())
+        return;
     const QString report = Memo1->toPlainText();
     Memo1->selectAll();
     if (!report.isEmpty())

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "common/types.h"
+#include "compose/length_status.h"
+#include "compose/preview.h"
 #include "widgets/guard.h"
 
 #include <QFont>
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +39,16 @@ class ReportPanel : public QFrame {
     QFrame* Buttons() const { return buttons_; }
     // Whether the class list is shown: Clear then asks nothing.
     void SetClassListShown(std::function<bool()> shown) { classListShown_ = std::move(shown); }
+
+    // ---- Composing aids ----
+    // What ~, ^ and * become for a student who uses they/them.
+    void SetTheyWords(const TheyWords& words) { theyWords_ = words; }
+    // A limit of 0 or less is none: the counts read as they always have.
+    void SetLengthLimit(int limit, LengthUnit unit);
+    // Asked before anything of Copy to Clipboard happens; false leaves everything as it was.
+    void SetCopyCheck(std::function<bool()> check) { copyCheck_ = std::move(check); }
+    // The student and the report's end as a comment added now would read them.
+    StudentExpansion Expansion() const;
 
     // A comment line chosen in a section view, expanded for the student and appended.
     void AddComment(const QString& commentLine);
@@ -83,6 +96,15 @@ class ReportPanel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Names and descriptions for screen readers.
+    void DescribeForAccessibility();
+    // Whether the report is empty, and its last character as the expansion reads it.
+    std::pair<bool, char> ReportEnd() const;
+    // A count panel showing a limit is made wide enough for its text.
+    void FitCountPanels();
+    // The copy check, then the length limit's question; false when the teacher goes back.
+    bool ConfirmCopy();
+
     SharedValues& values_;
     UserPrompts& prompts_;
     CurrentStudent& student_;
@@ -94,6 +116,11 @@ class ReportPanel : public QFrame {
     // The font's size in points, kept as the font changes: at the very end, when the display is
     // gone, the font system can no longer be asked.
     int fontPoints_ = 0;
+    TheyWords theyWords_;
+    int lengthLimit_ = 0;
+    LengthUnit lengthUnit_ = LengthUnit::Characters;
+    bool lengthShown_ = false; // the panels have shown a limit since the start
+    std::function<bool()> copyCheck_;
 };
 
 } // namespace quillon

@@ -77,6 +77,8 @@ SearchBar::SearchBar(CommentSearch& search, QWidget* parent) : QWidget(parent), 
     SearchResults->setSelectionMode(QAbstractItemView::SingleSelection);
     SearchResults->installEventFilter(this);
     SearchResults->hide();
+    SearchEdit->setAccessibleName(tr("Search the comments"));
+    SearchResults->setAccessibleName(tr("Comments found"));
     layout->addWidget(SearchResults, 1);
 
     connect(SearchEdit, &QLineEdit::textChanged, this, &SearchBar::Filter);

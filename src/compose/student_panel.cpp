@@ -6,6 +6,7 @@
 #include "widgets/bitbtn.h"
 #include "widgets/bytes.h"
 #include "widgets/look.h"
+#include "widgets/readable_colour.h"
 #include "widgets/single_line.h"
 #include "widgets/user_prompts.h"
 
@@ -27,20 +28,17 @@ StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard gua
     Label1 = PlainLabel(tr("Student's Name"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(ArialPx(19));
-    SetTextColour(Label1, Qt::black);
     Label1->move(8, 1);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFont(ArialPx(19));
-    SetTextColour(Edit1, Qt::black);
     Edit1->setGeometry(8, 24, 154, 30);
     KeepOnOneLine(Edit1);
 
     GroupBox1 = new QGroupBox(tr("Student's Gender"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setFont(ArialPx(16, true));
-    SetTextColour(GroupBox1, Qt::black);
     GroupBox1->setGeometry(10, 80, 145, 64);
     const int genderTop = QFontMetrics(GroupBox1->font()).height();
     RadioButton1 = new QRadioButton(tr("Male"), GroupBox1);
@@ -49,14 +47,19 @@ StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard gua
     RadioButton2 = new QRadioButton(tr("Female"), GroupBox1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->move(13, genderTop + 22);
+    RadioButton3 = new QRadioButton(tr("They"), GroupBox1);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton3->move(13, genderTop + 44);
+    RadioButton3->hide();
     GenderGroup = new QButtonGroup(this);
     GenderGroup->addButton(RadioButton1);
     GenderGroup->addButton(RadioButton2);
+    GenderGroup->addButton(RadioButton3);
 
     GroupBox3 = new QGroupBox(tr("Key"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     GroupBox3->setFont(ArialPx(16, true));
-    SetTextColour(GroupBox3, Qt::red);
+    SetAccentText(GroupBox3, Qt::red);
     GroupBox3->setGeometry(10, 144, 147, 205);
     const int keyTop = QFontMetrics(GroupBox3->font()).height() - 8;
     const int keyRows[4] = {16, 42, 72, 104};
@@ -76,6 +79,21 @@ StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard gua
     connect(BitBtn10, &QAbstractButton::clicked, this,
             [this, guard] { guard([this] { BitBtn4Click(); }); });
     Edit1->installEventFilter(this);
+    DescribeForAccessibility();
+}
+
+void StudentPanel::DescribeForAccessibility() {
+    // The name and gender captions and the key lines follow the palette (black on a light one);
+    // only the key box keeps its red.
+    Edit1->setAccessibleName(tr("Student's name"));
+    Edit1->setAccessibleDescription(tr("The name that # stands for in the comments."));
+    GroupBox1->setAccessibleName(GroupBox1->title());
+    GroupBox3->setAccessibleName(tr("Key"));
+    GroupBox3->setAccessibleDescription(
+        tr("What the shortcut characters in the comments stand for."));
+    BitBtn10->setAccessibleName(tr("User Defined shortcut words"));
+    BitBtn10->setAccessibleDescription(
+        tr("Changes the words that the shortcut characters stand for."));
 }
 
 QString StudentPanel::Name() const {
@@ -87,6 +105,8 @@ Gender StudentPanel::CurrentGender() const {
         return Gender::Male;
     if (RadioButton2->isChecked())
         return Gender::Female;
+    if (theyOffered_ && RadioButton3->isChecked())
+        return Gender::They;
     return Gender::None;
 }
 
@@ -99,7 +119,26 @@ void StudentPanel::SetGender(Gender gender) {
     GenderGroup->setExclusive(false);
     RadioButton1->setChecked(gender == Gender::Male);
     RadioButton2->setChecked(gender == Gender::Female);
+    RadioButton3->setChecked(gender == Gender::They && theyOffered_);
     GenderGroup->setExclusive(true);
+}
+
+bool StudentPanel::TheyOffered() const {
+    return theyOffered_;
+}
+
+void StudentPanel::SetTheyOffered(bool offered) {
+    if (offered == theyOffered_)
+        return;
+    if (!offered && RadioButton3->isChecked())
+        SetGender(Gender::None);
+    theyOffered_ = offered;
+    RadioButton3->setVisible(offered);
+    // The gender box grows by the third button's row and the key box moves down below it.
+    const int row = offered ? 22 : -22;
+    GroupBox1->resize(GroupBox1->width(), GroupBox1->height() + row);
+    GroupBox3->move(GroupBox3->x(), GroupBox3->y() + row);
+    setFixedHeight(maximumHeight() + row);
 }
 
 void StudentPanel::ClearStudent() {

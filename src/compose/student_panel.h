@@ -32,6 +32,9 @@ class StudentPanel : public QFrame, public CurrentStudent {
     Gender CurrentGender() const override;
     void SetName(const QString& name) override;
     void SetGender(Gender gender) override;
+    bool TheyOffered() const override;
+    // Shows or hides the third gender button, They; hidden, it is never left chosen.
+    void SetTheyOffered(bool offered);
     // The name goes; the gender too unless the class is all one sex.
     void ClearStudent();
 
@@ -44,6 +47,7 @@ class StudentPanel : public QFrame, public CurrentStudent {
     QGroupBox* GroupBox1 = nullptr;       // gender
     QRadioButton* RadioButton1 = nullptr; // Male
     QRadioButton* RadioButton2 = nullptr; // Female
+    QRadioButton* RadioButton3 = nullptr; // They, shown only while they/them is offered
     QButtonGroup* GenderGroup = nullptr;
     QGroupBox* GroupBox3 = nullptr; // key box
     QLabel* Label6 = nullptr;
@@ -56,9 +60,13 @@ class StudentPanel : public QFrame, public CurrentStudent {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Names and descriptions for screen readers.
+    void DescribeForAccessibility();
+
     SharedValues& values_;
     UserPrompts& prompts_;
     QDialog* shortcutDialog_ = nullptr;
+    bool theyOffered_ = false;
 };
 
 } // namespace quillon

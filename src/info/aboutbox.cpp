@@ -2,6 +2,7 @@
 
 #include "widgets/bitbtn.h"
 #include "widgets/dialog_look.h"
+#include "widgets/readable_colour.h"
 #include "widgets/user_prompts.h"
 #include "info/web_addresses.h"
 
@@ -63,9 +64,8 @@ TAboutbox::TAboutbox(UserPrompts& prompts, QWidget* parent) : QDialog(parent), p
     link.setBold(true);
     link.setUnderline(true);
     Label4->setFont(link);
-    QPalette blue = Label4->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    Label4->setPalette(blue);
+    SetAccentText(Label4, Qt::blue);
+    Label4->setAccessibleDescription(tr("Opens the page of more comments in the web browser."));
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->setGeometry(16, 152, 280, 16);
     // A long site address goes on to a second line, in the room above the OK button.

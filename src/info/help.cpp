@@ -210,6 +210,13 @@ Thelp::Thelp(QWidget* parent) : QDialog(parent) {
     TabControl1->setCurrentIndex(0);
     TabControl1Change();
     connect(TabControl1, &QTabBar::currentChanged, this, [this](int) { TabControl1Change(); });
+
+    // Each page is named as its tab; the keys page has none.
+    TabControl1->setAccessibleName(tr("Help pages"));
+    for (int i = 0; i < static_cast<int>(Memos.size()); ++i)
+        Memos[i]->setAccessibleName(i < TabControl1->count() ? TabControl1->tabText(i)
+                                                             : tr("Keyboard"));
+    Memos[3]->setAccessibleDescription(tr("Notes of your own, kept until Quillon closes."));
 }
 
 void Thelp::ShowKeyboardPage() {

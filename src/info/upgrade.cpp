@@ -2,6 +2,7 @@
 
 #include "widgets/bitbtn.h"
 #include "widgets/dialog_look.h"
+#include "widgets/readable_colour.h"
 #include "widgets/user_prompts.h"
 #include "info/web_addresses.h"
 
@@ -43,9 +44,7 @@ Tupdate1::Tupdate1(UserPrompts& prompts, QWidget* parent) : QDialog(parent), pro
     number.setPixelSize(16);
     number.setBold(true);
     StaticText1->setFont(number);
-    QPalette red = StaticText1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    StaticText1->setPalette(red);
+    SetAccentText(StaticText1, Qt::red);
     StaticText1->setGeometry(23, 48, 217, 32);
 
     BitBtn1 = new BitBtn(tr("&OK"), StockIcon(StockGlyph::Ok), BitBtn::Placement::Left, this);

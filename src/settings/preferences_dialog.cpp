@@ -161,6 +161,36 @@ PreferencesDialog::PreferencesDialog(QSettings& ini, std::vector<Dictionary> dic
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     Fill(Preferences::Load(ini_));
+    DescribeForAccessibility();
+}
+
+void PreferencesDialog::DescribeForAccessibility() {
+    TheirEdit->setAccessibleName(tr("Word for ~ (their)"));
+    TheyEdit->setAccessibleName(tr("Word for ^ (they)"));
+    ThemEdit->setAccessibleName(tr("Word for * (them)"));
+    LengthLimitBox->setAccessibleName(tr("Report length limit"));
+    LengthUnitBox->setAccessibleName(tr("Report length unit"));
+    LanguageBox->setAccessibleName(tr("Dictionary"));
+    // On Linux a drop-down list is named by the label it is the buddy of; the limit's caption
+    // names its unit, and the limit box itself has the name above.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->text() == tr("Dictionary:"))
+            label->setBuddy(LanguageBox);
+        else if (label->text() == tr("Report length limit:"))
+            label->setBuddy(LengthUnitBox);
+    }
+    // Each note under a setting describes it.
+    const std::pair<QWidget*, const char*> notes[] = {{OfferTheyBox, "OfferTheyNote"},
+                                                      {TheirEdit, "TheyWordsNote"},
+                                                      {TheyEdit, "TheyWordsNote"},
+                                                      {ThemEdit, "TheyWordsNote"},
+                                                      {LengthLimitBox, "LengthLimitNote"},
+                                                      {NameCheckBox, "NameCheckNote"},
+                                                      {CheckAsYouTypeBox, "CheckAsYouTypeNote"},
+                                                      {LanguageBox, "LanguageNote"}};
+    for (const auto& [control, note] : notes)
+        if (auto* label = findChild<QLabel*>(QLatin1String(note)))
+            control->setAccessibleDescription(label->text());
 }
 
 bool PreferencesDialog::Open(UserPrompts& prompts) {

@@ -62,6 +62,8 @@ class PreferencesDialog : public QDialog {
 
   private:
     void UpdateEnabled();
+    // Names and descriptions for screen readers.
+    void DescribeForAccessibility();
 
     QSettings& ini_;
     std::vector<Dictionary> dictionaries_;

@@ -2,6 +2,7 @@
 
 #include "widgets/bitbtn.h"
 #include "widgets/dialog_look.h"
+#include "widgets/readable_colour.h"
 #include "bank/bank_text.h"
 #include "widgets/single_line.h"
 #include "settings/change_lang.h"
@@ -36,15 +37,13 @@ TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_
     QFont rowFont(QStringLiteral("Arial"));
     rowFont.setPixelSize(24);
     rowFont.setBold(true);
-    QPalette red = palette();
-    red.setColor(QPalette::WindowText, Qt::red);
     const int rowHeight = QFontMetrics(rowFont).height();
     constexpr int kEditHeight = 23;
     for (int row = 0; row < 5; ++row) {
         auto* label = new QLabel(QString(QLatin1Char(kShortcutChars[row])), this);
         label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
         label->setFont(rowFont);
-        label->setPalette(red);
+        SetAccentText(label, Qt::red);
         label->setGeometry(kRowLefts[row], kRowTops[row], 30, rowHeight);
         RowLabels[row] = label;
         // Each box sits level with the middle of its row's character.
@@ -104,6 +103,13 @@ TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_
         if (on)
             RadioButton3Change();
     });
+    // Each word box says which character and which gender it is for.
+    for (int row = 0; row < 5; ++row) {
+        const QString character(QLatin1Char(kShortcutChars[row]));
+        Edits[2 * row]->setAccessibleName(tr("Male word for %1").arg(character));
+        Edits[2 * row + 1]->setAccessibleName(tr("Female word for %1").arg(character));
+    }
+
     connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 

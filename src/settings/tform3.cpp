@@ -79,6 +79,9 @@ TForm3::TForm3(SharedValues& values, UserPrompts& prompts, QWidget* parent)
         speed->setAutoRaise(true);
         speed->setFocusPolicy(Qt::NoFocus);
         speed->setGeometry(264, kGroups[g].helpTop, 23, 22);
+        speed->setAccessibleName(tr("Help on %1").arg(group->title()));
+        speed->setAccessibleDescription(HelpText(g));
+        speed->setToolTip(speed->accessibleName());
         SpeedButtons[g] = speed;
         connect(speed, &QToolButton::clicked, this, [this, g] { SpeedButtonClick(g); });
     }

@@ -150,6 +150,16 @@ TForm4::TForm4(SharedValues& values, UserPrompts& prompts, QWidget* parent)
     BitBtn2 = button("BitBtn2", tr("Cancel"), StockGlyph::Cancel, 224);
     BitBtn1->setDefault(true);
 
+    // The swatches and lists are named by the captions beside them; on Linux a drop-down list
+    // takes its name only from the label it is the buddy of.
+    const std::array<QWidget*, 4> named = {Panel1, ColorBox1, Panel3, ColorBox2};
+    for (int i = 0; i < 4; ++i) {
+        named[i]->setAccessibleName(captions[i]);
+        Captions[i]->setBuddy(named[i]);
+    }
+    Panel1->setAccessibleDescription(tr("Click to choose the colour."));
+    Panel3->setAccessibleDescription(tr("Click to choose the colour."));
+
     connect(Panel1, &ColourSwatch::Clicked, this, &TForm4::Panel1Click);
     connect(Panel3, &ColourSwatch::Clicked, this, &TForm4::Panel3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);

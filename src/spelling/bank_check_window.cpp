@@ -72,6 +72,7 @@ BankCheckWindow::BankCheckWindow(const QByteArray& bankBytes, const QString& ban
     EntryList->setTextElideMode(Qt::ElideNone);
     EntryList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     EntryList->addItems(entries_);
+    EntryList->setAccessibleName(tr("Problems found"));
     auto* copy = new QAction(tr("&Copy"), EntryList);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);

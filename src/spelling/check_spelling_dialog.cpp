@@ -1,5 +1,6 @@
 #include "spelling/check_spelling_dialog.h"
 
+#include "widgets/readable_colour.h"
 #include "widgets/user_prompts.h"
 #include "spelling/spelling_service.h"
 #include "spelling/words.h"
@@ -66,10 +67,14 @@ CheckSpellingDialog::CheckSpellingDialog(QPlainTextEdit* box, SpellingService& s
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
 
     auto* notFound = new QLabel(tr("Not in the dictionary:"), this);
+    ContextBox->setAccessibleName(tr("Not in the dictionary"));
+    ContextBox->setAccessibleDescription(tr("The unknown word, marked, in its sentence."));
     auto* changeLabel = new QLabel(tr("Change &to:"), this);
     changeLabel->setBuddy(ChangeTo);
     auto* suggestionsLabel = new QLabel(tr("&Suggestions:"), this);
     suggestionsLabel->setBuddy(Suggestions);
+    // A list takes no name from its label.
+    Suggestions->setAccessibleName(tr("Suggestions"));
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {ChangeButton, IgnoreButton, AddButton})
@@ -144,7 +149,7 @@ void CheckSpellingDialog::ShowWord() {
     QTextCursor c(ContextBox->document());
     QTextCharFormat plain;
     QTextCharFormat marked;
-    marked.setForeground(Qt::red);
+    marked.setForeground(ReadableOn(Qt::red, ContextBox->palette().color(QPalette::Base)));
     marked.setFontWeight(QFont::Bold);
     // Inserted as text with formats, never as markup: the report holds the teacher's typing.
     c.insertText(Excerpt(paragraph.left(start), true), plain);

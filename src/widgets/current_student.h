@@ -15,6 +15,8 @@ class CurrentStudent {
     virtual Gender CurrentGender() const = 0;
     virtual void SetName(const QString& name) = 0;
     virtual void SetGender(Gender gender) = 0;
+    // Whether They is among the genders offered; a class list's x selects it only then.
+    virtual bool TheyOffered() const { return false; }
 
     bool Complete() const { return !Name().isEmpty() && CurrentGender() != Gender::None; }
 };

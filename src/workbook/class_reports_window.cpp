@@ -54,6 +54,7 @@ ClassReportsWindow::ClassReportsWindow(QWidget* parent) : QDialog(parent) {
 
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("ClassReportsTable"));
+    table_->setAccessibleName(tr("Students of the class"));
     table_->setModel(sorted_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -340,6 +340,7 @@ QString ClassSession::MarkCopied(const QString& text) {
 void ClassSession::LeaveStudent() {
     SaveNow();
     current_ = 0;
+    currentLine_ = -1;
 }
 
 QString ClassSession::BankPath() const {

@@ -90,6 +90,10 @@ void DraftKeeper::MarkFinished() {
 }
 
 void DraftKeeper::Write() {
+    // Until the teacher has answered, the draft on the disk is the one being offered: a run
+    // that ends before the answer must offer it again.
+    if (pending_)
+        return;
     const QString text = source_.text ? source_.text() : QString();
     try {
         if (!HoldsText(text)) {
@@ -105,7 +109,9 @@ void DraftKeeper::Write() {
         failing_ = false;
     } catch (const IoError& e) {
         Fail(ErrorText(e));
+        return;
     }
+    emit written();
 }
 
 void DraftKeeper::Fail(const QString& message) {

@@ -42,7 +42,7 @@ class DraftKeeper : public QObject {
     DraftKeeper(QString path, Source source, QObject* parent = nullptr);
 
     // The report a previous run left unfinished; nothing when there is none, or when it holds
-    // no text (a name alone is no report to restore).
+    // no text (a name alone is no report to restore). Nothing is written until it is answered.
     const std::optional<UnfinishedReport>& Pending() const { return pending_; }
     // "Restore the unfinished report for Harry Jones?", or without the name when it has none.
     static QString RestoreQuestion(const UnfinishedReport& report);
@@ -67,6 +67,8 @@ class DraftKeeper : public QObject {
     void MarkFinished();
 
   signals:
+    // A draft was written (or, holding no text, removed).
+    void written();
     // A draft could not be written or removed; told once until a write succeeds again.
     void saveFailed(const QString& message);
 

@@ -96,6 +96,7 @@ ImportClassListDialog::ImportClassListDialog(const QString& path, QWidget* paren
 
     preview_ = new QTableWidget(0, 2, this);
     preview_->setObjectName(QStringLiteral("ImportPreview"));
+    preview_->setAccessibleName(tr("Students to import"));
     preview_->setHorizontalHeaderLabels({tr("Name"), tr("Gender")});
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     preview_->setSelectionMode(QAbstractItemView::NoSelection);

@@ -50,6 +50,7 @@ class AppFixture {
         AppEnvironment env;
         env.exeFolder = dir.path();
         env.settingsPath = SettingsPath();
+        env.bankFromCommandLine = commandLineBank;
         app = std::make_unique<QuillonApp>(prompts, env);
         app->Form1->show();
         return *app->Form1;
@@ -59,6 +60,7 @@ class AppFixture {
 
     QTemporaryDir dir;
     QString settingsName = QStringLiteral("qbk.cfg"); // in the folder
+    QString commandLineBank; // the bank named on the command line; empty for none
     ScriptedPrompts prompts;
     std::unique_ptr<QuillonApp> app;
 };

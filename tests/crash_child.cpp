@@ -1,0 +1,154 @@
+// The real program, working through a class on its own until it is killed: for the crash test.
+// It opens the class file (or finds it reopened), then types, chooses comments, steps and copies
+// at random, and after every change appends what the screen shows to a journal:
+// "<monotonic ms>\t<class list line>\t<name, base64>\t<report, base64>\n", and before a copy
+// or a step, which write to the disk, "<monotonic ms>\tA\n". The journal is written straight to
+// the file, so a kill loses nothing of it.
+//
+// crash_child <settings file> <class file> <journal> <seed>
+#include "app/class_work.h"
+#include "app/quillon_app.h"
+#include "app/tform1.h"
+#include "bank/section_area.h"
+#include "classlist/class_list_panel.h"
+#include "compose/report_panel.h"
+#include "compose/student_panel.h"
+#include "widgets/bitbtn.h"
+#include "widgets/user_prompts.h"
+#include "workbook/class_session.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace quillon;
+
+namespace {
+
+// Every question is answered Yes (the draft is restored), every other box just shown.
+class YesPrompts : public UserPrompts {
+  public:
+    void Message(QWidget*, const QString&) override {}
+    void Warning(QWidget*, const QString& text) override { Note(text); }
+    void Information(QWidget*, const QString&) override {}
+    bool Question(QWidget*, const QString&, const QString&) override { return true; }
+    bool Choose(QWidget*, const QString&, const QString&, const QString&,
+                const QString&) override {
+        return true;
+    }
+    bool Error(QWidget*, const QString& text) override {
+        Note(text);
+        return true;
+    }
+    std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> SaveFile(QWidget*, const QString&, const QString&, const QString&,
+                                    const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QFont> PickFont(QWidget*, const QFont&) override { return std::nullopt; }
+    void OpenUrl(const QUrl&) override {}
+    int RunModal(QDialog*) override { return 0; }
+
+  private:
+    static void Note(const QString& text) {
+        std::fprintf(stderr, "crash_child: %s\n", qPrintable(text));
+    }
+};
+
+long long MonotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: crash_child SETTINGS CLASS JOURNAL SEED\n");
+        return 2;
+    }
+    const QString classPath = QString::fromLocal8Bit(argv[2]);
+    const int journal = ::open(argv[3], O_WRONLY | O_APPEND | O_CREAT, 0644);
+    if (journal < 0)
+        return 2;
+    QRandomGenerator random(static_cast<quint32>(std::atoi(argv[4])));
+
+    YesPrompts prompts;
+    AppEnvironment env;
+    env.exeFolder = QCoreApplication::applicationDirPath();
+    env.settingsPath = QString::fromLocal8Bit(argv[1]);
+    QuillonApp app(prompts, env);
+    TForm1& w = *app.Form1;
+    w.show();
+    ClassWork& classes = *w.Classes;
+    if (!classes.Session().IsOpen())
+        classes.OpenClass(classPath);
+    if (!classes.Session().IsOpen())
+        return 3;
+
+    const auto record = [&] {
+        const QByteArray line =
+            QByteArray::number(MonotonicMs()) + '\t' +
+            QByteArray::number(classes.Session().CurrentLine()) + '\t' +
+            w.Student->Name().toUtf8().toBase64() + '\t' +
+            w.Report->Memo1->toPlainText().toUtf8().toBase64() + '\n';
+        if (::write(journal, line.constData(), static_cast<size_t>(line.size())) != line.size())
+            std::abort();
+    };
+    record();
+
+    const auto intent = [&] {
+        const QByteArray line = QByteArray::number(MonotonicMs()) + "\tA\n";
+        if (::write(journal, line.constData(), static_cast<size_t>(line.size())) != line.size())
+            std::abort();
+    };
+
+    QTimer act;
+    act.setInterval(15);
+    QObject::connect(&act, &QTimer::timeout, [&] {
+        // Mostly typing, so that a student stays on screen for seconds and the saves a second
+        // after a change are what keeps their report, not the saves of each step.
+        const int roll = static_cast<int>(random.bounded(1000));
+        QPlainTextEdit* box = w.Report->Memo1;
+        if (roll < 850) {
+            static const char letters[] = "abcdefghijklmnopqrstuvwxyz   .";
+            const char c = letters[random.bounded(static_cast<int>(sizeof letters - 1))];
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box, QString(QLatin1Char(c)));
+        } else if (roll < 930) {
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else if (roll < 995) {
+            w.Report->AddComment(QStringLiteral("# tries hard in every lesson."));
+        } else if (roll < 997) {
+            intent();
+            w.Report->BitBtn2->click(); // copy, then on to the next student
+            if (classes.Session().CurrentLine() < 0)
+                w.ClassList->BitBtn5->click(); // past the last: back to the first
+        } else if (roll < 999) {
+            intent();
+            w.ClassList->BitBtn9->click();
+            if (classes.Session().CurrentLine() < 0)
+                w.ClassList->BitBtn5->click();
+        } else {
+            intent();
+            w.ClassList->BitBtn11->click();
+        }
+        record();
+    });
+    act.start();
+    return qapp.exec();
+}
