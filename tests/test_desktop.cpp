@@ -701,7 +701,8 @@ void TestDesktop::recentBanksMenuFollowsEveryLoad() {
     // Under File, right below Open Comment Bank; empty at first.
     const QList<QAction*> file = w.FileMenu->actions();
     QCOMPARE(file.value(file.indexOf(w.MenuItem6) + 1), w.RecentBanksMenu->menuAction());
-    QCOMPARE(w.RecentBanksMenu->title(), QString("Recent Comment Banks"));
+    QCOMPARE(QString(w.RecentBanksMenu->title()).remove(QLatin1Char('&')),
+             QString("Recent Comment Banks"));
     QCOMPARE(RecentEntries(w), QStringList{"Clear List"});
     QVERIFY(!RecentEntry(w, 0)->isEnabled());
 
