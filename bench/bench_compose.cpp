@@ -3,13 +3,17 @@
 // apart, the click with the repaint that follows it. Before every click the report is put back
 // to its size and scrolled to its end, as it stands after a teacher's earlier clicks. Last, a
 // comment of a megabyte added to an empty report, with spaces and without, each with its
-// repaint: laying out the word without spaces must cost about what the spaced one does.
+// repaint: laying out the word without spaces must cost about what the spaced one does. And
+// the 1 KB click with a class open, against the same click without one.
 #include "bank/section_area.h"
 #include "compose/student_panel.h"
 #include "compose/report_panel.h"
 #include "app/quillon_app.h"
 #include "support/scripted_prompts.h"
 #include "app/tform1.h"
+#include "app/class_work.h"
+#include "classlist/class_list_panel.h"
+#include "workbook/class_session.h"
 #include "bank/section_view.h"
 
 #include "qt_bench.h"
@@ -127,6 +131,32 @@ int main(int argc, char* argv[]) {
         bench::PrintMetric(names[k], bench::Median(rounds[k]), "us");
         bench::PrintMetric((std::string(names[k]) + "_repainted").c_str(),
                            bench::Median(repainted[k]), "us");
+    }
+
+    // A click with a class open, its report saved a second later: the save must stay off the
+    // click. Interleaved with clicks without the class, so both meet the same machine.
+    {
+        ClassSession& session = form.Classes->Session();
+        const QString classPath = dir.filePath(QStringLiteral("bench.qclass"));
+        if (!session.New(classPath, {QStringLiteral("Sam, m")}).isEmpty())
+            return 2;
+        session.Close();
+        std::vector<double> without, with;
+        for (int batch = 0; batch < 5; ++batch) {
+            without.push_back(TimeClicks(form, reports[0], clicks / 5).click);
+            if (!session.Open(classPath).isEmpty())
+                return 2;
+            form.ClassList->NamePosition = 0;
+            form.ClassList->BitBtn6Click();
+            if (session.CurrentLine() != 0) {
+                std::fprintf(stderr, "bench_compose: no student of the class is current\n");
+                return 2;
+            }
+            with.push_back(TimeClicks(form, reports[0], clicks / 5).click);
+            session.Close();
+        }
+        bench::PrintMetric("click_1k_no_class", bench::Median(without), "us");
+        bench::PrintMetric("click_1k_class_open", bench::Median(with), "us");
     }
 
     const int megabyte = 1 << 20;

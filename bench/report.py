@@ -149,6 +149,11 @@ def main():
                      f"{m[name + '_repainted']:.0f} µs", "", "", ""))
     budget("click_100KB", m["click_100k"] / click1, 2)
 
+    cn, cc = m["click_1k_no_class"], m["click_1k_class_open"]
+    rows.append(("Comment click, 1 KB report, a class open (saved a second later)", f"{cc:.0f} µs",
+                 f"{cn:.0f} µs (no class)", f"{cc / cn:.2f}×", "≤ 1.2×"))
+    budget("click_with_class_open", cc / cn, 1.2)
+
     ls, lu = m["long_comment_spaced"] / 1e3, m["long_comment_unspaced"] / 1e3
     rows.append(("A 1 MB comment added, with its repaint: without spaces", f"{lu:.0f} ms",
                  f"{ls:.0f} ms (with spaces)", f"{lu / ls:.2f}×", "≤ 2×"))

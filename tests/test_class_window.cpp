@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 
@@ -88,6 +89,7 @@ class TestClassWindow : public QObject {
     void exportWritesEveryReport();
     void badClassFileSaysWhy();
     void newerDraftGoesToItsStudent();
+    void theyDraftRestoredAsThey();
 };
 
 void TestClassWindow::unfinishedReportOfferedBack_data() {
@@ -346,6 +348,23 @@ void TestClassWindow::newerDraftGoesToItsStudent() {
              QStringLiteral("Ben Ode listens. Newer."));
     QVERIFY(QString::fromStdString(file->Report(students.at(0).id).text)
                 .startsWith(QStringLiteral("Harry Jones tries hard.")));
+}
+
+void TestClassWindow::theyDraftRestoredAsThey() {
+    Window win;
+    {
+        QSettings ini(win.f.Path(QStringLiteral("quillon.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("composing/offer_they"), true);
+    }
+    TForm1& w = win.Start();
+    QVERIFY(w.Student->TheyOffered());
+    SetStudent(w, QStringLiteral("Sam Lee"), Gender::They);
+    Type(w, QStringLiteral("Sam is kind."));
+    win.f.prompts.Push(true);
+    TForm1& again = win.Restart();
+    QCOMPARE(again.Student->Name(), QStringLiteral("Sam Lee"));
+    QCOMPARE(again.Student->CurrentGender(), Gender::They);
+    QCOMPARE(Report(again), QStringLiteral("Sam is kind."));
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassWindow)

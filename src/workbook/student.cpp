@@ -42,6 +42,8 @@ Gender ToGender(GenderLetter letter) {
         return Gender::Male;
     case GenderLetter::Female:
         return Gender::Female;
+    case GenderLetter::X:
+        return Gender::They;
     default:
         return Gender::None;
     }
@@ -53,6 +55,8 @@ GenderLetter ToGenderLetter(Gender gender) {
         return GenderLetter::Male;
     case Gender::Female:
         return GenderLetter::Female;
+    case Gender::They:
+        return GenderLetter::X;
     case Gender::None:
         break;
     }

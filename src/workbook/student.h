@@ -19,7 +19,7 @@ std::string_view GenderLetterText(GenderLetter letter);
 // The inverse of GenderLetterText, taking either case; anything else gives nothing.
 std::optional<GenderLetter> ParseGenderLetter(std::string_view text);
 
-// The gender buttons of the main window know no x: it selects neither.
+// x is They, which the window selects only while they/them is offered.
 Gender ToGender(GenderLetter letter);
 GenderLetter ToGenderLetter(Gender gender);
 
