@@ -10,6 +10,7 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
+#include "compose/preview.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "info/help.h"
@@ -31,6 +32,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QToolTip>
 
 using namespace quillon;
 using quillon::test::AppFixture;
@@ -151,6 +153,7 @@ class TestKeyboard : public QObject {
     void lineKeysMoveTheHighlight_data();
     void lineKeysMoveTheHighlight();
     void highlightKeptWhenTheFocusComesBack();
+    void highlightedLineIsPreviewed();
     void sidewaysAndCopyInAView();
     void chooseByKey_data();
     void chooseByKey();
@@ -334,6 +337,22 @@ void TestKeyboard::lineKeysMoveTheHighlight() {
     QVERIFY(shown.contains(LinePoint(view, line)));
     // Nothing was chosen.
     QVERIFY(s.w->Report->Memo1->toPlainText().isEmpty());
+}
+
+void TestKeyboard::highlightedLineIsPreviewed() {
+    Started s(LongBank(5));
+    QVERIFY(s.active);
+    quillon::test::SetStudent(*s.w, "Ann Lee", Gender::Female);
+    Keyboard keys;
+    while (FocusName() != "SynEdit1")
+        QVERIFY(keys.Press(Qt::Key_Tab));
+    // The focus coming in highlights the first line, and it is previewed at once.
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), PlainToolTip(QStringLiteral("Ann Lee comment 0.")));
+    QVERIFY(keys.Press(Qt::Key_Down));
+    QVERIFY(keys.Press(Qt::Key_Down));
+    QTRY_COMPARE(QToolTip::text(), PlainToolTip(QStringLiteral("Ann Lee comment 2.")));
+    QToolTip::hideText();
 }
 
 void TestKeyboard::highlightKeptWhenTheFocusComesBack() {

@@ -28,8 +28,18 @@ ComposingAids::ComposingAids(TForm1& window) : QObject(&window), w_(window) {
 
     Preview = new PreviewTips([this] { return w_.Report->Expansion(); },
                               [this] { return commentsShown_; }, this);
-    for (SectionView* view : w_.Sections->SynEdit)
+    for (SectionView* view : w_.Sections->SynEdit) {
         Preview->Watch(view);
+        // Highlighted by the keys, a line is previewed as hovering it would: once the key and
+        // the focus change are over, as either would close a tip shown during them.
+        connect(
+            view, &SectionView::highlightMoved, Preview,
+            [this, view](int line) {
+                if (view->hasFocus() && view->HighlightedLine() == line)
+                    Preview->ShowForLine(view, line);
+            },
+            Qt::QueuedConnection);
+    }
 
     Bar = new SearchBar(search_, w_.Sections);
     w_.Sections->PlaceAboveTabs(Bar);

@@ -234,6 +234,7 @@ void SectionView::ShowHighlight() {
     if (highlightShown_ || lineCount_ == 0 || pending_ || !hasFocus() || !TakesKeys())
         return;
     SelectLine(CaretLine());
+    emit highlightMoved(CaretLine());
 }
 
 void SectionView::SelectLine(int line) {
@@ -309,6 +310,7 @@ void SectionView::MoveHighlight(QKeyEvent* event) {
         break;
     }
     SelectLine(std::clamp(line, 0, last));
+    emit highlightMoved(CaretLine());
 }
 
 void SectionView::keyPressEvent(QKeyEvent* event) {
@@ -356,8 +358,12 @@ void SectionView::keyPressEvent(QKeyEvent* event) {
 void SectionView::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     // A press selects its own line.
-    if (event->reason() != Qt::MouseFocusReason)
+    if (event->reason() != Qt::MouseFocusReason) {
+        const bool shownBefore = highlightShown_;
         ShowHighlight();
+        if (shownBefore && lineCount_ > 0 && TakesKeys())
+            emit highlightMoved(CaretLine());
+    }
     DrawHighlight();
 }
 

@@ -60,6 +60,8 @@ class SectionView : public QPlainTextEdit {
   signals:
     // A click on a line, or Enter or Space on the highlighted one.
     void Clicked();
+    // The keys (or the focus coming in) put the highlight on a line.
+    void highlightMoved(int line);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
