@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -92,6 +93,8 @@ int main(int argc, char* argv[]) {
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 200;
 
     QTemporaryDir dir;
+    // Its draft must not be offered to the teacher, nor a teacher's draft to it.
+    qputenv("QUILLON_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     AppEnvironment environment;
     environment.exeFolder = dir.path();
     environment.settingsPath =
@@ -144,16 +147,18 @@ int main(int argc, char* argv[]) {
         std::vector<double> without, with;
         for (int batch = 0; batch < 5; ++batch) {
             without.push_back(TimeClicks(form, reports[0], clicks / 5).click);
-            if (!session.Open(classPath).isEmpty())
-                return 2;
-            form.ClassList->NamePosition = 0;
-            form.ClassList->BitBtn6Click();
-            if (session.CurrentLine() != 0) {
+            // As File > Open Class does it: the class list shows the class, at its first student.
+            form.Classes->OpenClass(classPath);
+            if (session.CurrentLine() != 0 || form.Student->Name() != QStringLiteral("Sam")) {
                 std::fprintf(stderr, "bench_compose: no student of the class is current\n");
                 return 2;
             }
             with.push_back(TimeClicks(form, reports[0], clicks / 5).click);
             session.Close();
+        }
+        if (!prompts.ShownList().isEmpty()) {
+            std::fprintf(stderr, "bench_compose: a click with a class open was refused\n");
+            return 2;
         }
         bench::PrintMetric("click_1k_no_class", bench::Median(without), "us");
         bench::PrintMetric("click_1k_class_open", bench::Median(with), "us");

@@ -24,5 +24,5 @@ cp "$build/bench/bare_window" "$work/bare/bare_window"
 
 source "$tools/xvfb.sh"
 start_xvfb "$work" 1280x1024 || { echo "cold_start: Xvfb did not start" >&2; exit 1; }
-XDG_RUNTIME_DIR="$work" /usr/bin/python3 "$here/cold_start.py" "$display" 9 \
+XDG_RUNTIME_DIR="$work" QUILLON_DATA_DIR="$work/data" /usr/bin/python3 "$here/cold_start.py" "$display" 9 \
     "$work/quillon:quillon:Quillon" "$work/bare:bare_window:Bare window"
