@@ -154,6 +154,7 @@ class TestKeyboard : public QObject {
     void lineKeysMoveTheHighlight();
     void highlightKeptWhenTheFocusComesBack();
     void highlightedLineIsPreviewed();
+    void arrowChoosesWhenNoGenderIs();
     void sidewaysAndCopyInAView();
     void chooseByKey_data();
     void chooseByKey();
@@ -253,6 +254,22 @@ void TestKeyboard::genderBySpaceAndArrows() {
     QVERIFY(keys.Press(Qt::Key_Down));
     QCOMPARE(s.w->Student->CurrentGender(), Gender::Female);
     QCOMPARE(FocusName(), QString("RadioButton2"));
+    QVERIFY(keys.Press(Qt::Key_Up));
+    QCOMPARE(s.w->Student->CurrentGender(), Gender::Male);
+}
+
+void TestKeyboard::arrowChoosesWhenNoGenderIs() {
+    Started s;
+    QVERIFY(s.active);
+    Keyboard keys;
+    s.w->Student->Edit1->setFocus();
+    QVERIFY(keys.Press(Qt::Key_Tab));
+    QCOMPARE(FocusName(), QString("RadioButton1"));
+    QCOMPARE(s.w->Student->CurrentGender(), Gender::None);
+    QVERIFY(keys.Press(Qt::Key_Down));
+    QCOMPARE(s.w->Student->CurrentGender(), Gender::Female);
+    QCOMPARE(FocusName(), QString("RadioButton2"));
+    s.w->Student->SetGender(Gender::None);
     QVERIFY(keys.Press(Qt::Key_Up));
     QCOMPARE(s.w->Student->CurrentGender(), Gender::Male);
 }

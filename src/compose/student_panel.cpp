@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -79,6 +80,9 @@ StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard gua
     connect(BitBtn10, &QAbstractButton::clicked, this,
             [this, guard] { guard([this] { BitBtn4Click(); }); });
     Edit1->installEventFilter(this);
+    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3})
+        if (b)
+            b->installEventFilter(this);
     DescribeForAccessibility();
 }
 
@@ -158,6 +162,23 @@ bool StudentPanel::eventFilter(QObject* watched, QEvent* event) {
     // The name is left only when the focus moves to another control of this window: not when
     // another window is activated or the box's own menu opens, since the user comes back to go
     // on typing.
+    // With no gender chosen an arrow only moves the focus: it chooses, as it does once one is.
+    if (event->type() == QEvent::KeyPress && CurrentGender() == Gender::None) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+        const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+        QList<QRadioButton*> shown;
+        for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3})
+            if (b && !b->isHidden())
+                shown << b;
+        const qsizetype at = shown.indexOf(qobject_cast<QRadioButton*>(watched));
+        if (at >= 0 && (forward || back)) {
+            const qsizetype next = (at + (forward ? 1 : shown.size() - 1)) % shown.size();
+            shown[next]->setFocus(Qt::TabFocusReason);
+            shown[next]->click();
+            return true;
+        }
+    }
     if (watched == Edit1 && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
