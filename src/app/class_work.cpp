@@ -15,6 +15,8 @@
 #include "workbook/draft_keeper.h"
 #include "workbook/import_class_list_dialog.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -169,13 +171,13 @@ void ClassWork::OfferDraft() {
     // student, or to none when the class does not have them.
     if (session_->IsOpen() && report.name != panels_.student->Name()) {
         const QStringList lines = LinesOf(panels_.classList->Memo3);
-        int line = 0;
-        while (line < lines.size() &&
-               !(StudentOfLine(lines[line]) &&
-                 QString::fromStdString(StudentOfLine(lines[line])->name) == report.name))
-            ++line;
+        const auto named = [&report](const QString& line) {
+            const std::optional<ClassStudent> student = StudentOfLine(line);
+            return student && QString::fromStdString(student->name) == report.name;
+        };
+        const qsizetype line = std::find_if(lines.begin(), lines.end(), named) - lines.begin();
         if (line < lines.size()) {
-            panels_.classList->NamePosition = line;
+            panels_.classList->NamePosition = static_cast<int>(line);
             panels_.classList->BitBtn6Click();
         } else {
             session_->LeaveStudent();
