@@ -15,8 +15,6 @@
 #include "workbook/draft_keeper.h"
 #include "workbook/import_class_list_dialog.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -26,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace quillon {
 
