@@ -39,7 +39,7 @@ QString ChangedText(std::int64_t seconds) {
 ClassReportsWindow::ClassReportsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ClassReports"));
     setWindowTitle(tr("Class Reports"));
-    resize(640, 480);
+    resize(720, 480);
 
     progress_ = new QLabel(this);
     progress_->setObjectName(QStringLiteral("ClassReportsProgress"));
@@ -62,6 +62,9 @@ ClassReportsWindow::ClassReportsWindow(QWidget* parent) : QDialog(parent) {
     table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    // The name takes the room left; the other columns show their whole text, the date and
+    // time of the last change included.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     table_->setSortingEnabled(true);
     table_->sortByColumn(LineColumn, Qt::AscendingOrder);
