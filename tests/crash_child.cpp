@@ -99,22 +99,18 @@ int main(int argc, char** argv) {
     if (!classes.Session().IsOpen())
         return 3;
 
-    const auto record = [&] {
-        const QByteArray line =
-            QByteArray::number(MonotonicMs()) + '\t' +
-            QByteArray::number(classes.Session().CurrentLine()) + '\t' +
-            w.Student->Name().toUtf8().toBase64() + '\t' +
-            w.Report->Memo1->toPlainText().toUtf8().toBase64() + '\n';
+    const auto append = [journal](const QByteArray& fields) {
+        const QByteArray line = QByteArray::number(MonotonicMs()) + '\t' + fields + '\n';
         if (::write(journal, line.constData(), static_cast<size_t>(line.size())) != line.size())
             std::abort();
+    };
+    const auto record = [&] {
+        append(QByteArray::number(classes.Session().CurrentLine()) + '\t' +
+               w.Student->Name().toUtf8().toBase64() + '\t' +
+               w.Report->Memo1->toPlainText().toUtf8().toBase64());
     };
     record();
-
-    const auto intent = [&] {
-        const QByteArray line = QByteArray::number(MonotonicMs()) + "\tA\n";
-        if (::write(journal, line.constData(), static_cast<size_t>(line.size())) != line.size())
-            std::abort();
-    };
+    const auto intent = [&] { append("A"); };
 
     QTimer act;
     act.setInterval(15);

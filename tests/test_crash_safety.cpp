@@ -76,6 +76,17 @@ QStringList Allowed(const std::vector<const Screen*>& shown, long long killedAt)
     return allowed;
 }
 
+// When the text was on screen, for a failure's message.
+QString WhenShown(const std::vector<const Screen*>& shown, const QString& text, long long killedAt) {
+    QString when = QStringLiteral("never shown");
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]->text == text)
+            when = QStringLiteral("shown %1 ms to %2 ms before the kill")
+                       .arg(killedAt - shown[i]->at)
+                       .arg(i + 1 < shown.size() ? killedAt - shown[i + 1]->at : 0);
+    return when;
+}
+
 QString Shorten(const QString& text) {
     return text.size() > 60 ? QStringLiteral("...") + text.right(60) : text;
 }
@@ -158,12 +169,7 @@ void TestCrashSafety::killedFiftyTimes() {
                 QString::fromStdString(file->Report(students[static_cast<std::size_t>(line)].id).text);
             const QStringList allowed = shown.empty() ? QStringList{saved[line]}
                                                       : Allowed(shown, killedAt);
-            QString when = QStringLiteral("never shown");
-            for (std::size_t i = 0; i < shown.size(); ++i)
-                if (shown[i]->text == text)
-                    when = QStringLiteral("shown %1 ms to %2 ms before the kill")
-                               .arg(killedAt - shown[i]->at)
-                               .arg(i + 1 < shown.size() ? killedAt - shown[i + 1]->at : 0);
+            const QString when = WhenShown(shown, text, killedAt);
             QVERIFY2(allowed.contains(text),
                      qPrintable(QStringLiteral("run %1, student %2: saved \"%3\" (%5), shown last "
                                                "\"%4\" %6 ms before the kill")
@@ -192,12 +198,7 @@ void TestCrashSafety::killedFiftyTimes() {
                 text.clear();
         const std::optional<DraftRecord> draft = ReadDraft(draftPath.toStdString());
         const QString draftText = draft ? QString::fromStdString(draft->text) : QString();
-        QString when = QStringLiteral("never shown");
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i]->text == draftText)
-                when = QStringLiteral("shown %1 ms to %2 ms before the kill")
-                           .arg(killedAt - all[i]->at)
-                           .arg(i + 1 < all.size() ? killedAt - all[i + 1]->at : 0);
+        const QString when = WhenShown(all, draftText, killedAt);
         QVERIFY2(allowed.contains(draftText.trimmed().isEmpty() ? QString() : draftText),
                  qPrintable(QStringLiteral("run %1: draft \"%2\" (%4), shown last \"%3\" %5 ms "
                                            "before the kill")

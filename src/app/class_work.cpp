@@ -213,6 +213,8 @@ void ClassWork::StoreClassListText() {
 }
 
 void ClassWork::Copied(bool steppingOn) {
+    // The draft catches up with the box first: a run ended between the two writes then finds
+    // the draft equal to the copy, and nothing older is offered.
     draft_->SaveNow();
     if (session_->IsOpen())
         Tell(session_->MarkCopied(panels_.report->Memo1->toPlainText()));

@@ -99,10 +99,12 @@ class TForm1 : public QMainWindow {
     // ---- Start-up and shutdown ----
     void FormCreate();
     void FormClose();
-    // The end of the program, however it comes: the settings are written once. Errors are shown
-    // only when asked, as at the end of a session nobody may be left to answer a box.
+    // The end of the program, however it comes: the report in progress and the class are
+    // saved, and the settings are written once. Errors are shown only when asked, as at the end
+    // of a session nobody may be left to answer a box.
     void WriteSettingsAtEnd(bool showErrors);
-    // Writes the settings and carries on (the session manager saving the session).
+    // Saves the work and writes the settings, and carries on (the session manager saving the
+    // session).
     void WriteSettingsNow();
     void ApplyColourSet();
 
