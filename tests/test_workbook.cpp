@@ -116,6 +116,7 @@ class TestWorkbook : public QObject {
     void setStudentsKeepsReports();
     void statusFollowsText();
     void copiedVersionsNewestFirst();
+    void progressFollowsEveryChange();
     void badFilesRefused_data();
     void badFilesRefused();
     void readOnlyWhenAsked();
@@ -638,6 +639,46 @@ void TestWorkbook::badFilesRefused() {
         beside.removeAll("bad.qclass-shm");
     }
     QCOMPARE(beside, QStringList({"bad.qclass"}));
+}
+
+// Opening counts the progress on its way through the file, and the count is kept until the
+// class changes, here or in another Quillon.
+void TestWorkbook::progressFollowsEveryChange() {
+    QTemporaryDir dir;
+    const std::string path = Path(dir, "c.qclass");
+    {
+        auto cls = ClassFile::Create(path);
+        cls->SetStudents(Roster("Ann Ben Cat Dan"));
+        const auto s = cls->Students();
+        cls->MarkCopied(s[0].id, "Ann.", 10);
+        cls->MarkCopied(s[3].id, "Dan.", 10);
+        cls->SaveDraft(s[1].id, "Ben", 10);
+        // Dan leaves the list with his copied report, which no longer counts.
+        cls->SetStudents(Roster("Ann Ben Cat"));
+    }
+    const auto progressIs = [](const ClassFile& cls, int copied, int total) {
+        const ClassProgress p = cls.Progress();
+        return p.copied == copied && p.total == total;
+    };
+    std::vector<ClassMember> students;
+    auto cls = ClassFile::Open(path, false, &students);
+    QVERIFY(progressIs(*cls, 1, 3));
+
+    cls->MarkCopied(students[1].id, "Ben.", 20);
+    QVERIFY(progressIs(*cls, 2, 3));
+    QVERIFY(cls->SaveDraft(students[0].id, "Ann has.", 30));
+    QVERIFY(progressIs(*cls, 1, 3));
+    cls->SetStudents(Roster("Ann Ben Cat Dan Eve"));
+    QVERIFY(progressIs(*cls, 2, 5));
+
+    // A second Quillon's view of the class follows the first one's saves.
+    auto reader = ClassFile::Open(path);
+    QVERIFY(reader->ReadOnly());
+    QVERIFY(progressIs(*reader, 2, 5));
+    cls->MarkCopied(students[2].id, "Cat.", 40);
+    QVERIFY(progressIs(*reader, 3, 5));
+    cls->SetStudents(Roster("Ann"));
+    QVERIFY(progressIs(*reader, 0, 1));
 }
 
 void TestWorkbook::readOnlyWhenAsked() {

@@ -177,17 +177,26 @@ std::optional<std::int64_t> PositionOf(const Statement& st, int column) {
 // Walks every page of every table and index (each page checked as it is loaded), compares
 // the number of entries of the copied versions' index with their table's rows, and the
 // students' index, which keeps each line to one student, entry for entry with theirs.
-// "" when all agree, else what does not. The students with a line, read on the way, go to
-// students when given, in line order.
-std::string CheckStructure(Database& db, std::vector<ClassMember>* students) {
+// "" when all agree, else what does not. Read on the way: the students with a line, in line
+// order, and the class's progress.
+std::string CheckStructure(Database& db, std::vector<ClassMember>* students,
+                           ClassProgress& progress) {
     Statement counts = db.Prepare("SELECT (SELECT count(*) FROM meta), "
-                                  "(SELECT count(*) FROM reports), "
                                   "(SELECT count(*) FROM copies NOT INDEXED), "
                                   "(SELECT count(*) FROM copies INDEXED BY copies_by_student)");
     if (!counts.Step())
         return "no counts";
-    if (counts.ColumnInt(2) != counts.ColumnInt(3))
+    if (counts.ColumnInt(1) != counts.ColumnInt(2))
         return "wrong # of entries in index copies_by_student";
+
+    // The reports' walk names the copied ones, in the order of their students' ids, which
+    // counts the progress with no second look at the reports.
+    std::vector<StudentId> copied;
+    {
+        Statement st = db.Prepare("SELECT student_id FROM reports WHERE status = 'copied'");
+        while (st.Step())
+            copied.push_back(st.ColumnInt(0));
+    }
 
     // Reading each whole walks their pages too.
     IndexEntries table;
@@ -199,6 +208,16 @@ std::string CheckStructure(Database& db, std::vector<ClassMember>* students) {
                 students->push_back({st.ColumnInt(1), ClampToInt(*table.back().first),
                                      st.ColumnText(2), LetterFromText(st.ColumnView(3))});
         }
+    }
+    progress = ClassProgress();
+    if (!std::is_sorted(copied.begin(), copied.end()))
+        std::sort(copied.begin(), copied.end());
+    for (const auto& [position, id] : table) {
+        if (!position)
+            continue;
+        ++progress.total;
+        if (std::binary_search(copied.begin(), copied.end(), id))
+            ++progress.copied;
     }
     if (!std::is_sorted(table.begin(), table.end()))
         std::sort(table.begin(), table.end());
@@ -219,9 +238,17 @@ std::string CheckStructure(Database& db, std::vector<ClassMember>* students) {
     return "";
 }
 
+struct CheckedClass {
+    bool writeAheadLog = false;
+    // Counted on the way, with the state of the file it was counted on.
+    ClassProgress progress;
+    std::int64_t dataVersion = 0;
+};
+
 // Reads the header and the whole structure, so that a damaged or foreign file is refused
-// before anything is read from it or written to it. True when the file keeps a write-ahead log.
-bool CheckClassFile(Database& db, const std::string& path, std::vector<ClassMember>* students) {
+// before anything is read from it or written to it.
+CheckedClass CheckClassFile(Database& db, const std::string& path,
+                            std::vector<ClassMember>* students) {
     using Problem = ClassFileError::Problem;
     try {
         Harden(db);
@@ -249,17 +276,18 @@ bool CheckClassFile(Database& db, const std::string& path, std::vector<ClassMemb
                                  Malformed("its tables are not those of a class file"), path);
         // The engine's full check costs as much again as reading the whole class, so it runs
         // only to name what the walk found.
-        const std::string disagreement = CheckStructure(db, students);
+        CheckedClass checked;
+        const std::string disagreement = CheckStructure(db, students, checked.progress);
+        checked.dataVersion = PragmaNumber(db, "PRAGMA data_version");
         // Asked inside the reading: alone, it would look at the file once more.
-        bool writeAheadLog = false;
         {
             Statement mode = db.Prepare("PRAGMA journal_mode");
-            writeAheadLog = mode.Step() && mode.ColumnView(0) == "wal";
+            checked.writeAheadLog = mode.Step() && mode.ColumnView(0) == "wal";
         }
         // A file on a write-ahead log is rewritten as soon as it opens (put back to one
         // file), and a rewrite also settles what the walk does not see, such as pages that
         // belong to nothing: such a file, which only a tool makes, gets the full check first.
-        if (!disagreement.empty() || writeAheadLog) {
+        if (!disagreement.empty() || checked.writeAheadLog) {
             Statement check = db.Prepare("PRAGMA integrity_check(1)");
             const std::string finding = check.Step() ? check.ColumnText(0) : std::string();
             if (!disagreement.empty() || finding != "ok")
@@ -267,7 +295,7 @@ bool CheckClassFile(Database& db, const std::string& path, std::vector<ClassMemb
                     Problem::Damaged,
                     Malformed(finding.empty() || finding == "ok" ? disagreement : finding), path);
         }
-        return writeAheadLog;
+        return checked;
     } catch (const SqliteError& e) {
         if (e.PrimaryCode() == SQLITE_NOTADB)
             throw ClassFileError(Problem::NotDatabase, e.Description(), path);
@@ -387,13 +415,15 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
         (cause == ReadOnlyCause::None ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | kOneThread);
     if (students)
         students->clear();
-    const bool writeAheadLog = CheckClassFile(*db, path, students);
+    const CheckedClass checked = CheckClassFile(*db, path, students);
     FlushEveryCommit(*db);
     // A tool may have switched the file to a write-ahead log, which keeps the latest saves in
     // a second file beside it; a sound class file is put back to one file before any save.
-    if (writeAheadLog && cause == ReadOnlyCause::None)
+    if (checked.writeAheadLog && cause == ReadOnlyCause::None)
         db->Exec("PRAGMA journal_mode = DELETE");
-    return std::unique_ptr<ClassFile>(new ClassFile(path, std::move(db), std::move(lock), cause));
+    std::unique_ptr<ClassFile> file(new ClassFile(path, std::move(db), std::move(lock), cause));
+    file->counted_ = {checked.progress, checked.dataVersion, file->db_->TotalChanges()};
+    return file;
 }
 
 std::string ClassFile::ReadOnlyReason() const {
@@ -644,6 +674,11 @@ std::vector<CopiedVersion> ClassFile::CopiedVersions(StudentId student) const {
 }
 
 ClassProgress ClassFile::Progress() const {
+    // The version first: a count newer than its version is only counted again next time.
+    const std::int64_t version = PragmaNumber(*db_, "PRAGMA data_version");
+    const std::int64_t changes = db_->TotalChanges();
+    if (counted_ && counted_->dataVersion == version && counted_->ownChanges == changes)
+        return counted_->progress;
     Statement st = db_->Prepare(
         "SELECT count(*), coalesce(sum(r.status = 'copied'), 0) "
         "FROM students s LEFT JOIN reports r ON r.student_id = s.id WHERE s.position IS NOT NULL");
@@ -652,6 +687,7 @@ ClassProgress ClassFile::Progress() const {
         progress.total = ClampToInt(st.ColumnInt(0));
         progress.copied = ClampToInt(st.ColumnInt(1));
     }
+    counted_ = CountedProgress{progress, version, changes};
     return progress;
 }
 

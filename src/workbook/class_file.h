@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -187,10 +188,20 @@ class ClassFile {
     std::string Meta(std::string_view key) const;
     void SetMeta(std::string_view key, std::string_view value);
 
+    // The progress last counted and the state of the file it was counted on: the file's data
+    // version, which other connections' saves change, and the rows this connection changed.
+    // Opening counts it on the way, so the window asks no second read of every report.
+    struct CountedProgress {
+        ClassProgress progress;
+        std::int64_t dataVersion;
+        std::int64_t ownChanges;
+    };
+
     std::string path_;
     std::unique_ptr<Database> db_;
     FileLock lock_;
     ReadOnlyCause cause_;
+    mutable std::optional<CountedProgress> counted_;
 };
 
 } // namespace quillon

@@ -6,7 +6,20 @@
 
 namespace quillon {
 
+namespace {
+
+// The engine's count of memory in use takes a global lock around every allocation, and
+// nothing here reads it. Only possible before the engine's first use; later it is refused,
+// harmlessly.
+void ConfigureEngineOnce() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
+}
+
+} // namespace
+
 Database::Database(const std::string& path, int flags) : path_(path) {
+    ConfigureEngineOnce();
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         // The handle may exist even on failure; it carries the message and must be closed.
@@ -49,6 +62,10 @@ void Database::SetBusyTimeout(int milliseconds) {
 
 std::int64_t Database::LastInsertRowId() const {
     return sqlite3_last_insert_rowid(db_);
+}
+
+std::int64_t Database::TotalChanges() const {
+    return sqlite3_total_changes64(db_);
 }
 
 Statement::Statement(Database& db, std::string_view sql) : db_(&db) {

@@ -45,6 +45,8 @@ class Database {
     void SetBusyTimeout(int milliseconds);
 
     std::int64_t LastInsertRowId() const;
+    // Rows inserted, changed or deleted through this connection since it opened.
+    std::int64_t TotalChanges() const;
     const std::string& Path() const { return path_; }
     sqlite3* Handle() const { return db_; }
 
