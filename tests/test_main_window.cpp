@@ -247,6 +247,14 @@ void TestMainWindow::controlsCarryTheirNamesAndCaptions() {
         QCOMPARE(Shown(a->text()), caption);
     }
     QVERIFY(!w.MenuItem2->menu()); // acts at once, no submenu
+    // Pictured items have their pictures by the time their menu is seen.
+    for (QMenu* menu : {w.FileMenu, w.HelpMenu}) {
+        menu->popup(w.mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
+    for (QAction* pictured : {w.MenuItem6, w.MenuItem10, w.MenuItem14, w.MenuItem15, w.MenuItem16})
+        QVERIFY2(!pictured->icon().isNull(), qPrintable(pictured->objectName()));
     QCOMPARE(Shown(w.findChild<QRadioButton*>("RadioButton1")->text()), QString("Male"));
     QCOMPARE(Shown(w.findChild<QRadioButton*>("RadioButton2")->text()), QString("Female"));
     for (int k = 1; k <= 15; ++k) {

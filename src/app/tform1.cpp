@@ -133,7 +133,6 @@ UserPrompts& TForm1::Prompts() {
 void TForm1::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QStyle* st = style();
     auto item = [this](QMenu* menu, const char* name, const QString& caption) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
@@ -149,10 +148,8 @@ void TForm1::BuildMenus() {
     FileMenu->setObjectName(QStringLiteral("MenuItem1"));
     MenuItem6 = item(FileMenu, "MenuItem6", tr("Open Comment Bank"));
     MenuItem6->setShortcut(QKeySequence(Qt::Key_F3));
-    MenuItem6->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
     MenuItem9 = separator(FileMenu, "MenuItem9");
     MenuItem10 = item(FileMenu, "MenuItem10", tr("Exit"));
-    MenuItem10->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
 
     // "Font" acts as soon as it is chosen: an action on the bar itself, with no submenu.
     MenuItem2 = bar->addAction(tr("Font"));
@@ -177,11 +174,8 @@ void TForm1::BuildMenus() {
     MenuItem5 = item(HelpMenu, "MenuItem5", tr("Online Help"));
     MenuItem13 = separator(HelpMenu, "MenuItem13");
     MenuItem14 = item(HelpMenu, "MenuItem14", tr("Visit Website"));
-    MenuItem14->setIcon(st->standardIcon(QStyle::SP_DirHomeIcon));
     MenuItem15 = item(HelpMenu, "MenuItem15", tr("Get More Comments"));
-    MenuItem15->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
     MenuItem16 = item(HelpMenu, "MenuItem16", tr("About"));
-    MenuItem16->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
 
     ToolsMenu->addSeparator();
     CheckSpellingItem = item(ToolsMenu, "CheckSpellingItem", tr("Check Spelling"));
@@ -189,6 +183,24 @@ void TForm1::BuildMenus() {
     CheckBankItem = item(ToolsMenu, "CheckBankItem", tr("Check Comment Bank"));
     PreferencesItem = item(ToolsMenu, "PreferencesItem", tr("Preferences..."));
     PreferencesItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+
+    // Each picture is looked up in the desktop's icon theme, a noticeable part of the start;
+    // a menu gets its pictures as it first opens, before it is measured and drawn.
+    const auto picturesWhenOpened =
+        [this](QMenu* menu, std::vector<std::pair<QAction*, QStyle::StandardPixmap>> pictures) {
+            connect(
+                menu, &QMenu::aboutToShow, this,
+                [this, pictures] {
+                    for (const auto& [action, picture] : pictures)
+                        action->setIcon(style()->standardIcon(picture));
+                },
+                Qt::SingleShotConnection);
+        };
+    picturesWhenOpened(FileMenu, {{MenuItem6, QStyle::SP_DialogOpenButton},
+                                  {MenuItem10, QStyle::SP_DialogCloseButton}});
+    picturesWhenOpened(HelpMenu, {{MenuItem14, QStyle::SP_DirHomeIcon},
+                                  {MenuItem15, QStyle::SP_ArrowDown},
+                                  {MenuItem16, QStyle::SP_MessageBoxInformation}});
 
     // The keys work wherever the focus is in the window.
     for (QAction* a : {MenuItem6, MenuItem17, MenuItem20, MenuItem18, MenuItem11, CheckSpellingItem,
