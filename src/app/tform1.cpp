@@ -28,6 +28,7 @@
 #include "spelling/spell_highlighter.h"
 #include "spelling/spelling_menu.h"
 #include "spelling/spelling_service.h"
+#include "widgets/dialog_look.h"
 #include "widgets/user_prompts.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ TForm1* TForm1::MainWindow() {
 TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
     mainWindow = this;
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillon.svg")));
+    setWindowIcon(ProgramIcon());
     resize(930, 654);
 
     BuildMenus();

@@ -8,9 +8,9 @@
 
 namespace quillon {
 
-inline QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/icons/quillon.svg"));
-}
+// One icon shared by every window: each new one would read and check the picture again, a
+// noticeable part of the start with seven windows made then.
+QIcon ProgramIcon();
 
 // Arial (or a font with its metrics) at 12 px: the platform's own font may be wider and would
 // cut captions at the fixed places.
