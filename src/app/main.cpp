@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/font_warm_up.h"
 #include "app/quillon_app.h"
 #include "app/session_end.h"
 #include "app/tform1.h"
@@ -33,6 +34,7 @@ class QuillonApplication : public QApplication {
 
 int main(int argc, char* argv[]) {
     quillon::AnswerHelpOrVersion(argc, argv);
+    const quillon::FontWarmUp fonts;
     QuillonApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     const quillon::CommandLine commandLine = quillon::ParseCommandLine(application);
