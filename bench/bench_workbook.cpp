@@ -54,6 +54,9 @@ const ClassFixture& Fixture() {
             plain += s.name + "\n" + report + "\n";
         }
         bench::WriteBytes(f.plainPath, plain);
+        // Whatever the earlier benchmarks wrote reaches the disk first: its writing out
+        // would slow the lock file every opening makes.
+        ::sync();
         return f;
     }();
     return fixture;
