@@ -45,6 +45,15 @@ std::vector<ClassStudent> Roster(const QString& names) {
     return roster;
 }
 
+// A new class of the named students, and their ids.
+std::pair<std::unique_ptr<ClassFile>, std::vector<ClassMember>> NewClass(const std::string& path,
+                                                                        const QString& names) {
+    auto cls = ClassFile::Create(path);
+    cls->SetStudents(Roster(names));
+    std::vector<ClassMember> students = cls->Students();
+    return {std::move(cls), std::move(students)};
+}
+
 // A class of the given size whose reports fill several pages, so that damage anywhere in the
 // file hits something the class needs.
 void MakeClass(const std::string& path, int students = 40) {
@@ -404,9 +413,7 @@ void TestWorkbook::copiedVersionsNewestFirst() {
     QTemporaryDir dir;
     const std::string path = Path(dir, "c.qclass");
     {
-        auto cls = ClassFile::Create(path);
-        cls->SetStudents(Roster("Ann Ben"));
-        const auto s = cls->Students();
+        const auto [cls, s] = NewClass(path, "Ann Ben");
         cls->MarkCopied(s[0].id, "first", 100);
         cls->MarkCopied(s[0].id, "third", 300);
         cls->MarkCopied(s[0].id, "second", 200);
@@ -647,9 +654,7 @@ void TestWorkbook::progressFollowsEveryChange() {
     QTemporaryDir dir;
     const std::string path = Path(dir, "c.qclass");
     {
-        auto cls = ClassFile::Create(path);
-        cls->SetStudents(Roster("Ann Ben Cat Dan"));
-        const auto s = cls->Students();
+        const auto [cls, s] = NewClass(path, "Ann Ben Cat Dan");
         cls->MarkCopied(s[0].id, "Ann.", 10);
         cls->MarkCopied(s[3].id, "Dan.", 10);
         cls->SaveDraft(s[1].id, "Ben", 10);
