@@ -17,6 +17,7 @@
 #include "spelling/check_spelling_dialog.h"
 #include "support/gui_test_main.h"
 #include "widgets/bitbtn.h"
+#include "widgets/readable_colour.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/import_class_list_dialog.h"
 
@@ -131,21 +132,6 @@ AccessReport CheckAccess(QWidget* window) {
 
 // ---- What the eye finds ----
 
-double Luminance(const QColor& colour) {
-    auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const QColor c = colour.toRgb();
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // What is painted behind a widget that paints no background of its own: the window's colour of
 // the nearest widget around it that does.
 QColor ShownBehind(const QWidget* widget) {
@@ -206,7 +192,7 @@ QStringList Unreadable(QWidget* window, double minimum) {
         const TextOnGround c = ColoursOf(w);
         if (!c.hasText)
             continue;
-        const double ratio = Contrast(c.text, c.ground);
+        const double ratio = ContrastRatio(c.text, c.ground);
         if (ratio < minimum)
             out << QStringLiteral("%1: %2 on %3, %4:1")
                        .arg(Describe(w), c.text.name(), c.ground.name())
@@ -460,8 +446,9 @@ void TestAccess::contrastMeasured() {
     QFETCH(QColor, a);
     QFETCH(QColor, b);
     QFETCH(double, ratio);
-    QVERIFY2(std::abs(Contrast(a, b) - ratio) < 0.01, qPrintable(QString::number(Contrast(a, b))));
-    QCOMPARE(Contrast(a, b), Contrast(b, a));
+    QVERIFY2(std::abs(ContrastRatio(a, b) - ratio) < 0.01,
+             qPrintable(QString::number(ContrastRatio(a, b))));
+    QCOMPARE(ContrastRatio(a, b), ContrastRatio(b, a));
 }
 
 void TestAccess::everyCaptionReads_data() {

@@ -11,6 +11,7 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "settings/change_lang.h"
+#include "widgets/readable_colour.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QTextBlock>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace quillon;
 using quillon::test::AppFixture;
@@ -47,21 +47,6 @@ QByteArray BankOfSections(int count, const QByteArray& after = {}) {
 
 QString BankPath(AppFixture& f, const QByteArray& bytes, const QString& name = "bank.txt") {
     return f.WriteFile(name, bytes);
-}
-
-// The relative luminance and contrast ratio of the accessibility guidelines.
-double Luminance(const QColor& c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A caption as shown: an access key's "&" is not seen, "&&" shows one "&".
@@ -703,7 +688,7 @@ void TestMainWindow::saveAsCaptionReadable() {
     const QColor frame = w.Report->Panel5->palette().color(QPalette::Window);
     QCOMPARE(frame, QColor(255, 128, 0));
     const QColor caption = w.Report->CheckBox1->palette().color(QPalette::WindowText);
-    const double ratio = Contrast(caption, frame);
+    const double ratio = ContrastRatio(caption, frame);
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
