@@ -136,7 +136,6 @@ void ClassWork::AddFileItems(QMenu* file, QAction* before) {
                                   &ClassWork::ExportClassReportsClick);
     for (QAction* a : {NewClassItem, OpenClassItem})
         a->setShortcutContext(Qt::WindowShortcut);
-    FillRecentMenu();
     UpdateStatus();
 }
 
@@ -323,10 +322,8 @@ void ClassWork::ImportClassListClick() {
 }
 
 void ClassWork::ExportClassReportsClick() {
-    if (!session_->IsOpen()) {
-        prompts_.Message(window_, tr("Open a class first (File > Open Class...)."));
+    if (!ClassOpenOrSaySo())
         return;
-    }
     const std::optional<QString> path = prompts_.SaveFile(
         window_, tr("Export Class Reports"), QString(), ExportFilter(), QStringLiteral("csv"));
     if (!path)
@@ -347,10 +344,8 @@ void ClassWork::ExportClassReportsClick() {
 }
 
 void ClassWork::ClassReportsClick() {
-    if (!session_->IsOpen()) {
-        prompts_.Message(window_, tr("Open a class first (File > Open Class...)."));
+    if (!ClassOpenOrSaySo())
         return;
-    }
     session_->SaveNow();
     if (!reportsWindow_) {
         reportsWindow_ = new ClassReportsWindow(window_);
@@ -370,6 +365,12 @@ void ClassWork::ClassReportsClick() {
     reportsWindow_->show();
     reportsWindow_->raise();
     reportsWindow_->activateWindow();
+}
+
+bool ClassWork::ClassOpenOrSaySo() {
+    if (!session_->IsOpen())
+        prompts_.Message(window_, tr("Open a class first (File > Open Class...)."));
+    return session_->IsOpen();
 }
 
 void ClassWork::UpdateStatus() {

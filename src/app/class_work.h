@@ -94,6 +94,8 @@ class ClassWork : public QObject {
     void OfferDraft();
     void UpdateStatus();
     void FillRecentMenu();
+    // True with a class open; otherwise says how to open one.
+    bool ClassOpenOrSaySo();
     void StoreClassListText();
     // Says a failure (or a read-only opening) in a box.
     void Tell(const QString& message);

@@ -124,10 +124,7 @@ void TForm1::SetAccessKeys() {
         {MenuItem18, 'N'},        {MenuItem22, 'R'},    {CheckSpellingItem, 'S'},
         {CheckBankItem, 'B'},     {PreferencesItem, 'P'}, {MenuItem11, 'B'}, {KeyboardItem, 'K'},
         {MenuItem12, 'U'},        {MenuItem5, 'O'},     {MenuItem14, 'V'}, {MenuItem15, 'G'},
-        {MenuItem16, 'A'}};
-    for (const auto& [action, letter] : items)
-        action->setText(WithAccessKey(action->text(), QLatin1Char(letter)));
-    const QList<QPair<QAction*, char>> laterItems = {
+        {MenuItem16, 'A'},
         {RecentBanksMenu->menuAction(), 'B'},
         {Classes->NewClassItem, 'N'},
         {Classes->OpenClassItem, 'p'},
@@ -136,7 +133,7 @@ void TForm1::SetAccessKeys() {
         {Classes->ImportClassListItem, 'I'},
         {Classes->ExportClassReportsItem, 'E'},
         {Classes->ClassReportsItem, 'l'}};
-    for (const auto& [action, letter] : laterItems)
+    for (const auto& [action, letter] : items)
         action->setText(WithAccessKey(action->text(), QLatin1Char(letter)));
 }
 

@@ -126,10 +126,10 @@ void SectionArea::ShowView(int index) {
             view->hide();
 }
 
-void SectionArea::ShowFirstView() {
-    for (int k = 1; k < kMaxSections; ++k)
-        SynEdit[k]->hide();
-    SynEdit[0]->setVisible(!viewsCovered_);
+void SectionArea::SectionsReplaced() {
+    ShowView(0);
+    NameViews();
+    emit sectionsChanged();
 }
 
 void SectionArea::ShowStartText() {
@@ -212,9 +212,7 @@ void SectionArea::ShowCommentBank(const std::string& bytes) {
 
     for (int k = 0; k < kMaxSections; ++k)
         SavedSections[k] = SynEdit[k]->Text();
-    ShowFirstView();
-    NameViews();
-    emit sectionsChanged();
+    SectionsReplaced();
 }
 
 int SectionArea::TabIndex() const {
@@ -298,9 +296,7 @@ void SectionArea::ResetToStart() {
     SetTabIndex(1);
     TabControl1->RemoveAllTabs();
     SynEdit[0]->SetText(StartText());
-    ShowFirstView();
-    NameViews();
-    emit sectionsChanged();
+    SectionsReplaced();
 }
 
 void SectionArea::SetColours(const ColourSet& colours) {

@@ -95,8 +95,8 @@ class SectionArea : public QFrame {
     void NameViews();
     // The selected tab's view, alone, unless the views are covered.
     void ShowView(int index);
-    // The first view after a load, the others hidden, unless the views are covered.
-    void ShowFirstView();
+    // After a load or Reset All: the first view shown, the views named, the change told.
+    void SectionsReplaced();
     // The keys to the view shown, after a section key.
     void FocusView();
     // Choosing the line: the first view's guard, the report, Jump Forward.

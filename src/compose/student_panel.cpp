@@ -81,8 +81,7 @@ StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard gua
             [this, guard] { guard([this] { BitBtn4Click(); }); });
     Edit1->installEventFilter(this);
     for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3})
-        if (b)
-            b->installEventFilter(this);
+        b->installEventFilter(this);
     DescribeForAccessibility();
 }
 
@@ -169,7 +168,7 @@ bool StudentPanel::eventFilter(QObject* watched, QEvent* event) {
         const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
         QList<QRadioButton*> shown;
         for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3})
-            if (b && !b->isHidden())
+            if (!b->isHidden())
                 shown << b;
         const qsizetype at = shown.indexOf(qobject_cast<QRadioButton*>(watched));
         if (at >= 0 && (forward || back)) {
