@@ -1,5 +1,6 @@
 // The settings dialogs, Reset All, the font command, and the help, about and upgrade windows,
-// driven through the main window's commands with every modal window answered by a script.
+// driven through the main window's commands with every modal window answered by a script; and
+// the real message boxes, answered by keys.
 #include "bank/section_area.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
@@ -9,6 +10,7 @@
 
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
+#include "compose/name_check_prompt.h"
 #include "info/aboutbox.h"
 #include "info/help.h"
 #include "info/upgrade.h"
@@ -20,6 +22,7 @@
 #include "settings/tform4.h"
 #include "widgets/bitbtn.h"
 #include "widgets/colour.h"
+#include "widgets/user_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +30,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace quillon;
@@ -137,6 +143,42 @@ QColor TextColour(const QWidget* w) {
     return w->palette().color(QPalette::Text);
 }
 
+// One real box, shown by `ask` and answered by `keys` once it is up.
+struct BoxRun {
+    bool answer = false;
+    bool closedByKeys = false;
+    QString title;
+    QString defaultButton;
+    QStringList buttons;
+};
+
+BoxRun RunBox(const std::function<bool()>& ask, const QKeySequence& keys) {
+    BoxRun run;
+    QTimer::singleShot(0, [&run, keys] {
+        QMessageBox* box = nullptr;
+        if (!QTest::qWaitFor([&box] {
+                return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            }))
+            return;
+        run.title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) {
+            run.buttons << b->text();
+            if (auto* p = qobject_cast<QPushButton*>(b); p && p->isDefault())
+                run.defaultButton = p->text();
+        }
+        // Access keys answer only in the active window, as a real box is once it is up.
+        box->activateWindow();
+        if (!QTest::qWaitForWindowActive(box))
+            return box->done(QDialog::Rejected);
+        QTest::keySequence(box, keys);
+        run.closedByKeys = QTest::qWaitFor([box] { return !box->isVisible(); });
+        if (!run.closedByKeys)
+            box->done(QDialog::Rejected);
+    });
+    run.answer = ask();
+    return run;
+}
+
 } // namespace
 
 class TestDialogs : public QObject {
@@ -184,6 +226,9 @@ class TestDialogs : public QObject {
     void upgrade();
     void webLinks_data();
     void webLinks();
+
+    void boxAnswers_data();
+    void boxAnswers();
 };
 
 // ---- All six windows ----
@@ -1064,6 +1109,45 @@ void TestDialogs::webLinks() {
     action->trigger();
     QCOMPARE(f.prompts.Texts("url"), QStringList{url});
     QCOMPARE(f.prompts.ShownList().size(), 1);
+}
+
+// ---- The real message boxes ----
+
+void TestDialogs::boxAnswers_data() {
+    QTest::addColumn<bool>("choice"); // else a Yes/No question
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("answer");
+    // Before Copy, the answer that copies nothing is the default: Enter by habit goes back.
+    QTest::newRow("choice: Enter goes back") << true << QKeySequence(Qt::Key_Return) << false;
+    QTest::newRow("choice: Esc goes back") << true << QKeySequence(Qt::Key_Escape) << false;
+    QTest::newRow("choice: Alt+C copies") << true << QKeySequence(Qt::ALT | Qt::Key_C) << true;
+    QTest::newRow("choice: Alt+G goes back") << true << QKeySequence(Qt::ALT | Qt::Key_G) << false;
+    // The program's Yes/No questions keep Yes as their default.
+    QTest::newRow("question: Enter is Yes") << false << QKeySequence(Qt::Key_Return) << true;
+    QTest::newRow("question: Esc is No") << false << QKeySequence(Qt::Key_Escape) << false;
+}
+
+void TestDialogs::boxAnswers() {
+    QFETCH(bool, choice);
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, answer);
+    QtUserPrompts prompts;
+    const QString text = QStringLiteral("This report is over the limit. <b>Copy</b> it anyway?");
+    const BoxRun run = RunBox(
+        [&] {
+            return choice ? prompts.Choose(nullptr, QStringLiteral("Quillon"), text,
+                                           QObject::tr(kCopyAnyway), QObject::tr(kGoBack))
+                          : prompts.Question(nullptr, QStringLiteral("Quillon"), text);
+        },
+        keys);
+    QVERIFY(run.closedByKeys);
+    QCOMPARE(run.answer, answer);
+    if (choice) {
+        QCOMPARE(run.buttons, (QStringList{"&Copy Anyway", "&Go Back"}));
+        QCOMPARE(run.defaultButton, QString("&Go Back"));
+    } else {
+        QCOMPARE(run.defaultButton, QString("&Yes"));
+    }
 }
 
 QUILLON_GUI_TEST_MAIN(TestDialogs)

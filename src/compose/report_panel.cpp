@@ -5,6 +5,7 @@
 #include "common/io_error.h"
 #include "compose/expand.h"
 #include "compose/length_panel.h"
+#include "compose/name_check_prompt.h"
 #include "compose/report.h"
 #include "compose/report_counts.h"
 #include "compose/report_wrap.h"
@@ -270,9 +271,11 @@ bool ReportPanel::ConfirmCopy() {
     const ReportCounts counts = CountReport(*Memo1->document());
     if (!OverLengthLimit(counts.characters, counts.words, lengthLimit_, lengthUnit_))
         return true;
-    return prompts_.Question(this, tr("Quillon"),
-                             QString::fromStdString(OverLimitQuestion(
-                                 counts.characters, counts.words, lengthLimit_, lengthUnit_)));
+    // Enter, pressed by habit, must not copy a report the teacher meant to shorten.
+    return prompts_.Choose(this, tr("Quillon"),
+                           QString::fromStdString(OverLimitQuestion(counts.characters, counts.words,
+                                                                    lengthLimit_, lengthUnit_)),
+                           tr(kCopyAnyway), tr(kGoBack));
 }
 
 void ReportPanel::SetBankInformation(const QString& information) {
