@@ -150,6 +150,7 @@ struct BoxRun {
     QString title;
     QString defaultButton;
     QStringList buttons;
+    int width = 0;
 };
 
 BoxRun RunBox(const std::function<bool()>& ask, const QKeySequence& keys) {
@@ -161,6 +162,7 @@ BoxRun RunBox(const std::function<bool()>& ask, const QKeySequence& keys) {
             }))
             return;
         run.title = box->windowTitle();
+        run.width = box->width();
         for (QAbstractButton* b : box->buttons()) {
             run.buttons << b->text();
             if (auto* p = qobject_cast<QPushButton*>(b); p && p->isDefault())
@@ -229,6 +231,8 @@ class TestDialogs : public QObject {
 
     void boxAnswers_data();
     void boxAnswers();
+    void boxShowsItsTitle_data();
+    void boxShowsItsTitle();
 };
 
 // ---- All six windows ----
@@ -1148,6 +1152,53 @@ void TestDialogs::boxAnswers() {
     } else {
         QCOMPARE(run.defaultButton, QString("&Yes"));
     }
+}
+
+void TestDialogs::boxShowsItsTitle_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("message (No More Names)") << 0;
+    QTest::newRow("warning") << 1;
+    QTest::newRow("information") << 2;
+    QTest::newRow("question") << 3;
+    QTest::newRow("choice") << 4;
+    QTest::newRow("error") << 5;
+}
+
+void TestDialogs::boxShowsItsTitle() {
+    QFETCH(int, kind);
+    QtUserPrompts prompts;
+    const QString text = QStringLiteral("No More Names");
+    const BoxRun run = RunBox(
+        [&] {
+            switch (kind) {
+            case 0:
+                prompts.Message(nullptr, text);
+                return true;
+            case 1:
+                prompts.Warning(nullptr, text);
+                return true;
+            case 2:
+                prompts.Information(nullptr, text);
+                return true;
+            case 3:
+                return prompts.Question(nullptr, QStringLiteral("Quillon"), text);
+            case 4:
+                return prompts.Choose(nullptr, QStringLiteral("Quillon"), text, "A", "B");
+            default:
+                return prompts.Error(nullptr, text);
+            }
+        },
+        QKeySequence(Qt::Key_Escape));
+    QVERIFY(!run.title.isEmpty());
+    // A title bar holds, besides the title, the window's icon (24 px) and up to three buttons as
+    // wide as the widest usual ones (46 px); its font is often bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int titleBar = QFontMetrics(font).horizontalAdvance(run.title) + 24 + 3 * 46;
+    QVERIFY2(run.width >= titleBar, qPrintable(QStringLiteral("%1 px wide, %2 px needed for \"%3\"")
+                                                   .arg(run.width)
+                                                   .arg(titleBar)
+                                                   .arg(run.title)));
 }
 
 QUILLON_GUI_TEST_MAIN(TestDialogs)
