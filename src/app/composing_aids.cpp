@@ -34,11 +34,7 @@ ComposingAids::ComposingAids(TForm1& window) : QObject(&window), w_(window) {
         // the focus change are over, as either would close a tip shown during them.
         connect(
             view, &SectionView::highlightMoved, Preview,
-            [this, view](int line) {
-                if (view->hasFocus() && view->HighlightedLine() == line)
-                    Preview->ShowForLine(view, line);
-            },
-            Qt::QueuedConnection);
+            [this, view](int line) { Preview->HighlightMoved(view, line); }, Qt::QueuedConnection);
     }
 
     Bar = new SearchBar(search_, w_.Sections);
