@@ -2,6 +2,7 @@
 #include "bank/section_area.h"
 #include "compose/student_panel.h"
 #include "compose/report_panel.h"
+#include "app/class_work.h"
 #include "classlist/class_list_panel.h"
 #include "support/gui_test_main.h"
 #include "support/app_fixture.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -96,6 +98,7 @@ class TestMainWindow : public QObject {
     void fKeysWorkWhereverTheFocusIs();
     void exitWritesSettings();
     void bankMarkupAndEncodingShownAsText();
+    void fileNamesWithMarkupShownAsText();
     void textBreakCharactersKeepCommentWhole_data();
     void textBreakCharactersKeepCommentWhole();
     void unreadableBankShowsErrorAndKeepsTabs();
@@ -505,6 +508,37 @@ void TestMainWindow::bankMarkupAndEncodingShownAsText() {
     QCOMPARE(w.Report->StatusPanels[2]->text(), QString::fromUtf8("<b>Bold</b> caf\u00e9"));
     QCOMPARE(w.Sections->TabControl1->Captions(), QStringList{"T&amp"});
     QCOMPARE(w.Sections->SynEdit[0]->Lines(), QStringList{QString::fromUtf8("\u00e9l\u00e8ve")});
+}
+
+// A tooltip as it shows: read as markup when it looks like markup.
+QString ShownTip(const QString& tip) {
+    QTextDocument doc;
+    if (Qt::mightBeRichText(tip))
+        doc.setHtml(tip);
+    else
+        doc.setPlainText(tip);
+    return doc.toPlainText();
+}
+
+void TestMainWindow::fileNamesWithMarkupShownAsText() {
+    AppFixture f;
+    // A file's name cannot hold "/", so no closing tag; an opening one is markup enough.
+    const QString bank = BankPath(f, "Effort\r\n# tries hard.\r\n\"\r\n", "<b>Y8 bank.txt");
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
+    TForm1& w = f.Start();
+    // The recent banks menu names the bank's whole path in its tooltip.
+    emit w.RecentBanksMenu->aboutToShow();
+    const QList<QAction*> recent = w.RecentBanksMenu->actions();
+    QVERIFY(!recent.isEmpty());
+    QCOMPARE(ShownTip(recent.first()->toolTip()), QDir::toNativeSeparators(bank));
+
+    // A class takes its name from its file; the status bar shows it as it is spelt.
+    w.ClassList->Memo3->setPlainText(QStringLiteral("Ann Lee, f\nBen Ode, m"));
+    f.prompts.Push(f.Path(QStringLiteral("<b>8C<i>.qclass")));
+    w.Classes->NewClassItem->trigger();
+    const QLabel* status = w.Classes->ClassStatus();
+    QCOMPARE(status->text(), QStringLiteral("<b>8C<i>: 0 of 2 copied"));
+    QCOMPARE(status->textFormat(), Qt::PlainText);
 }
 
 void TestMainWindow::textBreakCharactersKeepCommentWhole_data() {

@@ -7,6 +7,7 @@
 #include "compose/student_panel.h"
 #include "settings/settings_values.h"
 #include "widgets/error_text.h"
+#include "widgets/look.h"
 #include "widgets/text_box.h"
 #include "widgets/user_prompts.h"
 #include "workbook/class_export.h"
@@ -62,7 +63,7 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     ClassListPanel* classList = panels_.classList;
     session_->SetClassListSource([classList] { return LinesOf(classList->Memo3); });
 
-    status_ = new QLabel(report->StatusBar1);
+    status_ = PlainLabel(QString(), report->StatusBar1);
     status_->setObjectName(QStringLiteral("ClassStatus"));
     report->StatusBar1->addPermanentWidget(status_);
     status_->hide();

@@ -1,6 +1,7 @@
 #include "compose/preview_tips.h"
 
 #include "bank/section_view.h"
+#include "widgets/look.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -198,9 +198,7 @@ void StudentPanel::FillKeyLines() {
         // written, never as markup.
         const bool cut =
             lines[i]->fontMetrics().horizontalAdvance(text) > lines[i]->contentsRect().width();
-        lines[i]->setToolTip(cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-                                       .arg(text.toHtmlEscaped())
-                                 : QString());
+        lines[i]->setToolTip(cut ? PlainToolTip(text) : QString());
     }
 }
 
