@@ -1021,8 +1021,10 @@ void TestDialogs::helpPages_data() {
                                << "Simply press the \"copy to clipboard\" comment and then paste";
     QTest::newRow("2: five leading blanks")
         << 2 << 35 << 6 << "     ie Positive and then press Enter.";
-    QTest::newRow("2: spelling kept")
-        << 2 << 35 << 9 << "    gender based comments with approriate shortcuts.";
+    QTest::newRow("1: paste it into your document")
+        << 1 << 15 << 13 << "it into your document/report";
+    QTest::newRow("2: spelling mended")
+        << 2 << 35 << 9 << "    gender based comments with appropriate shortcuts.";
     QTest::newRow("2: two trailing blanks")
         << 2 << 35 << 11 << "4. If you want to add another title for a new group of comments  ";
     QTest::newRow("2: quote in step 5")

@@ -126,6 +126,15 @@ void TestMainWindow::firstStartWithoutSettingsFile() {
     QCOMPARE(w.Student->Label6->text(), QString("# = Student Name"));
     QCOMPARE(w.Report->StatusPanels[0]->text(), QString("Characters = "));
     QCOMPARE(w.Report->StatusPanels[1]->text(), QString("Words = "));
+    // Until a bank is loaded, the bank's panel points a newcomer to the keys and the class
+    // files, by the menu items' own names.
+    QCOMPARE(w.Report->StatusPanels[2]->text(),
+             QString("New here? See Help > Keyboard and File > New Class."));
+    QCOMPARE(Shown(w.KeyboardItem->text()), QString("Keyboard"));
+    QCOMPARE(Shown(w.Classes->NewClassItem->text()), QString("New Class..."));
+    const QString more = w.Report->StatusPanels[2]->toolTip();
+    QVERIFY(more.contains("F8") && more.contains("File > Export Class Reports"));
+    QCOMPARE(Shown(w.Classes->ExportClassReportsItem->text()), QString("Export Class Reports..."));
     QVERIFY(f.prompts.ShownList().isEmpty());
     QCOMPARE(w.Sections->TabControl1->Count(), 1);
     QCOMPARE(w.Sections->TabIndex(), 0);
@@ -153,6 +162,7 @@ void TestMainWindow::storedBankIsReloaded() {
     for (int k = 2; k < kMaxSections; ++k)
         QVERIFY(w.Sections->SynEdit[k]->Lines().isEmpty());
     QCOMPARE(w.Report->StatusPanels[2]->text(), QString("Year 7 effort and behaviour"));
+    QVERIFY(w.Report->StatusPanels[2]->toolTip().isEmpty());
     QCOMPARE(w.Sections->SavedSections[0],
              QString("# tries hard in every lesson.\r\n~ homework is always on time.\r\n"));
     QCOMPARE(w.Sections->SavedSections[2], QString());

@@ -92,6 +92,10 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     report->addWidget(StatusBar1);
     StatusPanels[0]->setText(tr("Characters = "));
     StatusPanels[1]->setText(tr("Words = "));
+    // The start text tells nothing of the keys or the class files; this stays until a bank says
+    // more.
+    StatusPanels[2]->setText(tr(kNewHere));
+    StatusPanels[2]->setToolTip(tr(kNewHereMore));
 
     // The buttons stand in the student column, below the key box.
     buttons_ = new QFrame(this);
@@ -281,6 +285,7 @@ bool ReportPanel::ConfirmCopy() {
 void ReportPanel::SetBankInformation(const QString& information) {
     BankInformation = information;
     StatusPanels[2]->setText(CutShort(information));
+    StatusPanels[2]->setToolTip(QString());
 }
 
 void ReportPanel::BitBtn3Click() {

@@ -29,6 +29,13 @@ struct ReportFontSettings;
 struct SharedValues;
 class UserPrompts;
 
+// What the bank information panel says until a bank is loaded, and its tooltip.
+inline constexpr const char* kNewHere = "New here? See Help > Keyboard and File > New Class.";
+inline constexpr const char* kNewHereMore =
+    "Help > Keyboard lists every key (F8 shows the class's reports).\n"
+    "File > New Class makes a class file that keeps each student's report;\n"
+    "File > Export Class Reports saves them all in one file.";
+
 class ReportPanel : public QFrame {
     Q_OBJECT
   public:
