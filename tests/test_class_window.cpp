@@ -528,7 +528,8 @@ void TestClassWindow::removingStudentsAsks() {
     QTRY_COMPARE(win.f.prompts.Texts("choice").size(), 1);
     const QString question = win.f.prompts.Texts("choice").first();
     if (how == QLatin1String("clear"))
-        QVERIFY2(question.contains(QStringLiteral("2 students with saved reports")) &&
+        QVERIFY2(question.startsWith(QStringLiteral("Clearing the class list takes")) &&
+                     question.contains(QStringLiteral("2 students with saved reports")) &&
                      question.contains(QStringLiteral("Amelia Hart, Ben Cole")),
                  qPrintable(question));
     else
@@ -544,7 +545,7 @@ void TestClassWindow::removingStudentsAsks() {
         QCOMPARE(SavedReports(w), before);
         return;
     }
-    w.Classes->Session().SaveNow();
+    SavedReports(w);
     QCOMPARE(w.Classes->Session().StudentCount(), how == QLatin1String("clear") ? 0 : 9);
     // Ctrl+Z in the list brings the names back, and with them their reports.
     list->setFocus();
@@ -597,7 +598,7 @@ void TestClassWindow::currentStudentMarked() {
     NewClass(win, w, kTen);
     const auto marked = [&w] {
         const QList<QTextEdit::ExtraSelection> marks = w.ClassList->Memo3->extraSelections();
-        return marks.size() == 1 ? marks.first().cursor.block().blockNumber() : -1;
+        return marks.isEmpty() ? -1 : marks.first().cursor.block().blockNumber();
     };
     QCOMPARE(marked(), 0);
     w.ClassList->BitBtn9->click();

@@ -29,6 +29,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillon {
 
@@ -70,6 +71,11 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     session_->SetReportSource([report] { return report->Memo1->toPlainText(); });
     ClassListPanel* classList = panels_.classList;
     session_->SetClassListSource([classList] { return classList->Lines(); });
+    classList->SetClearCheck([this] {
+        bool mayClear = false;
+        guard_([this, &mayClear] { mayClear = ConfirmClearingList(); });
+        return mayClear;
+    });
     classList->SetLeaveCheck([this] {
         bool mayLeave = false;
         guard_([this, &mayLeave] { mayLeave = ReportSafeToLeave(); });
@@ -291,12 +297,26 @@ void ClassWork::FillClassList(const QString& text, bool undoably) {
     acceptedClassList_ = box->toPlainText();
 }
 
+bool ClassWork::ConfirmClearingList() {
+    FlushClassListCheck();
+    const QStringList leaving = session_->ReportsLeaving({});
+    if (!leaving.isEmpty() &&
+        !prompts_.Choose(window_, tr("Quillon"),
+                         LeavingQuestion(leaving, tr("Clearing the class list")),
+                         tr("Take Them Out"), tr("Keep Them")))
+        return false;
+    // Answered already: the edit that follows is not asked about again.
+    leavingAnswered_ = true;
+    return true;
+}
+
 void ClassWork::FlushClassListCheck() {
     if (!classListCheckQueued_)
         return;
     classListCheckQueued_ = false;
     ClassListPanel* list = panels_.classList;
-    const QStringList leaving = session_->ReportsLeaving(list->Lines());
+    const bool answered = std::exchange(leavingAnswered_, false);
+    const QStringList leaving = answered ? QStringList() : session_->ReportsLeaving(list->Lines());
     if (!leaving.isEmpty() &&
         !prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(leaving, tr("This change")),
                          tr("Take Them Out"), tr("Keep Them"))) {
@@ -338,7 +358,7 @@ bool ClassWork::ReportSafeToLeave() {
     const QString text =
         tr("The report for %1 cannot be saved to the class file, so Quillon stays with %1.")
             .arg(name) +
-        QStringLiteral("\n\n") + saveBar_->Reason() + QStringLiteral("\n\n") +
+        QStringLiteral("\n\n") + saveProblem_ + QStringLiteral("\n\n") +
         tr("Save the report to a file of its own now, or stay and press Retry above the report "
            "once the problem is mended.");
     if (!prompts_.Choose(window_, tr("Quillon"), text, tr("Save Elsewhere..."), tr("Stay")))
@@ -364,6 +384,7 @@ bool ClassWork::SaveReportElsewhere() {
 }
 
 void ClassWork::ShowSaveProblem(const QString& message) {
+    saveProblem_ = message;
     saveBar_->Show(message + QLatin1Char(' ') +
                    tr("The report stays in the window until it is saved."));
 }

@@ -109,6 +109,8 @@ class ClassWork : public QObject {
     // An edit of the class list that takes students with saved reports out of the class is
     // asked about first; kept, it becomes the class's students with the next save.
     void FlushClassListCheck();
+    // The list's Clear button: asked before the list is emptied.
+    bool ConfirmClearingList();
     QString LeavingQuestion(const QStringList& names, const QString& change) const;
     // Before the window leaves the current student: their report is saved, or the teacher
     // saves it elsewhere; false keeps the student.
@@ -140,6 +142,8 @@ class ClassWork : public QObject {
     // The class list as last accepted: what an edit the teacher keeps out puts back.
     QString acceptedClassList_;
     bool classListCheckQueued_ = false;
+    bool leavingAnswered_ = false;
+    QString saveProblem_; // the last save failure, as the bar says it
     // The line of a student whose report could not be read; -1 when none.
     int unreadLine_ = -1;
     QPointer<ClassReportsWindow> reportsWindow_;

@@ -131,20 +131,23 @@ void ClassListPanel::MarkLine(int line) {
     QList<QTextEdit::ExtraSelection> marks;
     const QTextBlock block = Memo3->document()->findBlockByNumber(line);
     if (line >= 0 && block.isValid()) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(block);
-        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         const QPalette p = Memo3->palette();
-        // A tint of the selection colour under the list's own text colour, so it reads as
-        // well as the other lines.
+        // A tint of the selection colour under the list's own text colour, so the line reads
+        // as well as the others; the box's width across, the name in bold.
         const QColor base = p.color(QPalette::Base);
         const QColor tint = p.color(QPalette::Highlight);
-        mark.format.setBackground(QColor((base.red() * 3 + tint.red()) / 4,
-                                         (base.green() * 3 + tint.green()) / 4,
-                                         (base.blue() * 3 + tint.blue()) / 4));
-        mark.format.setFontWeight(QFont::Bold);
-        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        marks << mark;
+        const QColor shade((base.red() * 3 + tint.red()) / 4, (base.green() * 3 + tint.green()) / 4,
+                           (base.blue() * 3 + tint.blue()) / 4);
+        QTextEdit::ExtraSelection across;
+        across.cursor = QTextCursor(block);
+        across.format.setBackground(shade);
+        across.format.setProperty(QTextFormat::FullWidthSelection, true);
+        QTextEdit::ExtraSelection name;
+        name.cursor = QTextCursor(block);
+        name.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        name.format.setBackground(shade);
+        name.format.setFontWeight(QFont::Bold);
+        marks << across << name;
     }
     Memo3->setExtraSelections(marks);
 }
@@ -210,6 +213,8 @@ void ClassListPanel::BitBtn11Click() {
 void ClassListPanel::BitBtn8Click() {
     // Esc reaches this from anywhere in the window, so a list cleared by a stray key can be
     // brought back with Ctrl+Z in the list.
+    if (clearCheck_ && !clearCheck_())
+        return;
     ClearUndoably(Memo3);
 }
 

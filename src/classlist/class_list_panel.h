@@ -42,6 +42,8 @@ class ClassListPanel : public QFrame {
     // Asked before Go, Restart or a Scroll button leaves the student in the student panel;
     // false keeps them (their report could not be saved).
     void SetLeaveCheck(std::function<bool()> check) { leaveCheck_ = std::move(check); }
+    // Asked before the list's Clear empties it; false keeps the list.
+    void SetClearCheck(std::function<bool()> check) { clearCheck_ = std::move(check); }
     // Marks the line of the student being written for, without touching the list's text; -1
     // for none.
     void MarkLine(int line);
@@ -74,6 +76,7 @@ class ClassListPanel : public QFrame {
     void MakeLineBreaksReal();
 
     std::function<bool()> leaveCheck_;
+    std::function<bool()> clearCheck_;
     int markedLine_ = -1;
 
     UserPrompts& prompts_;
