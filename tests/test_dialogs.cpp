@@ -20,10 +20,16 @@
 #include "settings/tform4.h"
 #include "widgets/bitbtn.h"
 #include "widgets/colour.h"
+#include "widgets/user_prompts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +148,7 @@ QColor TextColour(const QWidget* w) {
 class TestDialogs : public QObject {
     Q_OBJECT
   private slots:
+    void saveDialogKeepsATypedQuote();
     void windows_data();
     void windows();
 
@@ -1064,6 +1071,32 @@ void TestDialogs::webLinks() {
     action->trigger();
     QCOMPARE(f.prompts.Texts("url"), QStringList{url});
     QCOMPARE(f.prompts.ShownList().size(), 1);
+}
+
+void TestDialogs::saveDialogKeepsATypedQuote() {
+    // Qt's own save dialog takes a name holding " for a list of quoted names; the name typed is
+    // the one made, in the folder shown.
+    QTemporaryDir dir;
+    QtUserPrompts prompts;
+    QTimer typing;
+    typing.setInterval(10);
+    QObject::connect(&typing, &QTimer::timeout, [&typing] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        typing.stop();
+        name->setText(QStringLiteral("Year 9\"s class"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    typing.start();
+    const std::optional<QString> path =
+        prompts.SaveFile(nullptr, QStringLiteral("New Class"), dir.path(),
+                         QStringLiteral("Class files (*.qclass)"), QStringLiteral("qclass"));
+    QVERIFY(path);
+    QCOMPARE(QFileInfo(*path).absoluteFilePath(),
+             QFileInfo(QDir(dir.path()).filePath(QStringLiteral("Year 9\"s class.qclass")))
+                 .absoluteFilePath());
 }
 
 QUILLON_GUI_TEST_MAIN(TestDialogs)
