@@ -71,16 +71,8 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     session_->SetReportSource([report] { return report->Memo1->toPlainText(); });
     ClassListPanel* classList = panels_.classList;
     session_->SetClassListSource([classList] { return classList->Lines(); });
-    classList->SetClearCheck([this] {
-        bool mayClear = false;
-        guard_([this, &mayClear] { mayClear = ConfirmClearingList(); });
-        return mayClear;
-    });
-    classList->SetLeaveCheck([this] {
-        bool mayLeave = false;
-        guard_([this, &mayLeave] { mayLeave = ReportSafeToLeave(); });
-        return mayLeave;
-    });
+    classList->SetClearCheck(GuardedCheck(&ClassWork::ConfirmClearingList));
+    classList->SetLeaveCheck(GuardedCheck(&ClassWork::ReportSafeToLeave));
 
     status_ = new QLabel(report->StatusBar1);
     status_->setObjectName(QStringLiteral("ClassStatus"));
@@ -139,6 +131,15 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
 }
 
 ClassWork::~ClassWork() = default;
+
+std::function<bool()> ClassWork::GuardedCheck(bool (ClassWork::*check)()) {
+    // Run as a handler is: an error in it is shown, and answers no.
+    return [this, check] {
+        bool yes = false;
+        guard_([this, check, &yes] { yes = (this->*check)(); });
+        return yes;
+    };
+}
 
 ClassReportsWindow* ClassWork::ReportsWindow() const {
     return reportsWindow_;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -99,6 +101,8 @@ class ClassWork : public QObject {
     QAction* ClassReportsItem = nullptr;
 
   private:
+    // A question a panel asks before it acts.
+    std::function<bool()> GuardedCheck(bool (ClassWork::*check)());
     // The class just opened or created in the class list panel, at the student it was left at.
     void ShowClass();
     // Go, Restart or a Scroll button put the student of this line in the student panel.
