@@ -652,6 +652,11 @@ void TestClassWindow::failingSaveKeepsTheStudent() {
         QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
         QCOMPARE(Report(w), typed);
         QCOMPARE(w.ClassList->NamePosition, 0);
+        // Nor does closing the class let the report go.
+        win.f.prompts.Push(false);
+        w.Classes->CloseClassItem->trigger();
+        QVERIFY(w.Classes->Session().IsOpen());
+        QCOMPARE(Report(w), typed);
         // The draft keeps what the class could not.
         const QDir data(draftFolder);
         bool drafted = false;

@@ -436,10 +436,9 @@ void ClassWork::NewClassClick() {
     const std::optional<QString> path =
         prompts_.SaveFile(window_, tr("New Class"), QString(), tr("Class files (*.qclass)"),
                           QStringLiteral("qclass"));
-    if (!path)
+    if (!path || !ReportSafeToLeave())
         return;
     draft_->SaveNow();
-    FlushClassListCheck();
     const QString message = session_->New(*path, panels_.classList->Lines());
     if (session_->IsOpen() && QFileInfo(session_->Path()) == QFileInfo(*path)) {
         Tell(session_->SetBankPath(QString::fromStdString(values_.lastBankPath)));
@@ -457,6 +456,9 @@ void ClassWork::OpenClassClick() {
 }
 
 bool ClassWork::OpenClass(const QString& path) {
+    // Another class takes the report box: the report in it must be saved first.
+    if (!ReportSafeToLeave())
+        return false;
     draft_->SaveNow();
     const QString message = session_->Open(path);
     const bool opened = session_->IsOpen() && QFileInfo(session_->Path()) == QFileInfo(path);
@@ -483,6 +485,8 @@ void ClassWork::ShowClass() {
 }
 
 void ClassWork::CloseClassClick() {
+    if (!ReportSafeToLeave())
+        return;
     session_->Close();
     UpdateStatus();
 }
