@@ -27,6 +27,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +191,7 @@ BoxRun RunBox(const std::function<bool()>& ask, const QKeySequence& keys) {
 class TestDialogs : public QObject {
     Q_OBJECT
   private slots:
+    void saveDialogKeepsATypedQuote();
     void windows_data();
     void windows();
 
@@ -1117,7 +1123,7 @@ void TestDialogs::webLinks() {
     QCOMPARE(f.prompts.ShownList().size(), 1);
 }
 
-// ---- The real message boxes ----
+// ---- The real boxes and dialogs ----
 
 void TestDialogs::boxAnswers_data() {
     QTest::addColumn<bool>("choice"); // else a Yes/No question
@@ -1201,6 +1207,32 @@ void TestDialogs::boxShowsItsTitle() {
                                                    .arg(run.width)
                                                    .arg(titleBar)
                                                    .arg(run.title)));
+}
+
+void TestDialogs::saveDialogKeepsATypedQuote() {
+    // Qt's own save dialog takes a name holding " for a list of quoted names; the name typed is
+    // the one made, in the folder shown.
+    QTemporaryDir dir;
+    QtUserPrompts prompts;
+    QTimer typing;
+    typing.setInterval(10);
+    QObject::connect(&typing, &QTimer::timeout, [&typing] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        typing.stop();
+        name->setText(QStringLiteral("Year 9\"s class"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    typing.start();
+    const std::optional<QString> path =
+        prompts.SaveFile(nullptr, QStringLiteral("New Class"), dir.path(),
+                         QStringLiteral("Class files (*.qclass)"), QStringLiteral("qclass"));
+    QVERIFY(path);
+    QCOMPARE(QFileInfo(*path).absoluteFilePath(),
+             QFileInfo(QDir(dir.path()).filePath(QStringLiteral("Year 9\"s class.qclass")))
+                 .absoluteFilePath());
 }
 
 QUILLON_GUI_TEST_MAIN(TestDialogs)

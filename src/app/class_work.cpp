@@ -5,9 +5,10 @@
 #include "common/io_error.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
+#include "common/file_io.h"
 #include "settings/settings_values.h"
 #include "widgets/error_text.h"
-#include "widgets/look.h"
+#include "widgets/problem_bar.h"
 #include "widgets/text_box.h"
 #include "widgets/user_prompts.h"
 #include "workbook/class_export.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillon {
 
@@ -35,8 +38,14 @@ namespace {
 constexpr const char* kClassListKey = "classlist/text";
 constexpr const char* kReportLogKey = "reportlog/last";
 
-QStringList LinesOf(const QPlainTextEdit* box) {
-    return box->toPlainText().split(QLatin1Char('\n'));
+// At most this many names are listed in a question; the rest are counted.
+constexpr int kNamesListed = 5;
+
+QString NamesAndMore(const QStringList& names) {
+    QStringList shown = names.mid(0, kNamesListed);
+    if (names.size() > kNamesListed)
+        shown << QObject::tr("and %1 more").arg(names.size() - kNamesListed);
+    return shown.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -61,10 +70,14 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     connect(draft_, &DraftKeeper::written, session_, &ClassSession::SaveNow);
     session_->SetReportSource([report] { return report->Memo1->toPlainText(); });
     ClassListPanel* classList = panels_.classList;
-    session_->SetClassListSource([classList] { return LinesOf(classList->Memo3); });
+    session_->SetClassListSource([classList] { return classList->Lines(); });
+    classList->SetClearCheck(GuardedCheck(&ClassWork::ConfirmClearingList));
+    classList->SetLeaveCheck(GuardedCheck(&ClassWork::ReportSafeToLeave));
 
-    status_ = PlainLabel(QString(), report->StatusBar1);
+    status_ = new QLabel(report->StatusBar1);
     status_->setObjectName(QStringLiteral("ClassStatus"));
+    // The class's name comes from its file's name.
+    status_->setTextFormat(Qt::PlainText);
     report->StatusBar1->addPermanentWidget(status_);
     status_->hide();
 
@@ -79,8 +92,12 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     connect(classList->Memo3, &QPlainTextEdit::textChanged, this, [this] {
         if (!classListTimer_.isActive())
             classListTimer_.start();
-        if (!filling_)
-            session_->NoteClassListChanged();
+        if (filling_ || classListCheckQueued_)
+            return;
+        // Asked once the edit is whole, never in the middle of it.
+        classListCheckQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { guard_([this] { FlushClassListCheck(); }); }, Qt::QueuedConnection);
     });
     // The draft holds the student being left, as the screen shows them still.
     connect(classList, &ClassListPanel::studentChanging, draft_, &DraftKeeper::SaveNow);
@@ -95,8 +112,17 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
             Tell(session_->SetBankPath(QString::fromStdString(values_.lastBankPath)));
     });
     connect(session_, &ClassSession::classChanged, this, &ClassWork::UpdateStatus);
-    connect(session_, &ClassSession::saveFailed, this, &ClassWork::Tell);
-    connect(draft_, &DraftKeeper::saveFailed, this, &ClassWork::Tell);
+
+    // A failed save is shown in the window until saving works again, not in a box that the
+    // next keystroke would answer unread.
+    saveBar_ = new ProblemBar(report);
+    report->PlaceAboveReport(saveBar_);
+    connect(saveBar_, &ProblemBar::retry, this, [this] { guard_([this] { RetrySaving(); }); });
+    connect(session_, &ClassSession::saveFailed, this, &ClassWork::ShowSaveProblem);
+    connect(draft_, &DraftKeeper::saveFailed, this, &ClassWork::ShowSaveProblem);
+    connect(session_, &ClassSession::saveRecovered, this, &ClassWork::UpdateSaveProblem);
+    connect(draft_, &DraftKeeper::saveRecovered, this, &ClassWork::UpdateSaveProblem);
+    connect(session_, &ClassSession::classChanged, this, &ClassWork::UpdateSaveProblem);
 
     // The class list is kept a moment after the teacher stops editing it.
     classListTimer_.setSingleShot(true);
@@ -105,6 +131,15 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
 }
 
 ClassWork::~ClassWork() = default;
+
+std::function<bool()> ClassWork::GuardedCheck(bool (ClassWork::*check)()) {
+    // Run as a handler is: an error in it is shown, and answers no.
+    return [this, check] {
+        bool yes = false;
+        guard_([this, check, &yes] { yes = (this->*check)(); });
+        return yes;
+    };
+}
 
 ClassReportsWindow* ClassWork::ReportsWindow() const {
     return reportsWindow_;
@@ -150,16 +185,19 @@ void ClassWork::AddToolsItems(QMenu* tools) {
     UpdateStatus();
 }
 
-void ClassWork::Start() {
+bool IsClassFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("qclass"), Qt::CaseInsensitive) == 0;
+}
+
+void ClassWork::Start(const QString& classFromCommandLine) {
     panels_.report->LastReportLogPath = ini_.value(QLatin1String(kReportLogKey)).toString();
-    if (ini_.contains(QLatin1String(kClassListKey))) {
-        filling_ = true;
-        panels_.classList->Memo3->setPlainText(ini_.value(QLatin1String(kClassListKey)).toString());
-        filling_ = false;
-    }
-    const QString reopen = session_->ClassToReopen();
-    if (!reopen.isEmpty())
-        OpenClass(reopen);
+    if (ini_.contains(QLatin1String(kClassListKey)))
+        FillClassList(ini_.value(QLatin1String(kClassListKey)).toString(), false);
+    const QString reopen =
+        classFromCommandLine.isEmpty() ? session_->ClassToReopen() : classFromCommandLine;
+    if (!reopen.isEmpty() && !OpenClass(reopen) && classFromCommandLine.isEmpty())
+        // Said once: the next start does not meet the same failure. Recent Classes keeps it.
+        session_->ForgetReopen();
     OfferDraft();
 }
 
@@ -170,7 +208,7 @@ void ClassWork::OfferDraft() {
     // The draft may be newer than the student the class was left at: it goes to its own
     // student, or to none when the class does not have them.
     if (session_->IsOpen() && report.name != panels_.student->Name()) {
-        const QStringList lines = LinesOf(panels_.classList->Memo3);
+        const QStringList lines = panels_.classList->Lines();
         const auto named = [&report](const QString& line) {
             const std::optional<ClassStudent> student = StudentOfLine(line);
             return student && QString::fromStdString(student->name) == report.name;
@@ -201,9 +239,16 @@ void ClassWork::OfferDraft() {
 }
 
 void ClassWork::SaveAll() {
+    FlushClassListCheck();
     draft_->SaveNow();
     session_->SaveNow();
     StoreClassListText();
+}
+
+void ClassWork::LetGoOfPanels() {
+    session_->SaveNow();
+    session_->SetReportSource({});
+    session_->SetClassListSource({});
 }
 
 void ClassWork::StoreClassListText() {
@@ -212,28 +257,167 @@ void ClassWork::StoreClassListText() {
     ini_.sync();
 }
 
-void ClassWork::Copied(bool steppingOn) {
+bool ClassWork::Copied(bool steppingOn) {
+    FlushClassListCheck();
     // The draft catches up with the box first: a run ended between the two writes then finds
     // the draft equal to the copy, and nothing older is offered.
     draft_->SaveNow();
-    if (session_->IsOpen())
-        Tell(session_->MarkCopied(panels_.report->Memo1->toPlainText()));
+    // A copy the class could not record keeps the student, and the draft, until it can.
+    if (session_->IsOpen() &&
+        !session_->MarkCopied(panels_.report->Memo1->toPlainText()).isEmpty())
+        return false;
     draft_->MarkFinished();
     if (steppingOn)
         session_->LeaveStudent();
+    return true;
 }
 
-void ClassWork::Cleared() {
+bool ClassWork::Cleared() {
     session_->SaveNow();
     draft_->MarkFinished();
+    return session_->IsOpen() && session_->CurrentLine() >= 0;
+}
+
+void ClassWork::ClassListShown() {
+    if (session_->IsOpen() && session_->CurrentLine() >= 0)
+        panels_.classList->NamePosition = session_->CurrentLine();
+}
+
+bool ClassWork::ClassOpen() const {
+    return session_->IsOpen();
+}
+
+void ClassWork::FillClassList(const QString& text, bool undoably) {
+    QPlainTextEdit* box = panels_.classList->Memo3;
+    filling_ = true;
+    if (undoably)
+        ReplaceUndoably(box, text);
+    else
+        box->setPlainText(text);
+    filling_ = false;
+    acceptedClassList_ = box->toPlainText();
+}
+
+bool ClassWork::ConfirmClearingList() {
+    FlushClassListCheck();
+    const QStringList leaving = session_->ReportsLeaving({});
+    if (!leaving.isEmpty() &&
+        !prompts_.Choose(window_, tr("Quillon"),
+                         LeavingQuestion(leaving, tr("Clearing the class list")),
+                         tr("Take Them Out"), tr("Keep Them")))
+        return false;
+    // Answered already: the edit that follows is not asked about again.
+    leavingAnswered_ = true;
+    return true;
+}
+
+void ClassWork::FlushClassListCheck() {
+    if (!classListCheckQueued_)
+        return;
+    classListCheckQueued_ = false;
+    ClassListPanel* list = panels_.classList;
+    const bool answered = std::exchange(leavingAnswered_, false);
+    const QStringList leaving = answered ? QStringList() : session_->ReportsLeaving(list->Lines());
+    if (!leaving.isEmpty() &&
+        !prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(leaving, tr("This change")),
+                         tr("Take Them Out"), tr("Keep Them"))) {
+        // The list as it was before the change, the caret where it stood; Ctrl+Z in the list
+        // still has the change.
+        const int caret = list->Memo3->textCursor().position();
+        FillClassList(acceptedClassList_, true);
+        QTextCursor cursor = list->Memo3->textCursor();
+        cursor.setPosition(std::min(caret, list->Memo3->document()->characterCount() - 1));
+        list->Memo3->setTextCursor(cursor);
+        list->MarkLine(list->MarkedLine());
+        return;
+    }
+    acceptedClassList_ = list->Memo3->toPlainText();
+    session_->NoteClassListChanged();
+}
+
+QString ClassWork::LeavingQuestion(const QStringList& names, const QString& change) const {
+    const QString count = names.size() == 1
+                              ? tr("1 student with a saved report")
+                              : tr("%1 students with saved reports").arg(names.size());
+    return tr("%1 takes %2 out of the class \"%3\": %4.")
+               .arg(change, count, session_->ClassName(), NamesAndMore(names)) +
+           QStringLiteral("\n\n") +
+           tr("Their reports stay in the class file and come back when their names return to "
+              "the list (Ctrl+Z in the list brings them back).");
+}
+
+bool ClassWork::ReportSafeToLeave() {
+    FlushClassListCheck();
+    if (!session_->IsOpen() || session_->ReadOnly() || session_->CurrentLine() < 0)
+        return true;
+    // Every attempt to leave tries the save again.
+    session_->SaveNow();
+    UpdateSaveProblem();
+    if (!session_->SaveFailing())
+        return true;
+    const QString name = panels_.student->Name();
+    const QString text =
+        tr("The report for %1 cannot be saved to the class file, so Quillon stays with %1.")
+            .arg(name) +
+        QStringLiteral("\n\n") + saveProblem_ + QStringLiteral("\n\n") +
+        tr("Save the report to a file of its own now, or stay and press Retry above the report "
+           "once the problem is mended.");
+    if (!prompts_.Choose(window_, tr("Quillon"), text, tr("Save Elsewhere..."), tr("Stay")))
+        return false;
+    return SaveReportElsewhere();
+}
+
+bool ClassWork::SaveReportElsewhere() {
+    const std::optional<QString> path =
+        prompts_.SaveFile(window_, tr("Save the report as"), QDir::homePath(),
+                          tr("Text file (*.txt)"), QStringLiteral("txt"));
+    if (!path)
+        return false;
+    QString text = panels_.report->Memo1->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    try {
+        WriteFileAtomically(path->toStdString(), text.toStdString());
+    } catch (const IoError& e) {
+        prompts_.Message(window_, ErrorText(e));
+        return false;
+    }
+    return true;
+}
+
+void ClassWork::ShowSaveProblem(const QString& message) {
+    saveProblem_ = message;
+    saveBar_->Show(message + QLatin1Char(' ') +
+                   tr("The report stays in the window until it is saved."));
+}
+
+void ClassWork::UpdateSaveProblem() {
+    const bool classFailing = session_->IsOpen() && session_->SaveFailing();
+    if (!classFailing && !draft_->SaveFailing())
+        saveBar_->hide();
+}
+
+void ClassWork::RetrySaving() {
+    session_->SaveNow();
+    draft_->SaveNow();
+    if (unreadLine_ >= 0) {
+        panels_.classList->NamePosition = unreadLine_;
+        panels_.classList->BitBtn6Click();
+    }
+    UpdateSaveProblem();
 }
 
 void ClassWork::StudentLoaded(int line) {
     if (session_->IsOpen()) {
-        // The previous student's report is saved before the box takes this one's.
+        // The previous student's report is saved before the box takes this one's. A position
+        // with no student empties the box, so nothing typed there passes for a student's.
         const std::optional<ClassSession::Loaded> loaded = session_->Load(line);
-        if (loaded)
-            ReplaceReport(loaded->text);
+        ReplaceReport(loaded ? loaded->text : QString());
+        // A report that could not be read is not written over: the box waits for Retry.
+        unreadLine_ = session_->LoadFailed() ? line : -1;
+        panels_.report->Memo1->setReadOnly(unreadLine_ >= 0);
+        // Each student's report has an undo history of its own: Ctrl+Z never brings back
+        // another student's text, nor takes a loaded report away.
+        panels_.report->Memo1->document()->clearUndoRedoStacks();
     }
     draft_->SaveNow();
 }
@@ -252,10 +436,10 @@ void ClassWork::NewClassClick() {
     const std::optional<QString> path =
         prompts_.SaveFile(window_, tr("New Class"), QString(), tr("Class files (*.qclass)"),
                           QStringLiteral("qclass"));
-    if (!path)
+    if (!path || !ReportSafeToLeave())
         return;
     draft_->SaveNow();
-    const QString message = session_->New(*path, LinesOf(panels_.classList->Memo3));
+    const QString message = session_->New(*path, panels_.classList->Lines());
     if (session_->IsOpen() && QFileInfo(session_->Path()) == QFileInfo(*path)) {
         Tell(session_->SetBankPath(QString::fromStdString(values_.lastBankPath)));
         ShowClass();
@@ -271,7 +455,10 @@ void ClassWork::OpenClassClick() {
         OpenClass(*path);
 }
 
-void ClassWork::OpenClass(const QString& path) {
+bool ClassWork::OpenClass(const QString& path) {
+    // Another class takes the report box: the report in it must be saved first.
+    if (!ReportSafeToLeave())
+        return false;
     draft_->SaveNow();
     const QString message = session_->Open(path);
     const bool opened = session_->IsOpen() && QFileInfo(session_->Path()) == QFileInfo(path);
@@ -281,24 +468,25 @@ void ClassWork::OpenClass(const QString& path) {
         if (!bank.isEmpty() && bank.toStdString() != values_.lastBankPath &&
             QFileInfo(bank).isFile())
             panels_.sections->ReloadLastBank(bank.toStdString());
-        filling_ = true;
-        panels_.classList->Memo3->setPlainText(session_->ClassListLines().join(QLatin1Char('\n')));
-        filling_ = false;
+        FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), false);
         ShowClass();
     }
     Tell(message);
     UpdateStatus();
+    return opened;
 }
 
 void ClassWork::ShowClass() {
     ClassListPanel* list = panels_.classList;
-    list->MenuItem18Click();
+    list->show();
     list->NamePosition = std::max(session_->RememberedLine(), 0);
     if (session_->StudentCount() > 0)
         list->BitBtn6Click();
 }
 
 void ClassWork::CloseClassClick() {
+    if (!ReportSafeToLeave())
+        return;
     session_->Close();
     UpdateStatus();
 }
@@ -312,11 +500,18 @@ void ClassWork::ImportClassListClick() {
     if (prompts_.RunModal(&dialog) != QDialog::Accepted || dialog.Lines().isEmpty())
         return;
     ClassListPanel* list = panels_.classList;
-    filling_ = true;
-    ReplaceUndoably(list->Memo3, dialog.Lines().join(QLatin1Char('\n')));
-    filling_ = false;
+    FlushClassListCheck();
+    QStringList lines = dialog.Lines();
+    for (QString& line : lines)
+        line = ClassListPanel::OneLine(line);
+    const QStringList leaving = session_->ReportsLeaving(lines);
+    if (!leaving.isEmpty() &&
+        !prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(leaving, tr("This import")),
+                         tr("Take Them Out"), tr("Keep Them")))
+        return;
+    FillClassList(lines.join(QLatin1Char('\n')), true);
     if (session_->IsOpen())
-        Tell(session_->SetStudents(dialog.Lines()));
+        Tell(session_->SetStudents(list->Lines()));
     if (!list->isVisible())
         list->MenuItem18Click();
     list->NamePosition = 0;
@@ -329,10 +524,19 @@ void ClassWork::ExportClassReportsClick() {
         window_, tr("Export Class Reports"), QString(), ExportFilter(), QStringLiteral("csv"));
     if (!path)
         return;
-    if (QFileInfo::exists(*path) &&
-        !prompts_.Question(window_, tr("Quillon"),
-                           tr("%1 already exists. Replace it?").arg(QFileInfo(*path).fileName())))
+    const QFileInfo target(*path);
+    if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner)) {
+        // Written by replacing the file, the export would pass over the file's own protection.
+        prompts_.Message(window_, tr("\"%1\" is read-only, so the reports were not exported. "
+                                     "Choose another name, or make the file writable first.")
+                                      .arg(QDir::toNativeSeparators(*path)));
         return;
+    }
+    if (target.exists() &&
+        !prompts_.Question(window_, tr("Quillon"),
+                           tr("%1 already exists. Replace it?").arg(target.fileName())))
+        return;
+    FlushClassListCheck();
     session_->SaveNow();
     try {
         ExportClassReports(*path, session_->Reports(), panels_.report->BankInformation);
@@ -347,6 +551,7 @@ void ClassWork::ExportClassReportsClick() {
 void ClassWork::ClassReportsClick() {
     if (!ClassOpenOrSaySo())
         return;
+    FlushClassListCheck();
     session_->SaveNow();
     if (!reportsWindow_) {
         reportsWindow_ = new ClassReportsWindow(window_);
@@ -376,6 +581,10 @@ bool ClassWork::ClassOpenOrSaySo() {
 
 void ClassWork::UpdateStatus() {
     const bool open = session_->IsOpen();
+    if (!open && unreadLine_ >= 0) {
+        unreadLine_ = -1;
+        panels_.report->Memo1->setReadOnly(false);
+    }
     status_->setText(session_->StatusText());
     status_->setVisible(open);
     if (CloseClassItem)
@@ -398,6 +607,8 @@ void ClassWork::FillRecentMenu() {
         QAction* a = RecentClassesMenu->addAction(QFileInfo(path).completeBaseName());
         a->setToolTip(path);
         a->setData(path);
+        // A class on a drive that is not plugged in stays listed, greyed out until it is back.
+        a->setEnabled(QFileInfo(path).isFile());
         connect(a, &QAction::triggered, this,
                 [this, path] { guard_([this, path] { OpenClass(path); }); });
     }

@@ -121,6 +121,10 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
 TForm1::~TForm1() {
     if (mainWindow == this)
         mainWindow = nullptr;
+    // The panels go before the class's own objects do: what is waiting is saved while the
+    // report box still stands.
+    if (Classes)
+        Classes->LetGoOfPanels();
 }
 
 SharedValues& TForm1::Values() {
@@ -219,7 +223,12 @@ void TForm1::ConnectPanels() {
     on(MenuItem2, Report, &ReportPanel::MenuItem2Click);
     on(MenuItem17, this, &TForm1::MenuItem17Click);
     on(MenuItem20, this, &TForm1::MenuItem20Click);
-    on(MenuItem18, ClassList, &ClassListPanel::MenuItem18Click);
+    connect(MenuItem18, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            ClassList->MenuItem18Click();
+            Classes->ClassListShown();
+        });
+    });
     on(MenuItem22, this, &TForm1::MenuItem22Click);
     on(MenuItem11, this, &TForm1::MenuItem11Click);
     on(MenuItem12, this, &TForm1::MenuItem12Click);
@@ -303,7 +312,8 @@ void TForm1::OpenBankFile(const QString& path) {
 
 void TForm1::OpenStartBank() {
     const QString named = app_.environment.bankFromCommandLine;
-    if (named.isEmpty()) {
+    // A class file named on the command line is opened as a class once the window stands.
+    if (named.isEmpty() || IsClassFile(named)) {
         Sections->ReloadLastBank(StoredBankPath);
         return;
     }
@@ -354,8 +364,7 @@ void TForm1::PreferencesClick() {
 
 void TForm1::ReportCopied() {
     const bool steppingOn = ClassList->isVisible();
-    Classes->Copied(steppingOn);
-    if (!steppingOn)
+    if (!Classes->Copied(steppingOn) || !steppingOn)
         return;
     ClassList->StepOn();
     Report->BitBtn1Click();
@@ -363,9 +372,12 @@ void TForm1::ReportCopied() {
 }
 
 void TForm1::ReportCleared() {
-    Classes->Cleared();
+    // With a class open the student stays: what is typed next is still theirs, and Ctrl+Z
+    // brings their report back to them.
+    const bool studentStays = Classes->Cleared();
     Sections->SetTabIndex(0);
-    Student->ClearStudent();
+    if (!studentStays)
+        Student->ClearStudent();
     Sections->RestoreSavedSections();
 }
 
@@ -418,7 +430,8 @@ void TForm1::FormCreate() {
         Report->KeepStartFont();
         app_.ReportError(e);
     }
-    Classes->Start();
+    const QString named = app_.environment.bankFromCommandLine;
+    Classes->Start(IsClassFile(named) ? named : QString());
 }
 
 void TForm1::ApplyColourSet() {
@@ -475,8 +488,10 @@ void TForm1::MenuItem10Click() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    // Enter and Esc reach the class list's Restart and Clear only while the list is shown.
-    if (ClassList->isVisible()) {
+    // Enter and Esc reach the class list's Restart and Clear only while the list is shown, and
+    // never with a class open: a key pressed by habit must neither move to another student nor
+    // take the students out of the class.
+    if (ClassList->isVisible() && !Classes->ClassOpen()) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             Guarded([this] { ClassList->BitBtn5Click(); });
             return;

@@ -149,6 +149,11 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     DescribeForAccessibility();
 }
 
+void ReportPanel::PlaceAboveReport(QWidget* bar) {
+    // The panel keeps its height: while the bar shows, the box gives up the room.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
 void ReportPanel::DescribeForAccessibility() {
     Memo1->setAccessibleName(tr("Report"));
     Memo1->setAccessibleDescription(tr("The student's report. A comment chosen in a section is "

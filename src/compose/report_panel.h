@@ -44,6 +44,8 @@ class ReportPanel : public QFrame {
 
     // The frame of the report's buttons, which the window places in the student column.
     QFrame* Buttons() const { return buttons_; }
+    // A bar shown above the report box (a save that failed), across the box's width.
+    void PlaceAboveReport(QWidget* bar);
     // Whether the class list is shown: Clear then asks nothing.
     void SetClassListShown(std::function<bool()> shown) { classListShown_ = std::move(shown); }
 

@@ -163,8 +163,9 @@ QString Thelp::PageText(int page) {
             QString(),
             tr("The class"),
             tr("Ctrl+Down / Ctrl+Up: next / previous student, while the class list is showing"),
-            tr("With the class list showing, where the box with the focus does not take the key "
-               "itself:"),
+            tr("With the class list showing and no class file open, where the box with the "
+               "focus does not take the key itself (with a class open, neither key leaves the "
+               "student or empties the class):"),
             tr("Enter: Restart (back to the first student)"),
             tr("Esc: Clear (empties the class list)"),
         };

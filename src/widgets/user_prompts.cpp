@@ -6,10 +6,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -110,6 +112,13 @@ std::optional<QString> QtUserPrompts::SaveFile(QWidget* parent, const QString& t
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     QString path = dialog.selectedFiles().constFirst();
+    // Qt's own dialog reads a typed name holding " as a list of quoted names and keeps only
+    // a piece of it ('Year 9"s class' becomes "s class"): the name is taken as it was typed.
+    if (const auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        const QString name = typed->text().trimmed();
+        if (name.contains(QLatin1Char('"')) && !name.contains(QLatin1Char('/')))
+            path = dialog.directory().filePath(name);
+    }
     // The system's own dialog may not add the suffix to a new name typed without one.
     const QFileInfo info(path);
     if (!defaultSuffix.isEmpty() && info.suffix().isEmpty() && !info.exists())
