@@ -8,6 +8,7 @@
 #include "common/file_io.h"
 #include "settings/settings_values.h"
 #include "widgets/error_text.h"
+#include "widgets/look.h"
 #include "widgets/problem_bar.h"
 #include "widgets/text_box.h"
 #include "widgets/user_prompts.h"
@@ -604,8 +605,10 @@ void ClassWork::FillRecentMenu() {
     RecentClassesMenu->clear();
     const QStringList recent = session_->RecentClasses();
     for (const QString& path : recent) {
-        QAction* a = RecentClassesMenu->addAction(QFileInfo(path).completeBaseName());
-        a->setToolTip(path);
+        // An & in a class's name is shown, not taken for an access key.
+        QAction* a = RecentClassesMenu->addAction(
+            QFileInfo(path).completeBaseName().replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setToolTip(PlainToolTip(path));
         a->setData(path);
         // A class on a drive that is not plugged in stays listed, greyed out until it is back.
         a->setEnabled(QFileInfo(path).isFile());
