@@ -10,7 +10,7 @@
 #include "compose/report_panel.h"
 #include "app/quillon_app.h"
 #include "support/scripted_prompts.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "app/class_work.h"
 #include "classlist/class_list_panel.h"
 #include "workbook/class_session.h"

@@ -12,7 +12,7 @@
 #include "compose/report_panel.h"
 #include "compose/search_bar.h"
 #include "compose/student_panel.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "settings/preferences_dialog.h"
 #include "settings/quillon_ini.h"
 #include "support/app_fixture.h"

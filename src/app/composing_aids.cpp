@@ -1,6 +1,6 @@
 #include "app/composing_aids.h"
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"

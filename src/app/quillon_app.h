@@ -2,7 +2,7 @@
 // until the end.
 #pragma once
 
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "common/file_io.h"
 #include "common/io_error.h"
 #include "info/web_addresses.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "widgets/colour.h"
 #include "widgets/current_student.h"
 #include "widgets/user_prompts.h"

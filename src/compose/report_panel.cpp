@@ -9,7 +9,7 @@
 #include "compose/report.h"
 #include "compose/report_counts.h"
 #include "compose/report_wrap.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "settings/settings_file.h"
 #include "widgets/bitbtn.h"
 #include "widgets/bytes.h"

@@ -2,7 +2,7 @@
 
 #include "bank/bank_text.h"
 #include "classlist/class_line.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "widgets/bitbtn.h"
 #include "widgets/bytes.h"
 #include "widgets/look.h"

@@ -1,7 +1,7 @@
-// The main window, a shell: it builds the menus, places the four panels (the section area, the
-// student panel, the report panel and the class list panel) and wires them together. It also
-// runs start-up and shutdown, which read and write the settings file, and the menu commands
-// that span the window (Options, Colours, Reset All, the help menu).
+// main_window: TForm1, the main window. A shell: it builds the menus, places the four panels
+// (the section area, the student panel, the report panel and the class list panel) and wires
+// them together. It also runs start-up and shutdown, which read and write the settings file, and
+// the menu commands that span the window (Options, Colours, Reset All, the help menu).
 #pragma once
 
 #include "bank/comment_bank.h"

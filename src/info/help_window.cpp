@@ -1,4 +1,4 @@
-#include "info/help.h"
+#include "info/help_window.h"
 
 #include "widgets/dialog_look.h"
 #include "info/web_addresses.h"
