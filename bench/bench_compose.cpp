@@ -11,7 +11,7 @@
 #include "app/quillon_app.h"
 #include "support/scripted_prompts.h"
 #include "app/main_window.h"
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "classlist/class_list_panel.h"
 #include "workbook/class_session.h"
 #include "bank/section_view.h"

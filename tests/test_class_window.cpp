@@ -1,6 +1,6 @@
 // Class files and drafts in the real main window: what a teacher writes survives closing,
 // stepping and restarting.
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"

@@ -10,7 +10,7 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "compose/preview.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"

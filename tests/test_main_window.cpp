@@ -2,7 +2,7 @@
 #include "bank/section_area.h"
 #include "compose/student_panel.h"
 #include "compose/report_panel.h"
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "classlist/class_list_panel.h"
 #include "support/gui_test_main.h"
 #include "support/app_fixture.h"

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "app/composing_aids.h"
 #include "app/quillon_app.h"
 #include "bank/bank_drop.h"

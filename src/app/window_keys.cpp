@@ -3,7 +3,7 @@
 // underlined letter), the standard shortcuts and Help > Keyboard.
 #include "app/main_window.h"
 
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "app/quillon_app.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"

@@ -143,7 +143,10 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     click(BitBtn1, &ReportPanel::BitBtn1Click);
     connect(CheckBox1, &QCheckBox::toggled, this,
             [this, guard] { guard([this] { CheckBox1Change(); }); });
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        Memo1Change();
+        emit reportChanged();
+    });
     Memo1->installEventFilter(this);
     fontPoints_ = PointsOf(Memo1->font());
     DescribeForAccessibility();
@@ -152,6 +155,32 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
 void ReportPanel::PlaceAboveReport(QWidget* bar) {
     // The panel keeps its height: while the bar shows, the box gives up the room.
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
+void ReportPanel::AddStatusWidget(QWidget* widget) {
+    StatusBar1->addPermanentWidget(widget);
+}
+
+void ReportPanel::ShowStatusMessage(const QString& text, int milliseconds) {
+    StatusBar1->showMessage(text, milliseconds);
+}
+
+QString ReportPanel::ReportText() const {
+    return Memo1->toPlainText();
+}
+
+void ReportPanel::LoadReport(const QString& text) {
+    ReplaceReport(text);
+    Memo1->document()->clearUndoRedoStacks();
+}
+
+void ReportPanel::ReplaceReport(const QString& text) {
+    if (Memo1->toPlainText() != text)
+        ReplaceUndoably(Memo1, text);
+}
+
+void ReportPanel::SetReportEditable(bool editable) {
+    Memo1->setReadOnly(!editable);
 }
 
 void ReportPanel::DescribeForAccessibility() {

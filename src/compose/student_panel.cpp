@@ -56,6 +56,8 @@ StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard gua
     GenderGroup->addButton(RadioButton1);
     GenderGroup->addButton(RadioButton2);
     GenderGroup->addButton(RadioButton3);
+    connect(Edit1, &QLineEdit::textChanged, this, &StudentPanel::studentEdited);
+    connect(GenderGroup, &QButtonGroup::idToggled, this, &StudentPanel::studentEdited);
 
     GroupBox3 = new QGroupBox(tr("Key"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));

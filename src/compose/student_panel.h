@@ -56,6 +56,10 @@ class StudentPanel : public QFrame, public CurrentStudent {
     QLabel* Label9 = nullptr;
     BitBtn* BitBtn10 = nullptr; // User Defined
 
+  signals:
+    // The name or the gender changed, typed, chosen or set by the program.
+    void studentEdited();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
