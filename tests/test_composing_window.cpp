@@ -1,7 +1,7 @@
 // The composing aids in the real window: the They button and the class list's x, the preview
 // over the section views, the search bar, the length limit and the name check before Copy, each
 // with its preference set in the file or through Preferences.
-#include "app/composing_aids.h"
+#include "compose/composing_aids.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"

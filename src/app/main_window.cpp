@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "workbook/class_work.h"
-#include "app/composing_aids.h"
+#include "compose/composing_aids.h"
 #include "app/quillon_app.h"
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
@@ -331,7 +331,9 @@ void TForm1::OpenStartBank() {
 }
 
 void TForm1::ConnectComposing() {
-    Composing = new ComposingAids(*this);
+    const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
+    Composing = new ComposingAids({Sections, Student, Report, ClassList}, *Ini, Preferences,
+                                  Prompts(), guard, this);
 }
 
 QStringList TForm1::NamesInUse() const {
@@ -526,6 +528,8 @@ void TForm1::MenuItem22Click() {
     Student->SetGender(Gender::None);
     ApplyColourSet();
     Report->RestoreStartFont();
+    // The shortcut words are back to their first values: the search reads comments anew.
+    Composing->StudentChanged();
 }
 
 void TForm1::MenuItem11Click() {

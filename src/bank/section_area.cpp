@@ -304,4 +304,24 @@ void SectionArea::SetColours(const ColourSet& colours) {
         view->SetColours(ToQColor(colours.bankBackground), ToQColor(colours.bankText));
 }
 
+bool SectionArea::CommentsShown() const {
+    // A bank gives at least one tab; Reset All takes them all away. Before either, the one
+    // empty tab shows the start text.
+    return TabControl1->Count() > 0;
+}
+
+QStringList SectionArea::SectionTitles() const {
+    return TabControl1->Captions();
+}
+
+QStringList SectionArea::SectionLines(int section) const {
+    return section >= 0 && section < kMaxSections ? SynEdit[section]->Lines() : QStringList();
+}
+
+void SectionArea::FocusShownView() {
+    const int tab = TabIndex();
+    if (tab >= 0 && tab < kMaxSections)
+        SynEdit[tab]->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace quillon

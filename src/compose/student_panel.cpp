@@ -209,6 +209,7 @@ void StudentPanel::BitBtn4Click() {
     if (shortcutDialog_)
         prompts_.RunModal(shortcutDialog_);
     FillKeyLines();
+    emit shortcutWordsChanged();
 }
 
 } // namespace quillon

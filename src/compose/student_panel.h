@@ -59,6 +59,8 @@ class StudentPanel : public QFrame, public CurrentStudent {
   signals:
     // The name or the gender changed, typed, chosen or set by the program.
     void studentEdited();
+    // User Defined closed: the shortcut words may have changed.
+    void shortcutWordsChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,7 @@
-#include "app/composing_aids.h"
+#include "compose/composing_aids.h"
 
-#include "app/main_window.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
-#include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
 #include "compose/name_check_prompt.h"
 #include "compose/preview_tips.h"
@@ -11,24 +9,24 @@
 #include "compose/search_bar.h"
 #include "compose/student_panel.h"
 #include "settings/preferences_dialog.h"
-#include "widgets/bitbtn.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QSettings>
 
 namespace quillon {
 
-ComposingAids::ComposingAids(TForm1& window) : QObject(&window), w_(window) {
+ComposingAids::ComposingAids(Panels panels, QSettings& ini, PreferencesDialog* preferences,
+                             UserPrompts& prompts, Guard guard, QWidget* window)
+    : QObject(window), panels_(panels), prompts_(prompts), guard_(std::move(guard)),
+      window_(window) {
+    SectionArea* sections = panels_.sections;
     setObjectName(QStringLiteral("ComposingAids"));
 
-    Preview = new PreviewTips([this] { return w_.Report->Expansion(); },
+    Preview = new PreviewTips([this] { return panels_.report->Expansion(); },
                               [this] { return commentsShown_; }, this);
-    for (SectionView* view : w_.Sections->SynEdit) {
+    for (SectionView* view : sections->SynEdit) {
         Preview->Watch(view);
         // Highlighted by the keys, a line is previewed as hovering it would: once the key and
         // the focus change are over, as either would close a tip shown during them.
@@ -37,47 +35,42 @@ ComposingAids::ComposingAids(TForm1& window) : QObject(&window), w_(window) {
             [this, view](int line) { Preview->HighlightMoved(view, line); }, Qt::QueuedConnection);
     }
 
-    Bar = new SearchBar(search_, w_.Sections);
-    w_.Sections->PlaceAboveTabs(Bar);
-    w_.Sections->PlaceOverViews(Bar->SearchResults);
-    connect(Bar, &SearchBar::resultsShown, this, [this] { w_.Sections->CoverViews(true); });
-    connect(Bar, &SearchBar::cleared, this, [this] { w_.Sections->CoverViews(false); });
+    Bar = new SearchBar(search_, sections);
+    sections->PlaceAboveTabs(Bar);
+    sections->PlaceOverViews(Bar->SearchResults);
+    connect(Bar, &SearchBar::resultsShown, this, [sections] { sections->CoverViews(true); });
+    connect(Bar, &SearchBar::cleared, this, [sections] { sections->CoverViews(false); });
     connect(Bar, &SearchBar::closed, this, &ComposingAids::SearchClosed);
-    connect(Bar, &SearchBar::commentChosen, this, [this](int section, int line) {
-        w_.Guarded([this, section, line] { w_.Sections->ChooseCommentAt(section, line); });
+    connect(Bar, &SearchBar::commentChosen, this, [this, sections](int section, int line) {
+        guard_([sections, section, line] { sections->ChooseCommentAt(section, line); });
     });
-    connect(w_.Sections, &SectionArea::sectionsChanged, this, [this] {
-        // A bank gives at least one tab; Reset All takes them all away. Before either, the one
-        // empty tab shows the start text.
-        commentsShown_ = w_.Sections->TabControl1->Count() > 0;
+    connect(sections, &SectionArea::sectionsChanged, this, [this] {
+        commentsShown_ = panels_.sections->CommentsShown();
         SectionsChanged();
     });
-    // The shortcut words change through User Defined and Reset All.
-    connect(w_.Student->Edit1, &QLineEdit::textChanged, this, &ComposingAids::StudentChanged);
-    connect(w_.Student->GenderGroup, &QButtonGroup::idToggled, this,
+    connect(panels_.student, &StudentPanel::studentEdited, this, &ComposingAids::StudentChanged);
+    connect(panels_.student, &StudentPanel::shortcutWordsChanged, this,
             &ComposingAids::StudentChanged);
-    connect(w_.Student->BitBtn10, &QAbstractButton::clicked, this, &ComposingAids::StudentChanged);
-    connect(w_.MenuItem22, &QAction::triggered, this, &ComposingAids::StudentChanged);
 
-    FindItem = new QAction(tr("Find Comment"), &w_);
+    FindItem = new QAction(tr("Find Comment"), window_);
     FindItem->setObjectName(QStringLiteral("FindItem"));
     FindItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     FindItem->setShortcutContext(Qt::WindowShortcut);
-    w_.addAction(FindItem);
+    window_->addAction(FindItem);
     connect(FindItem, &QAction::triggered, this, &ComposingAids::OpenSearch);
 
-    classListStartText_ = w_.ClassList->Memo3->toPlainText();
-    w_.Report->SetCopyCheck([this] { return CheckNamesBeforeCopy(); });
+    classListStartText_ = panels_.classList->ListText();
+    panels_.report->SetCopyCheck([this] { return CheckNamesBeforeCopy(); });
 
-    Apply(Preferences::Load(*w_.Ini));
-    connect(w_.Preferences, &PreferencesDialog::preferencesSaved, this, &ComposingAids::Apply);
+    Apply(Preferences::Load(ini));
+    connect(preferences, &PreferencesDialog::preferencesSaved, this, &ComposingAids::Apply);
 }
 
 void ComposingAids::Apply(const Preferences& preferences) {
     inForce_ = preferences;
-    w_.Student->SetTheyOffered(preferences.offerThey);
-    w_.Report->SetTheyWords(preferences.theyWords);
-    w_.Report->SetLengthLimit(preferences.lengthLimit, preferences.lengthUnit);
+    panels_.student->SetTheyOffered(preferences.offerThey);
+    panels_.report->SetTheyWords(preferences.theyWords);
+    panels_.report->SetLengthLimit(preferences.lengthLimit, preferences.lengthUnit);
     StudentChanged();
 }
 
@@ -97,9 +90,9 @@ void ComposingAids::SectionsChanged() {
     if (!Bar->isVisible())
         return;
     std::vector<SearchSection> sections;
-    const QStringList titles = w_.Sections->TabControl1->Captions();
+    const QStringList titles = panels_.sections->SectionTitles();
     for (int k = 0; commentsShown_ && k < titles.size() && k < kMaxSections; ++k)
-        sections.push_back({titles[k], w_.Sections->SynEdit[k]->Lines()});
+        sections.push_back({titles[k], panels_.sections->SectionLines(k)});
     search_.SetSections(sections);
     sectionsStale_ = false;
     Bar->Refresh();
@@ -109,7 +102,7 @@ void ComposingAids::StudentChanged() {
     studentStale_ = true;
     if (!Bar->isVisible())
         return;
-    search_.SetStudent(w_.Report->Expansion());
+    search_.SetStudent(panels_.report->Expansion());
     studentStale_ = false;
     Bar->Refresh();
 }
@@ -120,25 +113,23 @@ void ComposingAids::SearchClosed() {
         focusBeforeSearch_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const int tab = w_.Sections->TabIndex();
-    if (tab >= 0 && tab < kMaxSections)
-        w_.Sections->SynEdit[tab]->setFocus(Qt::OtherFocusReason);
+    panels_.sections->FocusShownView();
 }
 
 bool ComposingAids::ClassListPresent() const {
-    return w_.ClassList->Memo3->toPlainText() != classListStartText_ &&
-           !w_.ClassList->Names().isEmpty();
+    return panels_.classList->ListText() != classListStartText_ &&
+           !panels_.classList->Names().isEmpty();
 }
 
 bool ComposingAids::CheckNamesBeforeCopy() {
     if (!inForce_.nameCheck || !ClassListPresent())
         return true;
     // An empty report copies nothing, so it has no slip to find (its name is missing from it).
-    const QString report = w_.Report->Memo1->toPlainText();
+    const QString report = panels_.report->ReportText();
     if (report.trimmed().isEmpty())
         return true;
-    return ConfirmNamesAndPronouns(w_.Prompts(), &w_, report, w_.Student->Name(),
-                                   w_.Student->CurrentGender(), w_.ClassList->Names());
+    return ConfirmNamesAndPronouns(prompts_, window_, report, panels_.student->Name(),
+                                   panels_.student->CurrentGender(), panels_.classList->Names());
 }
 
 } // namespace quillon
