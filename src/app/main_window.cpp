@@ -2,7 +2,7 @@
 
 #include "workbook/class_work.h"
 #include "compose/composing_aids.h"
-#include "app/quillon_app.h"
+#include "app/app_services.h"
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
@@ -63,7 +63,7 @@ TForm1* TForm1::MainWindow() {
     return mainWindow;
 }
 
-TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
+TForm1::TForm1(AppServices& app) : QMainWindow(nullptr), app_(app) {
     mainWindow = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(ProgramIcon());
@@ -408,7 +408,7 @@ void TForm1::FormCreate() {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                texts << QuillonApp::ErrorText(e);
+                texts << AppServices::ErrorText(e);
             }
         }
         QString text = texts.join(QStringLiteral("\n\n"));

@@ -15,8 +15,7 @@
 
 namespace quillon {
 
-QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env)
-    : prompts(p), environment(std::move(env)) {
+QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env) : AppServices(p, std::move(env)) {
     // The settings dialogs fill their controls from the values the main window has just read.
     Form1 = std::make_unique<TForm1>(*this);
     Form2 = new TForm2(values, Form1.get());
@@ -30,7 +29,7 @@ QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env)
 
 QuillonApp::~QuillonApp() = default;
 
-QString QuillonApp::ErrorText(const std::exception& error) {
+QString AppServices::ErrorText(const std::exception& error) {
     return quillon::ErrorText(error);
 }
 

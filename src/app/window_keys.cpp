@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 
 #include "workbook/class_work.h"
-#include "app/quillon_app.h"
+#include "app/app_services.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
