@@ -63,8 +63,8 @@ class TestClassReports : public QObject {
     void importPreview();
     void importRefused_data();
     void importRefused();
-    void importNamesPartMissing_data();
-    void importNamesPartMissing();
+    void importSummaryNotes_data();
+    void importSummaryNotes();
 
   private:
     QTemporaryDir dataDir_;
@@ -238,10 +238,10 @@ void TestClassReports::importRefused() {
     QCOMPARE(dialog.Summary(), dialog.Error());
 }
 
-void TestClassReports::importNamesPartMissing_data() {
+void TestClassReports::importSummaryNotes_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("lines");
-    QTest::addColumn<QString>("missing"); // what the summary says after the columns used
+    QTest::addColumn<QString>("notes"); // what the summary says after the columns used
     QTest::newRow("surname heading not known")
         << QByteArray("Forename,Surname at birth,Sex\nAmy,Lee,F\nSam,Li,M\n") << "Amy, f/Sam, m"
         << " No surname column used, though \"Surname at birth\" (column 2) looks like one: the "
@@ -259,12 +259,21 @@ void TestClassReports::importNamesPartMissing_data() {
         << "";
     QTest::newRow("one name column") << QByteArray("Name\nAmy Lee\n") << "Amy Lee"
                                      << "";
+    QTest::newRow("names too long")
+        << "Name\n" + QByteArray(200, 'x') + "\nAmy Lee\n" + QByteArray(101, 'y') + "\n"
+        << QString(QByteArray(100, 'x') + "/Amy Lee/" + QByteArray(100, 'y'))
+        << " 2 names longer than 100 characters cut to 100.";
+    QTest::newRow("a name too long beside a missing surname")
+        << "Forename\n" + QByteArray(15 << 20, 'x') + "\n"
+        << QString(QByteArray(100, 'x'))
+        << " No surname column: the names are first names only. 1 name longer than 100 "
+           "characters cut to 100.";
 }
 
-void TestClassReports::importNamesPartMissing() {
+void TestClassReports::importSummaryNotes() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, lines);
-    QFETCH(QString, missing);
+    QFETCH(QString, notes);
     QTemporaryDir dir;
     const QString path = dir.filePath("list.csv");
     QVERIFY(quillon::test::WriteAll(path, bytes));
@@ -275,7 +284,7 @@ void TestClassReports::importNamesPartMissing() {
     const QString summary = dialog.Summary();
     const QString read = QStringLiteral(" Read as UTF-8, separated by commas.");
     QVERIFY2(summary.contains(read), qPrintable(summary));
-    QCOMPARE(summary.mid(summary.indexOf(read) + read.size()), missing);
+    QCOMPARE(summary.mid(summary.indexOf(read) + read.size()), notes);
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassReports)

@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "compose/report.h"
 #include "workbook/class_list_import.h"
 #include "workbook/csv.h"
@@ -68,6 +69,8 @@ class TestCsv : public QObject {
     void headingRead();
     void unusedNameColumn_data();
     void unusedNameColumn();
+    void longNameCut_data();
+    void longNameCut();
     void importWithoutNameColumn_data();
     void importWithoutNameColumn();
     void guardFormula_data();
@@ -345,6 +348,35 @@ void TestCsv::importClassList() {
              columns);
     QCOMPARE(result.skippedRows, skipped);
     QVERIFY(!result.header.empty());
+}
+
+void TestCsv::longNameCut_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cut");
+    const QByteArray a99(99, 'a');
+    QTest::newRow("100 characters kept") << "Name\n" + a99 + "b\n" << QString(a99 + "b") << 0;
+    QTest::newRow("101 characters cut") << "Name\n" + a99 + "bc\nSam\n" << QString(a99 + "b") << 1;
+    QTest::newRow("cut after whole characters") << "Name\n" + a99 + "\xC3\xA9\xE2\x82\xAC\n"
+                                                << QString(a99 + "\u00E9") << 1;
+    QTest::newRow("blank at the cut dropped") << "Name\n" + a99 + " b\n" << QString(a99) << 1;
+    QTest::newRow("first name and surname together")
+        << "First name,Surname\n" + QByteArray(60, 'f') + "," + QByteArray(60, 's') + "\n"
+        << QString(QByteArray(60, 'f') + " " + QByteArray(39, 's')) << 1;
+    QTest::newRow("fifteen megabytes") << "Name\n" + QByteArray(15 << 20, 'x') + "\n"
+                                       << QString(QByteArray(100, 'x')) << 1;
+}
+
+void TestCsv::longNameCut() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(int, cut);
+    const ClassListImport result = ImportClassList(Str(bytes));
+    QVERIFY(!result.students.empty());
+    QCOMPARE(QString::fromStdString(result.students.front().name), name);
+    QCOMPARE(result.cutNames, cut);
+    for (const ClassStudent& s : result.students)
+        QVERIFY(Utf8Length(s.name) <= kLongestImportedName);
 }
 
 void TestCsv::importWithoutNameColumn_data() {

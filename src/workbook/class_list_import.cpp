@@ -193,6 +193,20 @@ std::string TurnRound(const std::string& name) {
                     std::string(Trim(std::string_view(name).substr(0, comma))));
 }
 
+// Cuts the name after so many characters (whole UTF-8 sequences); whether it was longer.
+bool CutName(std::string& name, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
+            continue;
+        if (seen++ == characters) {
+            name.resize(TrimRight(std::string_view(name).substr(0, i)).size());
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsBlankRecord(const CsvRecord& record) {
     return std::all_of(record.begin(), record.end(),
                        [](const std::string& f) { return Trim(f).empty(); });
@@ -258,6 +272,8 @@ ClassListImport ImportClassList(std::string_view bytes) {
             ++result.skippedRows;
             continue;
         }
+        if (CutName(name, kLongestImportedName))
+            ++result.cutNames;
         result.students.push_back({std::move(name), ReadGenderCell(Cell(*row, c.gender))});
     }
     return result;

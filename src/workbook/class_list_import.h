@@ -17,6 +17,10 @@ class ImportError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Longer names are cut to this many characters: a name is one short line of the class list,
+// and a cell this long is a fault in the export.
+inline constexpr std::size_t kLongestImportedName = 100;
+
 // Indexes of the columns used, -1 for a column not found.
 // Headings are read without case, blanks or punctuation, and with "legal", "preferred",
 // "student" and the like before or after the name words: "Legal last name", "Preferred
@@ -37,6 +41,7 @@ struct ClassListImport {
     char separator = ',';
     TextEncoding encoding = TextEncoding::Utf8;
     int skippedRows = 0; // rows after the header with no name in them
+    int cutNames = 0;    // names cut to kLongestImportedName characters
     // With names taken from first and surname columns: the first column whose heading looks
     // like a surname (or a first name) though none was found to take, -1 for none.
     int unusedSurname = -1;

@@ -174,6 +174,12 @@ void ImportClassListDialog::Show(const ClassListImport& imported) {
         text += tr(" 1 row without a name left out.");
     else if (imported.skippedRows > 1)
         text += tr(" %1 rows without a name left out.").arg(imported.skippedRows);
+    if (imported.cutNames == 1)
+        text += tr(" 1 name longer than %1 characters cut to %1.").arg(kLongestImportedName);
+    else if (imported.cutNames > 1)
+        text += tr(" %1 names longer than %2 characters cut to %2.")
+                    .arg(imported.cutNames)
+                    .arg(kLongestImportedName);
     summary_->setText(text);
 }
 
