@@ -157,6 +157,15 @@ void TestPreferences::readsHandEdits_data() {
         << "a b";
     QTest::newRow("empty word") << QByteArray("[composing]\nthem_word=\n") << "them"
                                 << "";
+    QTest::newRow("word with a comma, unquoted")
+        << QByteArray("[composing]\nthem_word=him, her\n") << "them"
+        << "him, her";
+    QTest::newRow("yes and no in any case, with blanks")
+        << QByteArray("[composing]\noffer_they= ON \nname_check=No\n") << "both"
+        << "true false";
+    QTest::newRow("limit with commas is not a number")
+        << QByteArray("[composing]\nlength_limit=1,500\n") << "limit"
+        << "0";
 }
 
 void TestPreferences::readsHandEdits() {

@@ -3,6 +3,7 @@
 // dictionary, with the British English dictionary that scripts/setup.sh installs.
 #include "support/gui_test_main.h"
 #include "support/scripted_prompts.h"
+#include "settings/preferences_dialog.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/check_spelling_dialog.h"
 #include "spelling/dictionaries.h"
@@ -12,7 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -142,6 +145,8 @@ class TestSpellingUi : public QObject {
     void unusableDictionary();
     void personalListUnusable();
     void languageAndPreferenceKept();
+    void handEditedPreferenceAgrees_data();
+    void handEditedPreferenceAgrees();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -654,6 +659,53 @@ void TestSpellingUi::languageAndPreferenceKept() {
     QCOMPARE(b.service.Language(), QStringLiteral("xx_LATIN"));
     QVERIFY(!b.service.CheckAsYouType());
     QVERIFY(!b.highlighter.Enabled());
+}
+
+void TestSpellingUi::handEditedPreferenceAgrees_data() {
+    QTest::addColumn<QByteArray>("file"); // quillon.ini as the teacher left it
+    QTest::addColumn<bool>("checking");
+    QTest::addColumn<QString>("language");
+    const auto value = [](const char* text) {
+        return QByteArray("[spelling]\ncheck_as_you_type=") + text + "\n";
+    };
+    for (const char* off : {"no", "false", "0", "off", "No", " OFF ", "FALSE"})
+        QTest::addRow("off: %s", off) << value(off) << false << "en_GB";
+    for (const char* on : {"yes", "true", "1", "on", "YES", " True "})
+        QTest::addRow("on: %s", on) << value(on) << true << "en_GB";
+    // Anything else keeps the default (on), in the dialog and in the box alike.
+    for (const char* junk : {"junk", "", "2", "nope", "no, thanks", "\"no\"x", "-1"})
+        QTest::addRow("junk: %s", junk) << value(junk) << true << "en_GB";
+    QTest::newRow("no key") << QByteArray("[spelling]\n") << true << "en_GB";
+    QTest::newRow("no file") << QByteArray() << true << "en_GB";
+    QTest::newRow("language with blanks, checking off")
+        << QByteArray("[spelling]\nlanguage=\"  xx_LATIN \"\ncheck_as_you_type=Off\n") << false
+        << "xx_LATIN";
+}
+
+// What the Preferences dialog shows of a hand-edited quillon.ini is what the report box does.
+void TestSpellingUi::handEditedPreferenceAgrees() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, checking);
+    QFETCH(QString, language);
+    const QString folder = dir_->filePath("dictionaries");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"xx_LATIN.aff", "xx_LATIN.dic"})
+        QVERIFY(QFile::copy(QString(QUILLON_TEST_DATA "/latin1/") + name, folder + "/" + name));
+    for (const char* name : {"en_GB.aff", "en_GB.dic"})
+        QVERIFY(QFile::copy(QString("/usr/share/hunspell/") + name, folder + "/" + name));
+    if (!file.isEmpty())
+        WriteAll(dir_->filePath("quillon.ini"), file);
+
+    Box b(dir_->path(), folder);
+    PreferencesDialog dialog(b.ini, FindDictionaries(folder.toStdString()), nullptr);
+    QCOMPARE(dialog.CheckAsYouTypeBox->isChecked(), checking);
+    QCOMPARE(dialog.LanguageBox->currentText(), language);
+    QCOMPARE(b.service.CheckAsYouTypePreference(), checking);
+    QCOMPARE(b.service.CheckAsYouType(), checking);
+    QCOMPARE(b.service.Language(), language);
+    QCOMPARE(b.highlighter.Enabled(), checking);
+    b.SetReport("Some errrors.");
+    QCOMPARE(Underlined(b.box), checking ? QStringList{"errrors"} : QStringList{});
 }
 
 QUILLON_GUI_TEST_MAIN(TestSpellingUi)

@@ -1,6 +1,7 @@
 #include "spelling/spelling_service.h"
 
 #include "common/io_error.h"
+#include "settings/preferences.h"
 #include "settings/quillon_ini.h"
 #include "spelling/speller.h"
 #include "spelling/text_check.h"
@@ -14,9 +15,6 @@
 namespace quillon {
 
 namespace {
-
-const char* const kLanguageKey = "spelling/language";
-const char* const kCheckAsYouTypeKey = "spelling/check_as_you_type";
 
 // Past this many remembered words the memo starts again, so a long session cannot grow it
 // without end.
@@ -125,8 +123,10 @@ SpellingService::SpellingService(QSettings& ini, const QString& dictionaryFolder
                                  const QString& personalListPath, QObject* parent)
     : QObject(parent), ini_(ini), dictionaries_(FindDictionaries(FileName(dictionaryFolder))),
       personalListPath_(personalListPath) {
-    checkAsYouType_ = ini_.value(QString::fromLatin1(kCheckAsYouTypeKey), true).toBool();
-    const QString chosen = ini_.value(QString::fromLatin1(kLanguageKey)).toString().trimmed();
+    // Read as the Preferences dialog reads it, so that what it shows is what is done.
+    const Preferences preferences = Preferences::Load(ini_);
+    checkAsYouType_ = preferences.checkAsYouType;
+    const QString chosen = preferences.spellingLanguage;
     if (chosen.isEmpty())
         dictionary_ = DefaultDictionary(dictionaries_);
     else
@@ -156,10 +156,10 @@ QStringList SpellingService::Languages() const {
 }
 
 void SpellingService::SetLanguage(const QString& language) {
-    if (language == language_ && ini_.contains(QString::fromLatin1(kLanguageKey)))
+    if (language == language_ && ini_.contains(kLanguageKey))
         return;
     const bool wasChecking = CheckAsYouType();
-    ini_.setValue(QString::fromLatin1(kLanguageKey), language);
+    ini_.setValue(kLanguageKey, language);
     Close();
     language_ = language;
     dictionary_ = FindDictionary(dictionaries_, language.toStdString());
@@ -174,7 +174,7 @@ void SpellingService::SetLanguage(const QString& language) {
 }
 
 void SpellingService::SetCheckAsYouType(bool on) {
-    ini_.setValue(QString::fromLatin1(kCheckAsYouTypeKey), on);
+    ini_.setValue(kCheckAsYouTypeKey, on);
     if (on == checkAsYouType_)
         return;
     const bool wasChecking = CheckAsYouType();
