@@ -2,9 +2,17 @@
 
 #include "widgets/single_line.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace quillon {
 
@@ -12,8 +20,45 @@ QString IniPathBeside(const QString& settingsPath) {
     return QFileInfo(settingsPath).dir().filePath(QString::fromLatin1(kIniFileName));
 }
 
+namespace {
+
+bool ProcessRuns(qint64 pid) {
+#ifdef Q_OS_UNIX
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#else
+    Q_UNUSED(pid);
+    return true; // QSettings' own check decides
+#endif
+}
+
+} // namespace
+
+bool ClearStaleIniLock(const QString& iniPath) {
+    const QString lockPath = iniPath + QStringLiteral(".lock");
+    QFile lock(lockPath);
+    if (!lock.open(QIODevice::ReadOnly))
+        return false;
+    // The owner's process number, program name, machine name, machine id, one a line.
+    const QList<QByteArray> lines = lock.read(4096).split('\n');
+    lock.close();
+    bool numbered = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&numbered);
+    const QByteArray host = lines.value(2).trimmed();
+    const QByteArray machine = lines.value(3).trimmed();
+    const bool thisMachine = host.isEmpty() || host == QSysInfo::machineHostName().toUtf8() ||
+                             (!machine.isEmpty() && machine == QSysInfo::machineUniqueId());
+    // A lock is held only for the moment of a write, by a process of this machine: one from
+    // another machine sharing the folder is taken as stale too, at the cost of at most one
+    // lost write of settings, rather than a window that waits half a minute.
+    const bool held = numbered && pid > 0 && pid != QCoreApplication::applicationPid() &&
+                      thisMachine && ProcessRuns(pid);
+    return !held && QFile::remove(lockPath);
+}
+
 std::unique_ptr<QSettings> OpenIni(const QString& settingsPath) {
-    return std::make_unique<QSettings>(IniPathBeside(settingsPath), QSettings::IniFormat);
+    const QString path = IniPathBeside(settingsPath);
+    ClearStaleIniLock(path);
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 namespace {

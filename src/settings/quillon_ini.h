@@ -16,7 +16,14 @@ inline constexpr const char* kIniFileName = "quillon.ini";
 QString IniPathBeside(const QString& settingsPath);
 
 // The INI file beside qbk.cfg, read now and written when the object goes or sync() is called.
+// A stale lock beside it is cleared first.
 std::unique_ptr<QSettings> OpenIni(const QString& settingsPath);
+
+// Removes the lock file QSettings keeps beside the INI file while it writes (path + ".lock")
+// unless a process still holds it; true when one was removed. QSettings waits until a lock is
+// 30 seconds old unless it can tell its owner is gone, and it cannot when a killed run's
+// number was given to this process, or the machine's name changed since (a new container).
+bool ClearStaleIniLock(const QString& iniPath);
 
 // quillon.ini may be edited by hand. Its values are read through these alone, so that every
 // reader of a key (a dialog showing it, the feature acting on it) takes it the same way.

@@ -1,0 +1,119 @@
+// Where big or stale input could stall the window: the first write of settings with a lock
+// left beside quillon.ini by a killed run; a keystroke in a report holding a comment of a
+// megabyte, with spaces and without, with spelling checked as you type and without.
+//   bench_stalls [keystrokes per case]
+#include "app/quillon_app.h"
+#include "app/tform1.h"
+#include "compose/report_panel.h"
+#include "compose/student_panel.h"
+#include "settings/quillon_ini.h"
+#include "spelling/spelling_service.h"
+#include "support/scripted_prompts.h"
+
+#include "qt_bench.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+using namespace quillon;
+
+namespace {
+
+// Opening quillon.ini and writing one value to it, in milliseconds, with a lock file beside it
+// that holds this process's own number, as when a killed run's number is given again.
+double FirstWriteWithStaleLock(const QString& folder) {
+    const QString settingsPath = folder + QStringLiteral("/qbk.cfg");
+    QFile lock(IniPathBeside(settingsPath) + QStringLiteral(".lock"));
+    if (!lock.open(QIODevice::WriteOnly))
+        return -1;
+    lock.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+               QCoreApplication::applicationName().toUtf8() + "\n\n");
+    lock.close();
+    QElapsedTimer timer;
+    timer.start();
+    const std::unique_ptr<QSettings> ini = OpenIni(settingsPath);
+    ini->setValue(QStringLiteral("bench/value"), 1);
+    ini->sync();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void Key(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Median time of a keystroke at the end of the box, up to the end of its repaint, in
+// microseconds; each character is taken out again, untimed.
+double TimeKeys(QPlainTextEdit* box, int keys) {
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i) {
+        box->moveCursor(QTextCursor::End);
+        bench::Settle();
+        QElapsedTimer timer;
+        timer.start();
+        Key(box, Qt::Key_S, QStringLiteral("s"));
+        bench::Settle();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
+        Key(box, Qt::Key_Backspace, QString());
+    }
+    return bench::Median(times);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int keys = argc > 1 ? std::atoi(argv[1]) : 10;
+
+    QTemporaryDir dir;
+    qputenv("QUILLON_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    {
+        QTemporaryDir lockDir;
+        bench::PrintMetric("ini_first_write_stale_lock", FirstWriteWithStaleLock(lockDir.path()),
+                           "ms");
+    }
+
+    AppEnvironment environment;
+    environment.exeFolder = dir.path();
+    environment.settingsPath =
+        QString::fromStdString(bench::WriteStartupFixture(dir.path().toStdString()));
+    ScriptedPrompts prompts;
+    QuillonApp app(prompts, environment);
+    TForm1& form = *app.Form1;
+    form.showMaximized();
+    form.Student->Edit1->setText(QStringLiteral("Sam"));
+    bench::Settle();
+
+    QPlainTextEdit* box = form.Report->Memo1;
+    QString spaced, unspaced;
+    for (int i = 0; i < (1 << 20); ++i) {
+        spaced += i % 8 == 7 ? QChar(u' ') : QChar(u'a' + i % 26);
+        unspaced += QChar(u'a' + i % 26);
+    }
+    for (const bool spelling : {true, false}) {
+        form.Spelling->SetCheckAsYouType(spelling);
+        form.Spelling->Open();
+        for (const auto& [name, comment] : {std::pair{"spaced", spaced}, {"unspaced", unspaced}}) {
+            box->setPlainText(QStringLiteral("Sam works hard. ") + comment);
+            box->setFocus();
+            bench::Settle();
+            TimeKeys(box, 2); // warm-up
+            const std::string metric = std::string("keystroke_megabyte_") + name +
+                                       (spelling ? "_spelling_on" : "_spelling_off");
+            bench::PrintMetric(metric.c_str(), TimeKeys(box, keys), "us");
+        }
+    }
+    return 0;
+}
