@@ -98,6 +98,8 @@ class TestSpelling : public QObject {
     void findWords();
     void misspellings_data();
     void misspellings();
+    void longRunsOfLettersUnread_data();
+    void longRunsOfLettersUnread();
     void bankCheckFixture();
     void bankStructure_data();
     void bankStructure();
@@ -409,6 +411,36 @@ void TestSpelling::misspellings() {
     QCOMPARE(Describe(FindMisspellings(*speller_, Str(text), skip), text), marked);
     CheckedWords cached(*speller_);
     QCOMPARE(Describe(FindMisspellings(cached, Str(text), skip), text), marked);
+}
+
+void TestSpelling::longRunsOfLettersUnread_data() {
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<int>("remembered"); // words the memo holds after checking it
+    QTest::newRow("as long as a word is looked at") << QByteArray(400, 'a') << 1;
+    QTest::newRow("one letter longer") << QByteArray(401, 'a') << 0;
+    QTest::newRow("a megabyte") << QByteArray(1 << 20, 'q') << 0;
+    QByteArray hyphenated;
+    while (hyphenated.size() < (1 << 20))
+        hyphenated += "work-";
+    hyphenated += "work";
+    QTest::newRow("a megabyte of known words joined by hyphens") << hyphenated << 0;
+}
+
+// A comment of a megabyte with no spaces is one run of letters: it is marked whole without
+// being looked up or remembered, so each keystroke in the report does not cost its length
+// again (and the memo does not grow by a megabyte a keystroke).
+void TestSpelling::longRunsOfLettersUnread() {
+    QFETCH(QByteArray, word);
+    QFETCH(int, remembered);
+    const QByteArray text = "Sam works " + word + " hard.";
+    const QByteArrayList marked{"10:" + word};
+    CheckedWords cached(*speller_);
+    for (int keystroke = 0; keystroke < 3; ++keystroke) {
+        const QByteArray typed = text + QByteArray(keystroke, '!');
+        QCOMPARE(Describe(FindMisspellings(cached, Str(typed)), typed), marked);
+    }
+    QCOMPARE(cached.Size(), std::size_t(remembered + 3)); // and Sam, works, hard
+    QCOMPARE(Describe(FindMisspellings(*speller_, Str(text)), text), marked);
 }
 
 void TestSpelling::bankCheckFixture() {

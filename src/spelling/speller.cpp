@@ -26,9 +26,6 @@ namespace quillon {
 
 namespace {
 
-// Hunspell gives up on words of more than 100 characters; no word is that long.
-constexpr std::size_t kMaxWordBytes = 400;
-
 struct HunspellCloser {
     void operator()(Hunhandle* h) const {
         if (std::strcmp(Hunspell_get_dic_encoding(h), "UTF-8") != 0)
@@ -183,7 +180,7 @@ class Speller::Impl {
     }
 
     std::optional<std::string> ToDictionary(const std::string& word) const {
-        if (word.size() > kMaxWordBytes)
+        if (word.size() > kLongestCheckedWord)
             return std::nullopt;
         return encoding_.FromUtf8(word);
     }
