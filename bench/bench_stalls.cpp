@@ -1,12 +1,16 @@
 // Where big or stale input could stall the window: the first write of settings with a lock
-// left beside quillon.ini by a killed run; a keystroke in a report holding a comment of a
-// megabyte, with spaces and without, with spelling checked as you type and without.
+// left beside quillon.ini by a killed run; the first keystroke with a personal word list of a
+// million words, and how long until its words are underlined; a keystroke in a report holding
+// a comment of a megabyte, with spaces and without, with spelling checked as you type and
+// without.
 //   bench_stalls [keystrokes per case]
 #include "app/quillon_app.h"
 #include "app/tform1.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "settings/quillon_ini.h"
+#include "spelling/dictionaries.h"
+#include "spelling/spell_highlighter.h"
 #include "spelling/spelling_service.h"
 #include "support/scripted_prompts.h"
 
@@ -20,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <cstdlib>
 
@@ -43,6 +49,39 @@ double FirstWriteWithStaleLock(const QString& folder) {
     ini->setValue(QStringLiteral("bench/value"), 1);
     ini->sync();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void Key(QWidget* w, int key, const QString& text);
+
+// The first keystroke in a report box whose personal word list holds a million words: the
+// keystroke up to the end of its repaint, and apart, until the box is underlined. Milliseconds.
+std::pair<double, double> FirstKeyWithLongPersonalList(const QString& folder) {
+    const QString listPath = folder + QStringLiteral("/personal_words.txt");
+    QFile list(listPath);
+    if (!list.open(QIODevice::WriteOnly))
+        return {-1, -1};
+    for (int i = 0; i < 1000000; ++i)
+        list.write("qx" + QByteArray::number(i, 36) + "\n");
+    list.close();
+    QSettings ini(folder + QStringLiteral("/quillon.ini"), QSettings::IniFormat);
+    SpellingService service(ini, QString::fromLatin1(kSystemDictionaryFolder), listPath);
+    QPlainTextEdit box;
+    SpellHighlighter highlighter(box.document(), service);
+    box.show();
+    box.setFocus();
+    bench::Settle();
+    QElapsedTimer timer;
+    timer.start();
+    Key(&box, Qt::Key_W, QStringLiteral("Wrk"));
+    bench::Settle();
+    const double key = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    while (!service.IsOpen())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    bench::Settle();
+    const double underlined = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (box.document()->firstBlock().layout()->formats().size() != 1)
+        return {-2, -2}; // "Wrk" is no word: it must be marked
+    return {key, underlined};
 }
 
 void Key(QWidget* w, int key, const QString& text) {
@@ -83,6 +122,13 @@ int main(int argc, char* argv[]) {
         QTemporaryDir lockDir;
         bench::PrintMetric("ini_first_write_stale_lock", FirstWriteWithStaleLock(lockDir.path()),
                            "ms");
+    }
+
+    if (FindDictionary(FindDictionaries(), "en_GB")) {
+        QTemporaryDir listDir;
+        const auto [key, underlined] = FirstKeyWithLongPersonalList(listDir.path());
+        bench::PrintMetric("first_key_million_personal_words", key, "ms");
+        bench::PrintMetric("underlined_million_personal_words", underlined, "ms");
     }
 
     AppEnvironment environment;

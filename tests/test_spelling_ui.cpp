@@ -128,6 +128,7 @@ class TestSpellingUi : public QObject {
     void underlineFollowsNamesAndSwitch();
     void typingMarksTheParagraph();
     void dictionaryOpenedLater();
+    void longPersonalListReadOffTheWindowsThread();
 
     void menuSuggestionReplacesAsOneEdit();
     void menuAddAndIgnore_data();
@@ -282,6 +283,36 @@ void TestSpellingUi::dictionaryOpenedLater() {
     QTRY_VERIFY(b.service.IsOpen());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(Underlined(b.box), (QStringList{"errrors"}));
+}
+
+// A personal word list of many thousand words takes seconds to read: it is read on another
+// thread, the box takes keys meanwhile, and the words are underlined once it is read.
+void TestSpellingUi::longPersonalListReadOffTheWindowsThread() {
+    QByteArray list = "Zorbix\n";
+    for (int i = 0; i < 200000; ++i)
+        list += "qx" + QByteArray::number(i, 36) + "\n";
+    WriteAll(dir_->filePath("personal_words.txt"), list);
+    Box b(dir_->path());
+    QSignalSpy opened(&b.service, &SpellingService::opened);
+    b.box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.box));
+    b.box.setPlainText("Zorbix has errrors.");
+    // What the window does next runs while the list is read, not after it.
+    bool ranWhileOpening = false;
+    QMetaObject::invokeMethod(
+        &b.box, [&] { ranWhileOpening = !b.service.IsOpen(); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    QVERIFY(ranWhileOpening);
+    QVERIFY(b.service.IsOpening());
+    b.box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&b.box, " Wel");
+    QCOMPARE(b.box.toPlainText(), QString("Zorbix has errrors. Wel"));
+    QVERIFY(!b.service.IsOpen());
+    QCOMPARE(Underlined(b.box), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(b.service.IsOpen(), 60000);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(Underlined(b.box), (QStringList{"errrors", "Wel"}));
+    QVERIFY(b.service.Misspellings("qx1z and qx2a", {}).isEmpty());
 }
 
 void TestSpellingUi::menuSuggestionReplacesAsOneEdit() {
