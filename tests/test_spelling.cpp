@@ -101,6 +101,7 @@ class TestSpelling : public QObject {
     void longRunsOfLettersUnread_data();
     void longRunsOfLettersUnread();
     void bankCheckFixture();
+    void bankCheckStreamed();
     void bankStructure_data();
     void bankStructure();
     void bankShortcutWords_data();
@@ -468,6 +469,74 @@ void TestSpelling::bankCheckFixture() {
     // Without a dictionary the layout is still checked.
     const QByteArrayList layout{expected[4], expected[5]};
     QCOMPARE(Format(CheckCommentBank(Str(bytes), nullptr, ShortcutTable::Defaults())), layout);
+}
+
+// Handed over as found, in batches of lines, the entries put in place make the same list as the
+// check that returns them all; a progress that says stop ends the check there.
+void TestSpelling::bankCheckStreamed() {
+    QByteArray bank = ReadAll(QUILLON_TEST_DATA "/spelling_bank.txt");
+    bank.truncate(bank.lastIndexOf("Homework"));
+    for (int section = 1; section <= 16; ++section) {
+        bank += "Section " + QByteArray::number(section) + "\n";
+        for (int i = 0; i < 1500; ++i)
+            bank += i % 300 == 7 ? "# has workd hard.\n" : "# has worked hard.\n";
+        // A long line with an unknown word in it: two entries of one line, the word's first.
+        bank += "# tries " + QByteArray(1200, 'y') + " recieve.\n\"\n";
+    }
+    const std::vector<BankCheckEntry> all =
+        CheckCommentBank(Str(bank), speller_.get(), ShortcutTable::Defaults());
+
+    std::vector<BankCheckEntry> shown;
+    std::vector<int> lines;
+    std::vector<std::size_t> progress;
+    std::size_t lineCount = 0;
+    const bool done = CheckCommentBank(
+        Str(bank), speller_.get(), ShortcutTable::Defaults(),
+        [&](std::vector<BankCheckEntry>& found, std::size_t linesDone, std::size_t total) {
+            lineCount = total;
+            progress.push_back(linesDone);
+            for (const BankCheckEntry& e : found) {
+                const std::size_t place = BankCheckPlace(lines, e);
+                shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(place), e);
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place), e.line);
+            }
+            return true;
+        });
+    QVERIFY(done);
+    QCOMPARE(Format(shown), Format(all));
+    QVERIFY2(progress.size() >= 10, qPrintable(QString::number(progress.size())));
+    QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    QCOMPARE(lineCount, std::size_t(bank.count('\n')));
+    QCOMPARE(progress.back(), lineCount);
+    const QByteArrayList formatted = Format(all);
+    const qsizetype word =
+        formatted.indexOf(R"(Line 1515, section 4 "Section 1": unknown word "recieve")");
+    QVERIFY(word >= 0);
+    QCOMPARE(formatted.value(word + 1),
+             QByteArray(R"(Line 1515, section 4 "Section 1": the line is 1,217 characters long )"
+                        "(more than 1,000)"));
+    QVERIFY(formatted.contains("Line 18050: more than fifteen sections; this line and the rest of "
+                               "the file are not read"));
+
+    // Stopped at the first report: what was found before it, and no more.
+    std::vector<BankCheckEntry> before;
+    int reports = 0;
+    int stoppedAt = 0;
+    QVERIFY(!CheckCommentBank(
+        Str(bank), speller_.get(), ShortcutTable::Defaults(),
+        [&](std::vector<BankCheckEntry>& found, std::size_t linesDone, std::size_t total) {
+            ++reports;
+            before = found;
+            stoppedAt = static_cast<int>(linesDone);
+            return linesDone == total;
+        }));
+    QCOMPARE(reports, 1);
+    QVERIFY(!before.empty());
+    QVERIFY(before.size() < all.size());
+    for (const BankCheckEntry& e : before) {
+        QVERIFY(e.line <= stoppedAt);
+        QVERIFY(formatted.contains(Bytes(FormatBankCheckEntry(e))));
+    }
 }
 
 void TestSpelling::bankStructure_data() {

@@ -1,15 +1,17 @@
 // The spelling pieces of the window, each built alone on a plain text box: the underline, the
 // right-click menu, the check dialog, the bank check window and the service that owns the
 // dictionary, with the British English dictionary that scripts/setup.sh installs.
-#include "support/gui_test_main.h"
-#include "support/scripted_prompts.h"
 #include "settings/preferences_dialog.h"
+#include "spelling/bank_check.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/check_spelling_dialog.h"
 #include "spelling/dictionaries.h"
 #include "spelling/spell_highlighter.h"
 #include "spelling/spelling_menu.h"
 #include "spelling/spelling_service.h"
+#include "support/files.h"
+#include "support/gui_test_main.h"
+#include "support/scripted_prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -113,6 +116,36 @@ QMenu* OpenPopup() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// A bank of three sections and about the given number of lines, with a misspelt word every
+// hundred lines (every line when unique), a line too long in the middle and no closing line at
+// the end. Unique misspellings are each looked up afresh, which keeps the check busy.
+QByteArray BigBank(int lines, bool unique = false) {
+    QByteArray bank;
+    for (int section = 1; section <= 3; ++section) {
+        bank += "Section " + QByteArray::number(section) + "\n";
+        for (int i = 0; i < lines / 3; ++i) {
+            if (unique)
+                bank += "# works " + quillon::test::UnknownWord(section * lines + i) + " hard.\n";
+            else if (i % 100 == 50)
+                bank += "# has workd hard in lesson " + QByteArray::number(i) + ".\n";
+            else if (section == 2 && i == lines / 6)
+                bank += "# tries hard " + QByteArray(2000, 'x') + " recieve.\n";
+            else
+                bank += "# has worked hard in lesson " + QByteArray::number(i) + ".\n";
+        }
+        if (section < 3)
+            bank += "\"\n";
+    }
+    return bank;
+}
+
+QStringList Formatted(const std::vector<BankCheckEntry>& entries) {
+    QStringList out;
+    for (const BankCheckEntry& e : entries)
+        out << QString::fromStdString(FormatBankCheckEntry(e));
+    return out;
+}
+
 } // namespace
 
 class TestSpellingUi : public QObject {
@@ -141,6 +174,9 @@ class TestSpellingUi : public QObject {
 
     void bankWindow();
     void bankWindowShowsMarkupAsText();
+    void bankCheckedOnAnotherThread();
+    void bankCheckCancelled();
+    void bankCheckWindowClosedWhileChecking();
 
     void unusableDictionary_data();
     void unusableDictionary();
@@ -290,7 +326,7 @@ void TestSpellingUi::dictionaryOpenedLater() {
 void TestSpellingUi::longPersonalListReadOffTheWindowsThread() {
     QByteArray list = "Zorbix\n";
     for (int i = 0; i < 200000; ++i)
-        list += "qx" + QByteArray::number(i, 36) + "\n";
+        list += quillon::test::UnknownWord(i) + "\n";
     WriteAll(dir_->filePath("personal_words.txt"), list);
     Box b(dir_->path());
     QSignalSpy opened(&b.service, &SpellingService::opened);
@@ -312,7 +348,10 @@ void TestSpellingUi::longPersonalListReadOffTheWindowsThread() {
     QTRY_VERIFY_WITH_TIMEOUT(b.service.IsOpen(), 60000);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(Underlined(b.box), (QStringList{"errrors", "Wel"}));
-    QVERIFY(b.service.Misspellings("qx1z and qx2a", {}).isEmpty());
+    QCOMPARE(b.service.Misspellings(quillon::test::UnknownWord(199999) + " and " +
+                                        quillon::test::UnknownWord(7) + " qzzzzzzz",
+                                    {}),
+             (QList<TextRange>{{15, 8}}));
 }
 
 void TestSpellingUi::menuSuggestionReplacesAsOneEdit() {
@@ -513,6 +552,7 @@ void TestSpellingUi::bankWindow() {
     const QByteArray bytes = ReadAll(QUILLON_TEST_DATA "/spelling_bank.txt");
     QVERIFY(!bytes.isEmpty());
     BankCheckWindow window(bytes, "spelling_bank.txt", b.service, ShortcutTable::Defaults());
+    QTRY_VERIFY(!window.Checking());
     const QStringList expected{
         R"(Line 3, section 1 "Effort": unknown word "evry")",
         R"(Line 4, section 1 "Effort": unknown word "orgnised")",
@@ -547,10 +587,122 @@ void TestSpellingUi::bankWindowShowsMarkupAsText() {
     Box b(dir_->path());
     BankCheckWindow window("<b>Efort</b>\n# is <i>grate</i>.\n\"\n", "<h1>bank</h1>", b.service,
                            ShortcutTable::Defaults());
+    QTRY_VERIFY(!window.Checking());
     QCOMPARE(window.Entries(),
              QStringList{R"(Line 1, section 1 "<b>Efort</b>": unknown word "Efort")"});
     QCOMPARE(window.findChild<QListWidget*>("EntryList")->item(0)->text(), window.Entries()[0]);
     QVERIFY(window.windowTitle().contains("<h1>bank</h1>"));
+}
+
+// The check runs on another thread: the window is built and shown before anything is found,
+// its entries come in batches as the lines are checked, and the list ends as the one-pass
+// check gives it, in the bank's order.
+void TestSpellingUi::bankCheckedOnAnotherThread() {
+    Box b(dir_->path());
+    QVERIFY(b.service.Open());
+    const QByteArray bytes = BigBank(30000);
+    BankCheckWindow window(bytes, "big.txt", b.service, ShortcutTable::Defaults());
+    QVERIFY(window.Checking());
+    QCOMPARE(window.Entries(), QStringList{});
+    auto* progress = window.findChild<QProgressBar*>("CheckProgress");
+    auto* cancel = window.findChild<QPushButton*>("CancelButton");
+    auto* summary = window.findChild<QLabel*>("Summary");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(progress->isVisible());
+    QVERIFY(cancel->isVisible());
+    QCOMPARE(summary->text(), QString("Checking..."));
+
+    struct Seen {
+        int line;
+        qsizetype entries;
+        QString summary;
+    };
+    QList<Seen> seen;
+    connect(progress, &QProgressBar::valueChanged, &window, [&](int line) {
+        seen.append({line, window.Entries().size(), summary->text()});
+    });
+    QSignalSpy ended(&window, &BankCheckWindow::checkEnded);
+    QVERIFY(ended.wait(120000));
+    QVERIFY(!window.Checking());
+
+    const QStringList all = Formatted(CheckCommentBank(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        b.service.SharedSpeller().get(), ShortcutTable::Defaults()));
+    // A word every hundred lines; the long line, its run of x and its misspelt word; the end.
+    QCOMPARE(all.size(), 304);
+    QCOMPARE(window.Entries(), all);
+    QCOMPARE(window.findChild<QListWidget*>("EntryList")->count(), all.size());
+    // Shown as they came: lines and entries grew together, each step told in the summary.
+    QVERIFY2(seen.size() >= 10, qPrintable(QString::number(seen.size())));
+    for (qsizetype i = 1; i < seen.size(); ++i) {
+        QVERIFY(seen[i].line > seen[i - 1].line);
+        QVERIFY(seen[i].entries > seen[i - 1].entries);
+    }
+    QVERIFY(seen.first().entries > 0 && seen.first().entries < all.size());
+    QVERIFY2(seen.first().summary.startsWith(
+                 QString("Checking line %1 of ").arg(QLocale().toString(seen.first().line))),
+             qPrintable(seen.first().summary));
+    QCOMPARE(summary->text(), QString("302 unknown words, 2 problems with the layout."));
+    QVERIFY(!progress->isVisible());
+    QVERIFY(!cancel->isVisible());
+}
+
+// Cancel stops the check where it has got to: what was found stays, the summary says where it
+// stopped, and nothing more comes.
+void TestSpellingUi::bankCheckCancelled() {
+    Box b(dir_->path());
+    QVERIFY(b.service.Open());
+    const QByteArray bytes = BigBank(300000, true);
+    BankCheckWindow window(bytes, "big.txt", b.service, ShortcutTable::Defaults());
+    window.show();
+    auto* list = window.findChild<QListWidget*>("EntryList");
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() > 0, 60000);
+    QTest::mouseClick(window.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+    QTRY_VERIFY(!window.Checking());
+    const QStringList found = window.Entries();
+    const QString summary = window.findChild<QLabel*>("Summary")->text();
+    QVERIFY2(summary.startsWith("Cancelled at line ") && summary.contains(" unknown words"),
+             qPrintable(summary));
+    QVERIFY2(found.size() < 300000, qPrintable(summary));
+    QCOMPARE(list->count(), found.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        QVERIFY(found[i].contains(QString("unknown word \"qz")));
+    QVERIFY(!window.findChild<QPushButton*>("CancelButton")->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(window.Entries(), found);
+}
+
+// Closing the window while the check runs stops it; the window goes at once and nothing it
+// was sent arrives after it.
+void TestSpellingUi::bankCheckWindowClosedWhileChecking() {
+    Box b(dir_->path());
+    QVERIFY(b.service.Open());
+    const QByteArray bytes = BigBank(300000, true);
+    {
+        BankCheckWindow window(bytes, "big.txt", b.service, ShortcutTable::Defaults());
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Entries().isEmpty(), 60000);
+        QTest::mouseClick(window.findChild<QPushButton*>("CloseButton"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QTRY_VERIFY(!window.Checking());
+    }
+    {
+        // Gone before it found anything, and again while its dictionary is still opening.
+        auto* window = new BankCheckWindow(bytes, "big.txt", b.service, ShortcutTable::Defaults());
+        delete window;
+        Box opening(dir_->path());
+        window = new BankCheckWindow(bytes, "big.txt", opening.service, ShortcutTable::Defaults());
+        QVERIFY(opening.service.IsOpening());
+        window->reject();
+        QVERIFY(!window->Checking());
+        QCOMPARE(window->findChild<QLabel*>("Summary")->text(),
+                 QString("Cancelled before any line was checked."));
+        delete window;
+    }
+    QCoreApplication::processEvents();
+    // The speller the checks shared is still the service's, and still answers.
+    QCOMPARE(b.service.Misspellings("Some errrors.", {}), (QList<TextRange>{{5, 7}}));
 }
 
 void TestSpellingUi::unusableDictionary_data() {
@@ -618,6 +770,7 @@ void TestSpellingUi::unusableDictionary() {
 
     // The layout of a bank is still checked, and the window says why words were not.
     BankCheckWindow bank("T\nerrrors\n\"\n\n", QString(), b.service, ShortcutTable::Defaults());
+    QTRY_VERIFY(!bank.Checking());
     QCOMPARE(bank.Entries(), QStringList{});
     QCOMPARE(bank.findChild<QLabel*>("Summary")->text(), "No problems with the layout.\n" + status);
 
