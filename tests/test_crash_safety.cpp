@@ -40,6 +40,8 @@ struct Screen {
     int line = -1;
     QString name;
     QString text;
+    // Shown while the window started, before the draft offered was answered.
+    bool startUp = false;
 };
 
 struct Journal {
@@ -57,10 +59,11 @@ Journal ReadJournal(const QString& path) {
         const QList<QByteArray> fields = raw.split('\t');
         if (fields.size() == 2 && fields[1] == "A") {
             journal.actionUnfinished = true;
-        } else if (fields.size() == 4) {
+        } else if (fields.size() == 4 || (fields.size() == 5 && fields[4] == "S")) {
             journal.states.push_back({fields[0].toLongLong(), fields[1].toInt(),
                                       QString::fromUtf8(QByteArray::fromBase64(fields[2])),
-                                      QString::fromUtf8(QByteArray::fromBase64(fields[3]))});
+                                      QString::fromUtf8(QByteArray::fromBase64(fields[3])),
+                                      fields.size() == 5});
             journal.actionUnfinished = false;
         }
     }
@@ -91,27 +94,19 @@ QString Shorten(const QString& text) {
     return text.size() > 60 ? QStringLiteral("...") + text.right(60) : text;
 }
 
-} // namespace
-
-class TestCrashSafety : public QObject {
-    Q_OBJECT
-  private slots:
-    void killedFiftyTimes();
-};
-
-void TestCrashSafety::killedFiftyTimes() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString bank = dir.filePath(QStringLiteral("bank.txt"));
-    const QString settings = dir.filePath(QStringLiteral("qbk.cfg"));
-    const QString classPath = dir.filePath(QStringLiteral("8C.qclass"));
-    const QString data = dir.filePath(QStringLiteral("data"));
-    const QString draftPath = QDir(data).filePath(QStringLiteral("draft"));
-    {
+// A class of kStudents in a folder of its own, and the program killed in it run after run.
+class Workplace {
+  public:
+    Workplace() {
+        QVERIFY(dir_.isValid());
+        const QString bank = dir_.filePath(QStringLiteral("bank.txt"));
+        settings_ = dir_.filePath(QStringLiteral("qbk.cfg"));
+        classPath_ = dir_.filePath(QStringLiteral("8C.qclass"));
+        data_ = dir_.filePath(QStringLiteral("data"));
         QFile f(bank);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(kBank);
-        QFile s(settings);
+        QFile s(settings_);
         QVERIFY(s.open(QIODevice::WriteOnly));
         QByteArrayList lines = test::DefaultSettingsLines();
         lines[13] = bank.toUtf8();
@@ -120,29 +115,30 @@ void TestCrashSafety::killedFiftyTimes() {
         for (int i = 0; i < kStudents; ++i)
             students.push_back({"Student " + std::to_string(i + 1),
                                 i % 2 ? GenderLetter::Female : GenderLetter::Male});
-        ClassFile::Create(classPath.toStdString())->SetStudents(students);
+        ClassFile::Create(classPath_.toStdString())->SetStudents(students);
     }
 
-    std::map<int, QString> saved; // each student's report as the last check read it
-    QRandomGenerator random(20261216);
-    for (int run = 0; run < 50; ++run) {
-        const QString journalPath = dir.filePath(QStringLiteral("journal%1").arg(run));
+    QString DraftPath() const { return QDir(data_).filePath(QStringLiteral("draft")); }
+
+    // Starts the program, kills it `afterMs` after its first screen, and checks what the class
+    // file and the draft hold against what the screen showed.
+    void KillOnce(int run, unsigned long afterMs) {
+        const QString journalPath = dir_.filePath(QStringLiteral("journal%1").arg(run));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUILLON_DATA_DIR"), data);
+        env.insert(QStringLiteral("QUILLON_DATA_DIR"), data_);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QStringLiteral(QUILLON_CRASH_CHILD),
-                    {settings, classPath, journalPath, QString::number(run + 1)});
+                    {settings_, classPath_, journalPath, QString::number(run + 1)});
         QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-        // Killed while it works: after its first screen, a random time on.
         QTRY_VERIFY_WITH_TIMEOUT(QFile(journalPath).size() > 0 ||
                                      child.state() == QProcess::NotRunning,
                                  60000);
         QVERIFY2(child.state() == QProcess::Running,
                  qPrintable(QStringLiteral("run %1 ended with %2").arg(run).arg(child.exitCode())));
-        QThread::msleep(static_cast<unsigned long>(random.bounded(100, 5000)));
+        QThread::msleep(afterMs);
         const long long killedAt = MonotonicMs();
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(10000));
@@ -153,7 +149,7 @@ void TestCrashSafety::killedFiftyTimes() {
         std::vector<ClassMember> students;
         std::unique_ptr<ClassFile> file;
         try {
-            file = ClassFile::Open(classPath.toStdString(), false, &students);
+            file = ClassFile::Open(classPath_.toStdString(), false, &students);
         } catch (const std::exception& e) {
             QFAIL(qPrintable(QStringLiteral("run %1: %2").arg(run).arg(e.what())));
         }
@@ -167,7 +163,7 @@ void TestCrashSafety::killedFiftyTimes() {
                     shown.push_back(&s);
             const QString text =
                 QString::fromStdString(file->Report(students[static_cast<std::size_t>(line)].id).text);
-            const QStringList allowed = shown.empty() ? QStringList{saved[line]}
+            const QStringList allowed = shown.empty() ? QStringList{saved_[line]}
                                                       : Allowed(shown, killedAt);
             const QString when = WhenShown(shown, text, killedAt);
             QVERIFY2(allowed.contains(text),
@@ -177,26 +173,30 @@ void TestCrashSafety::killedFiftyTimes() {
                                     .arg(line + 1)
                                     .arg(Shorten(text), Shorten(allowed.last()), when)
                                     .arg(shown.empty() ? -1 : killedAt - shown.back()->at)));
-            saved[line] = text;
+            saved_[line] = text;
         }
         file.reset();
 
-        // The draft is what the screen showed, to be offered back; none for an empty box.
+        // The draft is what the screen showed, to be offered back; none for an empty box. The
+        // draft offered stays on the disk until it is answered: the screens before the answer
+        // are none it may hold.
         std::vector<const Screen*> all;
         for (const Screen& s : journal.states)
-            all.push_back(&s);
+            if (!s.startUp)
+                all.push_back(&s);
+        QVERIFY(!all.empty());
         QStringList allowed = Allowed(all, killedAt);
         if (journal.actionUnfinished) {
             // A copy drops the draft, and a step may have shown any student's saved report.
             allowed << QString();
-            for (const auto& [line, text] : saved)
+            for (const auto& [line, text] : saved_)
                 allowed << text;
         }
         // Blank text is no report to offer back.
         for (QString& text : allowed)
             if (text.trimmed().isEmpty())
                 text.clear();
-        const std::optional<DraftRecord> draft = ReadDraft(draftPath.toStdString());
+        const std::optional<DraftRecord> draft = ReadDraft(DraftPath().toStdString());
         const QString draftText = draft ? QString::fromStdString(draft->text) : QString();
         const QString when = WhenShown(all, draftText, killedAt);
         QVERIFY2(allowed.contains(draftText.trimmed().isEmpty() ? QString() : draftText),
@@ -206,6 +206,51 @@ void TestCrashSafety::killedFiftyTimes() {
                                 .arg(Shorten(draftText), Shorten(all.back()->text), when)
                                 .arg(killedAt - all.back()->at)));
     }
+
+    // Each student's report as the last check read it.
+    const std::map<int, QString>& Saved() const { return saved_; }
+
+  private:
+    QTemporaryDir dir_;
+    QString settings_;
+    QString classPath_;
+    QString data_;
+    std::map<int, QString> saved_;
+};
+
+} // namespace
+
+class TestCrashSafety : public QObject {
+    Q_OBJECT
+  private slots:
+    void killedBeforeARestoredDraftIsSaved();
+    void killedFiftyTimes();
+};
+
+void TestCrashSafety::killedBeforeARestoredDraftIsSaved() {
+    // A run killed after the draft was written and before the class was: the next start shows
+    // the student's saved report, then restores the newer draft over it, which the class takes
+    // only with the draft's next save. Killed before that, the class still holds what the
+    // screen showed while the window started.
+    Workplace place;
+    if (QTest::currentTestFailed())
+        return;
+    place.KillOnce(0, 300); // the class is opened, to be reopened at the next start
+    if (QTest::currentTestFailed())
+        return;
+    const int line = 4;
+    const std::string name = "Student " + std::to_string(line + 1);
+    const QString older = place.Saved().at(line);
+    WriteDraft(place.DraftPath().toStdString(),
+               {name, GenderLetter::Male, (older + QStringLiteral(" Newer.")).toStdString()});
+    place.KillOnce(1, 0);
+}
+
+void TestCrashSafety::killedFiftyTimes() {
+    Workplace place;
+    QRandomGenerator random(20261216);
+    for (int run = 0; run < 50 && !QTest::currentTestFailed(); ++run)
+        place.KillOnce(run, static_cast<unsigned long>(random.bounded(100, 5000)));
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)
