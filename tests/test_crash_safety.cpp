@@ -4,6 +4,7 @@
 #include "support/files.h"
 #include "workbook/class_file.h"
 #include "workbook/draft.h"
+#include "workbook/draft_keeper.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -118,7 +119,12 @@ class Workplace {
         ClassFile::Create(classPath_.toStdString())->SetStudents(students);
     }
 
-    QString DraftPath() const { return QDir(data_).filePath(QStringLiteral("draft")); }
+    // The draft of a window killed before it wrote the class, in place of any other.
+    void LeaveDraft(const DraftRecord& draft) const {
+        for (const QString& path : DraftKeeper::Drafts(data_))
+            QVERIFY(QFile::remove(path));
+        WriteDraft(DraftKeeper::DraftPath(data_, QStringLiteral("killed")).toStdString(), draft);
+    }
 
     // Starts the program, kills it `afterMs` after its first screen, and checks what the class
     // file and the draft hold against what the screen showed.
@@ -196,7 +202,11 @@ class Workplace {
         for (QString& text : allowed)
             if (text.trimmed().isEmpty())
                 text.clear();
-        const std::optional<DraftRecord> draft = ReadDraft(DraftPath().toStdString());
+        // Each start takes over the draft the kill left, so there is one at most.
+        const QStringList drafts = DraftKeeper::Drafts(data_);
+        QVERIFY2(drafts.size() <= 1, qPrintable(drafts.join(QLatin1Char(' '))));
+        const std::optional<DraftRecord> draft =
+            drafts.isEmpty() ? std::nullopt : ReadDraft(drafts.first().toStdString());
         const QString draftText = draft ? QString::fromStdString(draft->text) : QString();
         const QString when = WhenShown(all, draftText, killedAt);
         QVERIFY2(allowed.contains(draftText.trimmed().isEmpty() ? QString() : draftText),
@@ -241,8 +251,9 @@ void TestCrashSafety::killedBeforeARestoredDraftIsSaved() {
     const int line = 4;
     const std::string name = "Student " + std::to_string(line + 1);
     const QString older = place.Saved().at(line);
-    WriteDraft(place.DraftPath().toStdString(),
-               {name, GenderLetter::Male, (older + QStringLiteral(" Newer.")).toStdString()});
+    place.LeaveDraft({name, GenderLetter::Male, (older + QStringLiteral(" Newer.")).toStdString()});
+    if (QTest::currentTestFailed())
+        return;
     place.KillOnce(1, 0);
 }
 
