@@ -1,6 +1,7 @@
 // The real program killed (SIGKILL) at random moments while it types and steps through a class,
 // fifty times: every restart finds the class file whole, each student's report as the screen
-// showed it at most a second before the kill, and the report in progress kept as the draft.
+// showed it when the save due a second after a change last ran, and the report in progress
+// kept as the draft.
 #include "support/files.h"
 #include "workbook/class_file.h"
 #include "workbook/draft.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <map>
@@ -27,8 +29,9 @@ namespace {
 
 const QByteArray kBank = "Effort\r\n# tries hard.\r\n^ is kind.\r\n\"\r\n";
 constexpr int kStudents = 8;
-// Saves come a second after a change; the rest allows for a busy machine's event loop.
-constexpr long long kWindowMs = 1000 + 300;
+// A save is due a second after a change, from a coarse timer that may fire up to 5% late; one
+// more for the journal's times, which are cut to whole milliseconds.
+constexpr long long kSaveDueMs = 1000 + 1000 / 20 + 1;
 
 long long MonotonicMs() {
     timespec ts{};
@@ -47,6 +50,9 @@ struct Screen {
 
 struct Journal {
     std::vector<Screen> states;
+    // When the program's event loop was free again: the screens journaled at the end of each
+    // of its turns.
+    std::vector<long long> turns;
     // The kill may have come in the middle of a copy or a step.
     bool actionUnfinished = false;
 };
@@ -65,18 +71,31 @@ Journal ReadJournal(const QString& path) {
                                       QString::fromUtf8(QByteArray::fromBase64(fields[2])),
                                       QString::fromUtf8(QByteArray::fromBase64(fields[3])),
                                       fields.size() == 5});
+            if (!journal.states.back().startUp)
+                journal.turns.push_back(journal.states.back().at);
             journal.actionUnfinished = false;
         }
     }
     return journal;
 }
 
-// The texts a save may hold: each one shown until less than the window before the kill.
-QStringList Allowed(const std::vector<const Screen*>& shown, long long killedAt) {
+// The texts a save may hold: the last one shown, and each one replaced so lately that the save
+// due after the change that replaced it may not have run yet. A timer that is due fires in the
+// same round of timers as the next turn to begin, so it has run before the turn after that one
+// ends: three turns journaled once it is due prove it ran, however busy the machine was.
+QStringList Allowed(const std::vector<const Screen*>& shown, const std::vector<long long>& turns) {
     QStringList allowed;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if (i + 1 == shown.size() || shown[i + 1]->at >= killedAt - kWindowMs)
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i + 1 == shown.size()) {
             allowed << shown[i]->text;
+            continue;
+        }
+        const long long due = shown[i + 1]->at + kSaveDueMs;
+        const auto turnsSince =
+            std::count_if(turns.begin(), turns.end(), [due](long long at) { return at >= due; });
+        if (turnsSince < 3)
+            allowed << shown[i]->text;
+    }
     return allowed;
 }
 
@@ -127,8 +146,11 @@ class Workplace {
     }
 
     // Starts the program, kills it `afterMs` after its first screen, and checks what the class
-    // file and the draft hold against what the screen showed.
-    void KillOnce(int run, unsigned long afterMs) {
+    // file and the draft hold against what the screen showed. With `stalledMs`, the program is
+    // stopped that long just before the kill, as on a machine too busy to run it, then let run
+    // `againMs` more.
+    void KillOnce(int run, unsigned long afterMs, unsigned long stalledMs = 0,
+                  unsigned long againMs = 0) {
         const QString journalPath = dir_.filePath(QStringLiteral("journal%1").arg(run));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -145,6 +167,13 @@ class Workplace {
         QVERIFY2(child.state() == QProcess::Running,
                  qPrintable(QStringLiteral("run %1 ended with %2").arg(run).arg(child.exitCode())));
         QThread::msleep(afterMs);
+        if (stalledMs > 0) {
+            const auto pid = static_cast<pid_t>(child.processId());
+            ::kill(pid, SIGSTOP);
+            QThread::msleep(stalledMs);
+            ::kill(pid, SIGCONT);
+            QThread::msleep(againMs);
+        }
         const long long killedAt = MonotonicMs();
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(10000));
@@ -167,10 +196,10 @@ class Workplace {
             for (const Screen& s : journal.states)
                 if (s.line == line)
                     shown.push_back(&s);
-            const QString text =
-                QString::fromStdString(file->Report(students[static_cast<std::size_t>(line)].id).text);
+            const StudentId id = students[static_cast<std::size_t>(line)].id;
+            const QString text = QString::fromStdString(file->Report(id).text);
             const QStringList allowed = shown.empty() ? QStringList{saved_[line]}
-                                                      : Allowed(shown, killedAt);
+                                                      : Allowed(shown, journal.turns);
             const QString when = WhenShown(shown, text, killedAt);
             QVERIFY2(allowed.contains(text),
                      qPrintable(QStringLiteral("run %1, student %2: saved \"%3\" (%5), shown last "
@@ -191,7 +220,7 @@ class Workplace {
             if (!s.startUp)
                 all.push_back(&s);
         QVERIFY(!all.empty());
-        QStringList allowed = Allowed(all, killedAt);
+        QStringList allowed = Allowed(all, journal.turns);
         if (journal.actionUnfinished) {
             // A copy drops the draft, and a step may have shown any student's saved report.
             allowed << QString();
@@ -260,8 +289,13 @@ void TestCrashSafety::killedBeforeARestoredDraftIsSaved() {
 void TestCrashSafety::killedFiftyTimes() {
     Workplace place;
     QRandomGenerator random(20261216);
-    for (int run = 0; run < 50 && !QTest::currentTestFailed(); ++run)
-        place.KillOnce(run, static_cast<unsigned long>(random.bounded(100, 5000)));
+    for (int run = 0; run < 50 && !QTest::currentTestFailed(); ++run) {
+        const auto after = static_cast<unsigned long>(random.bounded(100, 5000));
+        // One run in three stalls: a save falls due while the program cannot run.
+        const bool stalled = random.bounded(3) == 0;
+        place.KillOnce(run, after, stalled ? random.bounded(200, 1500) : 0,
+                       stalled ? random.bounded(60) : 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)

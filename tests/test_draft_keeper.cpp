@@ -305,7 +305,8 @@ void TestDraftKeeper::singleDraftOfEarlierVersionsOfferedOnce() {
     Window w;
     auto keeper = std::make_unique<DraftKeeper>(folder_, w.Source());
     QVERIFY(keeper->Pending());
-    QVERIFY(*keeper->Pending() == (UnfinishedReport{"Harry Jones", GenderLetter::Male, "Harry has"}));
+    QVERIFY(*keeper->Pending() ==
+            (UnfinishedReport{"Harry Jones", GenderLetter::Male, "Harry has"}));
     // Taken over as this window's own draft: no other window offers it.
     QVERIFY(!QFileInfo::exists(single));
     QCOMPARE(OnDisk(keeper->Path())->text, std::string("Harry has"));
