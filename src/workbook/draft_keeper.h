@@ -69,6 +69,8 @@ class DraftKeeper : public QObject {
     bool SavePending() const { return timer_.isActive(); }
     // This window's draft file.
     const QString& Path() const { return path_; }
+    // The last write failed, and nothing has been written since.
+    bool SaveFailing() const { return failing_; }
 
   public slots:
     // After every change of the report, name or gender: the draft is written at most the delay
@@ -84,6 +86,8 @@ class DraftKeeper : public QObject {
     void written();
     // A draft could not be written or removed; told once until a write succeeds again.
     void saveFailed(const QString& message);
+    // Writing works again after a failure.
+    void saveRecovered();
 
   private:
     // The newest draft of a window that ended, now locked as this one's.
@@ -93,6 +97,7 @@ class DraftKeeper : public QObject {
     static void RemoveLeftLocks(const QString& folder);
     void Write();
     void Fail(const QString& message);
+    void Recovered();
 
     FileLock lock_;
     QString path_;
