@@ -6,6 +6,7 @@
 #include "workbook/draft.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -48,7 +49,7 @@ std::optional<UnfinishedReport> ReadReport(const QString& path) {
                 return report;
         }
     } catch (const IoError&) {
-        // A draft that cannot be read cannot be offered; the next write replaces it.
+        // A draft that cannot be read cannot be offered.
     }
     return std::nullopt;
 }
@@ -149,10 +150,15 @@ void DraftKeeper::RemoveLeftLocks(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("draft-*.lock")}, QDir::Files)) {
         const QString lockPath = dir.filePath(name);
+        if (QFileInfo::exists(lockPath.chopped(5) + QStringLiteral(".txt")))
+            continue;
+        // A running window's stays held. Letting go removes the file where a locked file may
+        // be removed; elsewhere it goes once let go.
         FileLock lock;
-        // Letting go of a lock removes its file; a running window's stays held.
-        if (!QFileInfo::exists(lockPath.chopped(5) + QStringLiteral(".txt")))
-            lock.Acquire(lockPath.toStdString());
+        if (lock.Acquire(lockPath.toStdString()) != FileLock::Outcome::Held)
+            continue;
+        lock.Release();
+        QFile::remove(lockPath);
     }
 }
 
