@@ -47,7 +47,7 @@ QString NamesAndMore(const QStringList& names) {
 } // namespace
 
 ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
-                     Guard guard, QWidget* window, const QString& draftPath)
+                     Guard guard, QWidget* window, const QString& draftFolder)
     : QObject(window), ini_(ini), values_(values), prompts_(prompts), panels_(panels),
       guard_(std::move(guard)), window_(window) {
     StudentPanel* student = panels_.student;
@@ -56,7 +56,7 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     source.text = [report] { return report->ReportText(); };
     source.name = [student] { return student->Name(); };
     source.gender = [student] { return ToGenderLetter(student->CurrentGender()); };
-    draft_ = new DraftKeeper(draftPath.isEmpty() ? DraftKeeper::DefaultPath() : draftPath,
+    draft_ = new DraftKeeper(draftFolder.isEmpty() ? DraftKeeper::DefaultFolder() : draftFolder,
                              std::move(source), this);
     session_ = new ClassSession(ini_, this);
     // The class is saved right after the draft, never before it: whenever a run ends, the

@@ -46,9 +46,9 @@ class ClassWork : public QObject {
         ClassListPanel* classList;
     };
 
-    // draftPath: where the report in progress is kept ("" for the user's data folder).
+    // draftFolder: where the report in progress is kept ("" for the user's data folder).
     ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
-              Guard guard, QWidget* window, const QString& draftPath = QString());
+              Guard guard, QWidget* window, const QString& draftFolder = QString());
     ~ClassWork() override;
 
     // New Class, Open Class, Recent Classes, Close Class, Import Class List and Export Class
