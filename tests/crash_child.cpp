@@ -6,9 +6,9 @@
 // the file, so a kill loses nothing of it.
 //
 // crash_child <settings file> <class file> <journal> <seed>
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "app/quillon_app.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "bank/section_area.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"

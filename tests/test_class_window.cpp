@@ -1,6 +1,6 @@
 // Class files and drafts in the real main window: what a teacher writes survives closing,
 // stepping and restarting.
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
@@ -14,8 +14,14 @@
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
 #include "workbook/draft.h"
+#include "workbook/sqlite_db.h"
+#include "widgets/problem_bar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +30,8 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -61,6 +69,22 @@ void Undo(TForm1& w) {
     QTest::keyClick(w.Report->Memo1, Qt::Key_Z, Qt::ControlModifier);
 }
 
+const QString kTen = QStringLiteral(
+    "Amelia Hart, f\nBen Cole, m\nCara Diaz, f\nDev Patel, m\nElla Fox, f\nFinn Gray, m\n"
+    "Gina Holt, f\nHal Ives, m\nIris Jay, f\nJack King, m");
+
+// Every student of the class with their saved report, as the file holds them now.
+QStringList SavedReports(TForm1& w) {
+    // An edit of the class list is taken once the window has caught up with it.
+    QCoreApplication::processEvents();
+    w.Classes->Session().SaveNow();
+    QStringList out;
+    for (const MemberReport& m : w.Classes->Session().Reports())
+        out << QString::fromStdString(m.student.name) + QStringLiteral(": ") +
+                   QString::fromStdString(m.report.text);
+    return out;
+}
+
 // Opens a new class file holding the class list panel's lines.
 QString NewClass(Window& win, TForm1& w, const QString& lines) {
     w.ClassList->Memo3->setPlainText(lines);
@@ -90,6 +114,20 @@ class TestClassWindow : public QObject {
     void badClassFileSaysWhy();
     void newerDraftGoesToItsStudent();
     void theyDraftRestoredAsThey();
+    // With a class open no key takes a student out, moves a report or loses one.
+    void undoStaysWithTheStudent_data();
+    void undoStaysWithTheStudent();
+    void clearKeepsTheStudent();
+    void scrollNamesGoesToTheList();
+    void removingStudentsAsks_data();
+    void removingStudentsAsks();
+    void softLineBreakBecomesALine();
+    void currentStudentMarked();
+    void failingSaveKeepsTheStudent_data();
+    void failingSaveKeepsTheStudent();
+    void classNamedOnTheCommandLine();
+    void classThatFailsToReopenIsSaidOnce();
+    void exportLeavesReadOnlyFile();
 };
 
 void TestClassWindow::unfinishedReportOfferedBack_data() {
@@ -365,6 +403,357 @@ void TestClassWindow::theyDraftRestoredAsThey() {
     QCOMPARE(again.Student->Name(), QStringLiteral("Sam Lee"));
     QCOMPARE(again.Student->CurrentGender(), Gender::They);
     QCOMPARE(Report(again), QStringLiteral("Sam is kind."));
+}
+
+void TestClassWindow::undoStaysWithTheStudent_data() {
+    QTest::addColumn<QString>("step");
+    QTest::newRow("copy steps on") << QStringLiteral("copy");
+    QTest::newRow("scroll back to a saved report") << QStringLiteral("back");
+    QTest::newRow("ctrl+down to a saved report") << QStringLiteral("ctrl+down");
+}
+
+void TestClassWindow::undoStaysWithTheStudent() {
+    QFETCH(QString, step);
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, kTen);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    const QString amelia = Report(w);
+    w.ClassList->BitBtn9->click();
+    ClickLine(w.Sections->SynEdit[0], 1);
+    Type(w, QStringLiteral(" Ben typed."));
+    const QString ben = Report(w);
+
+    QString shown;
+    if (step == QLatin1String("copy")) {
+        w.Report->BitBtn2->click(); // Ben copied, on to Cara
+        QCOMPARE(w.Student->Name(), QStringLiteral("Cara Diaz"));
+    } else if (step == QLatin1String("back")) {
+        w.ClassList->BitBtn11->click();
+        QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
+        shown = amelia;
+    } else {
+        w.ClassList->BitBtn11->click();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Report->Memo1->setFocus();
+        QTest::keyClick(w.Report->Memo1, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(w.Student->Name(), QStringLiteral("Ben Cole"));
+        shown = ben;
+    }
+    QCOMPARE(Report(w), shown);
+    const QStringList before = SavedReports(w);
+    Undo(w);
+    Undo(w);
+    // Neither another student's text nor an empty box: the loaded report stays.
+    QCOMPARE(Report(w), shown);
+    QCOMPARE(SavedReports(w), before);
+}
+
+void TestClassWindow::clearKeepsTheStudent() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, kTen);
+    w.ClassList->BitBtn9->click();
+    ClickLine(w.Sections->SynEdit[0], 0);
+    const QString ben = Report(w);
+    w.Report->BitBtn1->click();
+    QCOMPARE(Report(w), QString());
+    QCOMPARE(w.Student->Name(), QStringLiteral("Ben Cole"));
+    QCOMPARE(w.Student->CurrentGender(), Gender::Male);
+    QVERIFY(SavedReports(w).contains(QStringLiteral("Ben Cole: ")));
+    // Undone, the report comes back to Ben and is saved to him.
+    Undo(w);
+    QCOMPARE(Report(w), ben);
+    QVERIFY(SavedReports(w).contains(QStringLiteral("Ben Cole: ") + ben));
+
+    // Without a class Clear starts the student again, as it always has.
+    w.Classes->CloseClassItem->trigger();
+    w.Report->BitBtn1->click();
+    QCOMPARE(w.Student->Name(), QString());
+    QCOMPARE(w.Student->CurrentGender(), Gender::None);
+}
+
+void TestClassWindow::scrollNamesGoesToTheList() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, kTen);
+    w.ClassList->BitBtn9->click();
+    w.ClassList->BitBtn9->click();
+    w.ClassList->BitBtn7->click(); // hidden
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Report->Memo1->setFocus();
+    QTest::keyClick(w.Report->Memo1, Qt::Key_F6);
+    QVERIFY(w.ClassList->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.ClassList->Memo3);
+    // With a class open the list stays at the student being written for: Copy steps on from
+    // Cara, not from the top.
+    QCOMPARE(w.ClassList->NamePosition, 2);
+    w.Report->BitBtn2->click();
+    QCOMPARE(w.Student->Name(), QStringLiteral("Dev Patel"));
+}
+
+void TestClassWindow::removingStudentsAsks_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("takeOut");
+    QTest::newRow("clear button, kept") << QStringLiteral("clear") << false;
+    QTest::newRow("clear button, taken out") << QStringLiteral("clear") << true;
+    QTest::newRow("line deleted, kept") << QStringLiteral("delete") << false;
+    QTest::newRow("line deleted, taken out") << QStringLiteral("delete") << true;
+}
+
+void TestClassWindow::removingStudentsAsks() {
+    QFETCH(QString, how);
+    QFETCH(bool, takeOut);
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, kTen);
+    ClickLine(w.Sections->SynEdit[0], 0); // Amelia has a report
+    w.ClassList->BitBtn9->click();
+    ClickLine(w.Sections->SynEdit[0], 1); // and Ben
+    const QStringList before = SavedReports(w);
+    QPlainTextEdit* list = w.ClassList->Memo3;
+
+    win.f.prompts.Push(takeOut);
+    if (how == QLatin1String("clear")) {
+        w.ClassList->BitBtn8->click();
+    } else {
+        list->setFocus();
+        QTextCursor line(list->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        list->setTextCursor(line);
+        QTest::keyClick(list, Qt::Key_Delete);
+    }
+    QTRY_COMPARE(win.f.prompts.Texts("choice").size(), 1);
+    const QString question = win.f.prompts.Texts("choice").first();
+    if (how == QLatin1String("clear"))
+        QVERIFY2(question.startsWith(QStringLiteral("Clearing the class list takes")) &&
+                     question.contains(QStringLiteral("2 students with saved reports")) &&
+                     question.contains(QStringLiteral("Amelia Hart, Ben Cole")),
+                 qPrintable(question));
+    else
+        QVERIFY2(question.contains(QStringLiteral("1 student with a saved report")) &&
+                     question.contains(QStringLiteral("Ben Cole")),
+                 qPrintable(question));
+    QCOMPARE(win.f.prompts.lastButtons,
+             (QStringList{QStringLiteral("Take Them Out"), QStringLiteral("Keep Them")}));
+
+    if (!takeOut) {
+        QCOMPARE(list->toPlainText(), kTen);
+        QCOMPARE(w.Classes->Session().StudentCount(), 10);
+        QCOMPARE(SavedReports(w), before);
+        return;
+    }
+    SavedReports(w);
+    QCOMPARE(w.Classes->Session().StudentCount(), how == QLatin1String("clear") ? 0 : 9);
+    // Ctrl+Z in the list brings the names back, and with them their reports.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(list->toPlainText(), kTen);
+    QCOMPARE(SavedReports(w), before);
+    QCOMPARE(win.f.prompts.Texts("choice").size(), 1);
+}
+
+void TestClassWindow::softLineBreakBecomesALine() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, QStringLiteral("Amelia Hart, f\nBen Cole, m\nCara Diaz, f"));
+    w.ClassList->BitBtn9->click();
+    w.ClassList->BitBtn9->click();
+    ClickLine(w.Sections->SynEdit[0], 0);
+    const QString cara = Report(w);
+
+    // Shift+Enter after Amelia, and a new student typed there.
+    QPlainTextEdit* list = w.ClassList->Memo3;
+    list->setFocus();
+    QTextCursor end(list->document()->firstBlock());
+    end.movePosition(QTextCursor::EndOfBlock);
+    list->setTextCursor(end);
+    QTest::keyClick(list, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(list, QStringLiteral("Zed Young, m"));
+    QCoreApplication::processEvents();
+    QCOMPARE(list->document()->blockCount(), 4);
+    QCOMPARE(w.ClassList->Lines(),
+             (QStringList{QStringLiteral("Amelia Hart, f"), QStringLiteral("Zed Young, m"),
+                          QStringLiteral("Ben Cole, m"), QStringLiteral("Cara Diaz, f")}));
+    // Every line is the student it shows: line 3 is Cara, with Cara's report.
+    w.ClassList->NamePosition = 3;
+    w.ClassList->BitBtn6->click();
+    QCOMPARE(w.Student->Name(), QStringLiteral("Cara Diaz"));
+    QCOMPARE(Report(w), cara);
+    w.ClassList->BitBtn11->click();
+    QCOMPARE(w.Student->Name(), QStringLiteral("Ben Cole"));
+    QCOMPARE(Report(w), QString());
+
+    // A name holding a line break from elsewhere stays on one line.
+    QCOMPARE(ClassListPanel::OneLine(QStringLiteral("Ann\u2029Lee, f")), QStringLiteral("Ann Lee, f"));
+    QCOMPARE(ClassListPanel::OneLine(QStringLiteral("Ann\u2028Lee\r\n, f")),
+             QStringLiteral("Ann Lee  , f"));
+}
+
+void TestClassWindow::currentStudentMarked() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, kTen);
+    const auto marked = [&w] {
+        const QList<QTextEdit::ExtraSelection> marks = w.ClassList->Memo3->extraSelections();
+        return marks.isEmpty() ? -1 : marks.first().cursor.block().blockNumber();
+    };
+    QCOMPARE(marked(), 0);
+    w.ClassList->BitBtn9->click();
+    w.ClassList->BitBtn9->click();
+    QCOMPARE(marked(), 2);
+    QCOMPARE(w.ClassList->Memo3->toPlainText(), kTen);
+    w.ClassList->NamePosition = 20;
+    w.ClassList->BitBtn6->click(); // No More Names
+    QCOMPARE(marked(), -1);
+}
+
+void TestClassWindow::failingSaveKeepsTheStudent_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("stay") << QStringLiteral("stay");
+    QTest::newRow("save elsewhere") << QStringLiteral("elsewhere");
+}
+
+void TestClassWindow::failingSaveKeepsTheStudent() {
+    QFETCH(QString, answer);
+    Window win;
+    TForm1& w = win.Start();
+    const QString path = NewClass(win, w, kTen);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    w.Classes->Session().SaveNow();
+    const QString saved = Report(w);
+    const QString draftFolder = win.f.Path(QStringLiteral("data"));
+
+    // Another program holds the file's write lock: every save fails until it lets go.
+    auto other = std::make_unique<Database>(path.toStdString(), SQLITE_OPEN_READWRITE);
+    other->Exec("BEGIN EXCLUSIVE");
+    Type(w, QStringLiteral(" Typed while the file was locked."));
+    const QString typed = Report(w);
+    w.Classes->Session().SaveNow();
+    ProblemBar* bar = w.Classes->SaveProblem();
+    QVERIFY(bar->isVisibleTo(&w));
+    QVERIFY2(bar->Reason().contains(QStringLiteral("database is locked")), qPrintable(bar->Reason()));
+    // Shown in the window, never in a box a keystroke would answer.
+    QCOMPARE(win.f.prompts.Texts("warning"), QStringList());
+
+    // Copy puts the report on the clipboard but cannot record it: the student stays.
+    w.Report->BitBtn2->click();
+    QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
+    QCOMPARE(Report(w), typed);
+
+    const QString elsewhere = win.f.Path(QStringLiteral("amelia.txt"));
+    if (answer == QLatin1String("stay")) {
+        win.f.prompts.Push(false);
+        w.ClassList->BitBtn9->click();
+        QCOMPARE(win.f.prompts.lastButtons,
+                 (QStringList{QStringLiteral("Save Elsewhere..."), QStringLiteral("Stay")}));
+        QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
+        QCOMPARE(Report(w), typed);
+        QCOMPARE(w.ClassList->NamePosition, 0);
+        // Nor does closing the class let the report go.
+        win.f.prompts.Push(false);
+        w.Classes->CloseClassItem->trigger();
+        QVERIFY(w.Classes->Session().IsOpen());
+        QCOMPARE(Report(w), typed);
+        // The draft keeps what the class could not.
+        const QDir data(draftFolder);
+        bool drafted = false;
+        for (const QString& name : data.entryList(QDir::Files))
+            drafted = drafted || QString::fromUtf8(AppFixture::ReadFile(data.filePath(name)))
+                                     .contains(QStringLiteral("Typed while the file was locked."));
+        QVERIFY(drafted);
+
+        other->Exec("ROLLBACK");
+        other.reset();
+        bar->RetryButton->click();
+        QVERIFY(!bar->isVisibleTo(&w));
+        QVERIFY(SavedReports(w).contains(QStringLiteral("Amelia Hart: ") + typed));
+        w.ClassList->BitBtn9->click();
+        QCOMPARE(w.Student->Name(), QStringLiteral("Ben Cole"));
+    } else {
+        win.f.prompts.Push(true);
+        win.f.prompts.Push(elsewhere);
+        w.ClassList->BitBtn9->click();
+        QCOMPARE(QString::fromUtf8(AppFixture::ReadFile(elsewhere)), typed);
+        QCOMPARE(w.Student->Name(), QStringLiteral("Ben Cole"));
+        // Ben's report cannot be read yet: the box is not open to be typed over.
+        QVERIFY(w.Report->Memo1->isReadOnly());
+        QVERIFY(bar->isVisibleTo(&w));
+        other->Exec("ROLLBACK");
+        other.reset();
+        bar->RetryButton->click();
+        QVERIFY(!bar->isVisibleTo(&w));
+        QVERIFY(!w.Report->Memo1->isReadOnly());
+        QCOMPARE(w.Student->Name(), QStringLiteral("Ben Cole"));
+    }
+    QVERIFY(win.f.prompts.AllAnswersUsed());
+}
+
+void TestClassWindow::classNamedOnTheCommandLine() {
+    Window win;
+    TForm1& w = win.Start();
+    const QString bank = QString::fromStdString(w.Values().lastBankPath);
+    const QString path = NewClass(win, w, kTen);
+    w.Classes->CloseClassItem->trigger();
+    w.close();
+    win.f.app.reset();
+
+    win.f.commandLineBank = path;
+    TForm1& again = win.f.Start();
+    QVERIFY(again.Classes->Session().IsOpen());
+    QCOMPARE(QFileInfo(again.Classes->Session().Path()), QFileInfo(path));
+    // Not read as a comment bank: the bank used last is still the one loaded.
+    QCOMPARE(QString::fromStdString(again.Values().lastBankPath), bank);
+    QCOMPARE(win.f.prompts.Texts("warning"), QStringList());
+    QCOMPARE(again.Student->Name(), QStringLiteral("Amelia Hart"));
+}
+
+void TestClassWindow::classThatFailsToReopenIsSaidOnce() {
+    Window win;
+    TForm1& w = win.Start();
+    const QString path = NewClass(win, w, kTen);
+    const QString other = win.f.Path(QStringLiteral("gone.qclass"));
+    QFile::copy(path, other);
+    win.f.prompts.Push(other);
+    w.Classes->OpenClassItem->trigger();
+    w.close();
+    win.f.app.reset();
+    QFile::remove(other);
+
+    win.f.prompts.ClearShown();
+    TForm1& again = win.f.Start();
+    QVERIFY(!again.Classes->Session().IsOpen());
+    QCOMPARE(win.f.prompts.Texts("warning").size(), 1);
+    // Still listed, greyed out while the file is missing.
+    QList<QAction*> recent = again.Classes->RecentClassesMenu->actions();
+    QCOMPARE(recent.size(), 2);
+    QCOMPARE(recent.first()->text(), QStringLiteral("gone"));
+    QVERIFY(!recent.first()->isEnabled());
+    QVERIFY(recent.last()->isEnabled());
+
+    win.f.prompts.ClearShown();
+    win.Restart();
+    QCOMPARE(win.f.prompts.Texts("warning"), QStringList());
+}
+
+void TestClassWindow::exportLeavesReadOnlyFile() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, kTen);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    const QString out = win.f.WriteFile("handed-in.csv", "kept as it was");
+    QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    win.f.prompts.Push(out);
+    w.Classes->ExportClassReportsItem->trigger();
+    QCOMPARE(AppFixture::ReadFile(out), QByteArray("kept as it was"));
+    const QStringList said = win.f.prompts.Texts("message");
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QStringLiteral("handed-in.csv")) &&
+                 said.first().contains(QStringLiteral("read-only")),
+             qPrintable(said.first()));
+    QCOMPARE(win.f.prompts.Texts("question"), QStringList());
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassWindow)

@@ -10,13 +10,16 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
+#include "workbook/class_work.h"
 #include "compose/preview.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "info/help.h"
-#include "settings/change_lang.h"
+#include "info/help_window.h"
+#include "common/shared_values.h"
 #include "widgets/bitbtn.h"
 #include "widgets/colour.h"
+#include "widgets/look.h"
+#include "workbook/class_session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,6 +155,8 @@ class TestKeyboard : public QObject {
     void tabLeavesTextBoxes();
     void lineKeysMoveTheHighlight_data();
     void lineKeysMoveTheHighlight();
+    void previewTipLeavesTheNextLinesInSight_data();
+    void previewTipLeavesTheNextLinesInSight();
     void highlightKeptWhenTheFocusComesBack();
     void highlightedLineIsPreviewed();
     void arrowChoosesWhenNoGenderIs();
@@ -179,6 +184,8 @@ class TestKeyboard : public QObject {
     void specifiedKeysFromAView();
     void wholeClassByKeyboard_data();
     void wholeClassByKeyboard();
+    void habitKeysKeepAnOpenClass_data();
+    void habitKeysKeepAnOpenClass();
 };
 
 void TestKeyboard::focusStartsInTheNameBox() {
@@ -211,8 +218,11 @@ void TestKeyboard::tabOrder() {
     QFETCH(QStringList, order);
     Started s;
     QVERIFY(s.active);
-    if (classList)
+    if (classList) {
         s.w->MenuItem18->trigger();
+        QCOMPARE(FocusName(), QString("Memo3"));
+        s.w->Student->Edit1->setFocus();
+    }
     if (tab > 0) {
         quillon::test::SetStudent(*s.w, "Ann", Gender::None);
         s.w->Student->SetGender(Gender::Female);
@@ -372,6 +382,65 @@ void TestKeyboard::highlightedLineIsPreviewed() {
     QToolTip::hideText();
 }
 
+// Where the preview tip stands on the screen; empty while none is shown.
+QRect TipOnScreen() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w->geometry();
+    return {};
+}
+
+// A line of the view, across the view's whole width, on the screen.
+QRect LineOnScreen(SectionView* view, int line) {
+    const QRect caret = view->cursorRect(QTextCursor(view->document()->findBlockByNumber(line)));
+    return QRect(view->viewport()->mapToGlobal(QPoint(0, caret.top())),
+                 QSize(view->viewport()->width(), caret.height()));
+}
+
+void TestKeyboard::previewTipLeavesTheNextLinesInSight_data() {
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("step"); // the way the teacher reads on: +1 down, -1 up
+    QTest::newRow("focus coming in") << QList<int>{} << 0 << 1;
+    QTest::newRow("stepping down")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 4 << 1;
+    QTest::newRow("stepping back up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                                                    Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                      << 4 << -1;
+    QTest::newRow("End, then up") << QList<int>{Qt::Key_End, Qt::Key_Up} << 18 << -1;
+}
+
+void TestKeyboard::previewTipLeavesTheNextLinesInSight() {
+    QFETCH(QList<int>, presses);
+    QFETCH(int, line);
+    QFETCH(int, step);
+    Started s(LongBank(20));
+    QVERIFY(s.active);
+    quillon::test::SetStudent(*s.w, "Ann Lee", Gender::Female);
+    SectionView* view = s.w->Sections->SynEdit[0];
+    Keyboard keys;
+    while (FocusName() != "SynEdit1")
+        QVERIFY(keys.Press(Qt::Key_Tab));
+    for (int key : presses)
+        QVERIFY(keys.Press(Qt::Key(key)));
+    QCOMPARE(view->HighlightedLine(), line);
+    const QString said = PlainToolTip(QStringLiteral("Ann Lee comment %1.").arg(line));
+    QTRY_COMPARE(QToolTip::text(), said);
+    const QRect tip = TipOnScreen();
+    QVERIFY(!tip.isEmpty());
+    // Neither the highlighted line nor the two read next are covered.
+    for (int i = 0; i < 3; ++i) {
+        const QRect covered = tip.intersected(LineOnScreen(view, line + i * step));
+        QVERIFY2(covered.isEmpty(),
+                 qPrintable(QStringLiteral("line %1 covered").arg(line + i * step)));
+    }
+    // Still beside the line it previews, not somewhere off across the window.
+    const QRect shown = LineOnScreen(view, line);
+    QVERIFY(tip.top() - shown.bottom() < 2 * shown.height() &&
+            shown.top() - tip.bottom() < 2 * shown.height());
+    QToolTip::hideText();
+}
+
 void TestKeyboard::highlightKeptWhenTheFocusComesBack() {
     Started s;
     QVERIFY(s.active);
@@ -523,6 +592,9 @@ void TestKeyboard::firstViewWaitsForTheStudent() {
     // shows as soon as the student is whole.
     s.w->MenuItem18->trigger();
     s.w->ClassList->Memo3->setPlainText("Cara, f\nDev, m");
+    // Scroll Names took the keys to the list; back to the view.
+    QCOMPARE(FocusName(), QString("Memo3"));
+    first->setFocus();
     QVERIFY(keys.Press(Qt::Key_Return, Qt::ControlModifier));
     QCOMPARE(s.w->Student->Name(), QString("Dev"));
     QVERIFY(s.w->Report->Memo1->toPlainText().isEmpty());
@@ -1092,6 +1164,86 @@ void TestKeyboard::wholeClassByKeyboard() {
                   out << QString::number(k);
               return out.join(' ');
           }()));
+}
+
+void TestKeyboard::habitKeysKeepAnOpenClass_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* focus : {"Edit1", "RadioButton1", "SynEdit1", "SynEdit2", "Memo1", "CheckBox1",
+                              "Memo3", "BitBtn8", "Form1"})
+        QTest::newRow(focus) << QString(focus);
+}
+
+void TestKeyboard::habitKeysKeepAnOpenClass() {
+    // A class of ten, three reports copied, the fourth begun: Esc, Enter, Ctrl+Z and Esc again
+    // where the focus stands take no student out of the class, move to no other student and put
+    // no text under another student.
+    QFETCH(QString, focus);
+    Started s;
+    QVERIFY(s.active);
+    const QStringList ten = {"Amelia Hart, f", "Ben Cole, m",  "Cara Diaz, f",  "Dev Patel, m",
+                             "Ella Fox, f",    "Finn Gray, m", "Gina Holt, f",  "Hal Ives, m",
+                             "Iris Jay, f",    "Jack King, m"};
+    s.w->ClassList->Memo3->setPlainText(ten.join('\n'));
+    s.f.prompts.Push(s.f.Path("8C.qclass"));
+    s.w->Classes->NewClassItem->trigger();
+    ClassSession& session = s.w->Classes->Session();
+    QVERIFY(session.IsOpen());
+    for (int i = 0; i < 3; ++i) {
+        ClickLine(s.w->Sections->SynEdit[0], i % 2); // comments naming the student
+        s.w->Report->BitBtn2->click();
+    }
+    QCOMPARE(s.w->Student->Name(), QString("Dev Patel"));
+    ClickLine(s.w->Sections->SynEdit[0], 1);
+    const QString dev = s.w->Report->Memo1->toPlainText();
+    const auto saved = [&session] {
+        session.SaveNow();
+        QStringList out;
+        for (const MemberReport& m : session.Reports())
+            out << QString::fromStdString(m.student.name + ": " + m.report.text);
+        return out;
+    };
+    const QStringList before = saved();
+    QCOMPARE(before.size(), 10);
+
+    QWidget* target = focus == "Form1" ? static_cast<QWidget*>(s.w)
+                                       : s.w->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    if (focus == "SynEdit2") {
+        // A view with no line highlighted yet.
+        s.w->Sections->SetTabIndex(1);
+        QVERIFY(target->isVisible());
+    }
+    target->setFocus();
+    if (focus == "Memo3")
+        s.w->ClassList->Memo3->moveCursor(QTextCursor::Start);
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> habit = {
+        {Qt::Key_Escape, none},
+        {Qt::Key_Return, none},
+        {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_Escape, none}};
+    for (const auto& [key, modifiers] : habit) {
+        // The list's own Clear, pressed by Enter, asks first; the safe answer keeps the class.
+        if (focus == "BitBtn8" && key == Qt::Key_Return)
+            s.f.prompts.Push(false);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target, key,
+                        modifiers);
+        QCoreApplication::processEvents();
+        const QString pressed = QKeySequence(key | modifiers).toString();
+        QVERIFY2(s.w->Student->Name() == "Dev Patel", qPrintable(pressed));
+        QVERIFY2(session.CurrentLine() == 3, qPrintable(pressed));
+        QVERIFY2(session.StudentCount() == 10, qPrintable(pressed));
+        const QStringList now = saved();
+        for (int i = 0; i < now.size(); ++i) {
+            if (i == 3) // Dev's own report may have grown by a comment or a line break
+                QVERIFY2(now[i].startsWith(before[i].trimmed()), qPrintable(pressed + " " + now[i]));
+            else
+                QVERIFY2(now[i] == before[i], qPrintable(pressed + " " + now[i]));
+        }
+    }
+    QVERIFY(s.f.prompts.AllAnswersUsed());
+    QCOMPARE(s.w->ClassList->Lines(), ten);
+    QVERIFY(s.w->Report->Memo1->toPlainText().startsWith(dev));
 }
 
 QUILLON_GUI_TEST_MAIN(TestKeyboard)

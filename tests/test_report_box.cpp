@@ -11,7 +11,7 @@
 #include "widgets/bitbtn.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "compose/report_wrap.h"
 
 #include <QAction>

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QStringList>
 
+#include <functional>
+
 class QPlainTextEdit;
 
 namespace quillon {
@@ -31,6 +33,31 @@ class ClassListPanel : public QFrame {
     void StepOn() { ++NamePosition; }
     // The names of the list's lines, as written there.
     QStringList Names() const;
+    // The list's lines as the buttons step through them: line n is the one Go reads at
+    // NamePosition n. A soft line break typed or pasted into the list becomes a real one, so
+    // what the box shows as a line is always one.
+    QStringList Lines() const;
+    // A text as one line of the list: every line or paragraph break in it becomes a blank.
+    static QString OneLine(QString text);
+    // Asked before Go, Restart or a Scroll button leaves the student in the student panel;
+    // false keeps them (their report could not be saved).
+    void SetLeaveCheck(std::function<bool()> check) { leaveCheck_ = std::move(check); }
+    // Asked before the list's Clear empties it; false keeps the list.
+    void SetClearCheck(std::function<bool()> check) { clearCheck_ = std::move(check); }
+    // The list's whole text, for keeping it between runs.
+    QString ListText() const;
+    // The window fills the list (a class opened, an import, the list kept from the last run):
+    // undoably or not. With a caret position, the caret goes back there.
+    void SetListText(const QString& text, bool undoably, int caret = -1);
+    int Caret() const;
+    // Shows the panel as it stands: the position and the focus stay.
+    void ShowList();
+    // Go at this line, as Class Reports chooses a student.
+    void GoToLine(int line);
+    // Marks the line of the student being written for, without touching the list's text; -1
+    // for none.
+    void MarkLine(int line);
+    int MarkedLine() const { return markedLine_; }
 
     QFrame* Panel6 = nullptr;        // holder of the class list box
     QPlainTextEdit* Memo3 = nullptr; // class list
@@ -43,6 +70,8 @@ class ClassListPanel : public QFrame {
     int NamePosition = 0;            // class list line index
 
   signals:
+    // The list's text changed: typed, pasted, cleared or filled.
+    void listEdited();
     // Go, Restart or a Scroll button is about to change the student.
     void studentChanging();
     // Go, Restart or a Scroll button has put the student of a line in the student panel: the
@@ -52,6 +81,15 @@ class ClassListPanel : public QFrame {
   private:
     // Names and descriptions for screen readers.
     void DescribeForAccessibility();
+    // Go without asking to leave: the student at NamePosition.
+    void Load();
+    bool MayLeave() const { return !leaveCheck_ || leaveCheck_(); }
+    // Soft line breaks in what was just typed or pasted become line breaks.
+    void MakeLineBreaksReal();
+
+    std::function<bool()> leaveCheck_;
+    std::function<bool()> clearCheck_;
+    int markedLine_ = -1;
 
     UserPrompts& prompts_;
     CurrentStudent& student_;

@@ -456,63 +456,70 @@ void ClassFile::RequireStudent(StudentId student) const {
                              "no student " + std::to_string(student) + " in the class", path_);
 }
 
-void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
-    RequireWritable();
-    struct Stored {
-        StudentId id;
-        bool positioned;
-        std::int64_t position;
-        std::string name;
-        bool taken = false;
-    };
-    Transaction transaction(*db_);
-    // Those in the list first, in order, then those left out: a returning name takes the
-    // student listed earliest.
-    std::vector<Stored> stored;
-    {
-        Statement st = db_->Prepare("SELECT id, position, name FROM students "
-                                    "ORDER BY position IS NULL, position, id");
-        while (st.Step())
-            stored.push_back(
-                {st.ColumnInt(0), !st.ColumnIsNull(1), st.ColumnInt(1), st.ColumnText(2)});
-    }
+std::vector<std::size_t> MatchStudents(const std::vector<StoredStudent>& stored,
+                                       const std::vector<ClassStudent>& students) {
     std::unordered_multimap<std::string_view, std::size_t> byName;
     std::unordered_map<std::int64_t, std::size_t> byPosition;
     for (std::size_t i = stored.size(); i-- > 0;) {
         byName.emplace(stored[i].name, i);
-        if (stored[i].positioned)
-            byPosition.emplace(stored[i].position, i);
+        if (stored[i].position)
+            byPosition.emplace(*stored[i].position, i);
     }
-
-    const auto take = [&](std::size_t s) {
-        stored[s].taken = true;
-        return stored[s].id;
+    std::vector<bool> taken(stored.size(), false);
+    std::vector<std::size_t> match(students.size(), kNewStudent);
+    const auto take = [&](std::size_t i, std::size_t s) {
+        taken[s] = true;
+        match[i] = s;
     };
-    std::vector<StudentId> ids(students.size(), 0);
     // Unchanged names first, preferring the student at the same line.
     for (std::size_t i = 0; i < students.size(); ++i) {
         const auto atLine = byPosition.find(static_cast<std::int64_t>(i));
-        if (atLine != byPosition.end() && !stored[atLine->second].taken &&
+        if (atLine != byPosition.end() && !taken[atLine->second] &&
             stored[atLine->second].name == students[i].name) {
-            ids[i] = take(atLine->second);
+            take(i, atLine->second);
             continue;
         }
         auto [first, last] = byName.equal_range(students[i].name);
         std::size_t best = stored.size();
         for (auto it = first; it != last; ++it)
-            if (!stored[it->second].taken && it->second < best)
+            if (!taken[it->second] && it->second < best)
                 best = it->second;
         if (best < stored.size())
-            ids[i] = take(best);
+            take(i, best);
     }
     // Then renamed students: a line whose position is unchanged.
     for (std::size_t i = 0; i < students.size(); ++i) {
-        if (ids[i] != 0)
+        if (match[i] != kNewStudent)
             continue;
         const auto atLine = byPosition.find(static_cast<std::int64_t>(i));
-        if (atLine != byPosition.end() && !stored[atLine->second].taken)
-            ids[i] = take(atLine->second);
+        if (atLine != byPosition.end() && !taken[atLine->second])
+            take(i, atLine->second);
     }
+    return match;
+}
+
+void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
+    RequireWritable();
+    Transaction transaction(*db_);
+    // Those in the list first, in order, then those left out: a returning name takes the
+    // student listed earliest.
+    std::vector<StoredStudent> stored;
+    std::vector<StudentId> storedIds;
+    {
+        Statement st = db_->Prepare("SELECT id, position, name FROM students "
+                                    "ORDER BY position IS NULL, position, id");
+        while (st.Step()) {
+            storedIds.push_back(st.ColumnInt(0));
+            stored.push_back({st.ColumnText(2), st.ColumnIsNull(1)
+                                                    ? std::nullopt
+                                                    : std::optional<std::int64_t>(st.ColumnInt(1))});
+        }
+    }
+    const std::vector<std::size_t> match = MatchStudents(stored, students);
+    std::vector<StudentId> ids(students.size(), 0);
+    for (std::size_t i = 0; i < students.size(); ++i)
+        if (match[i] != kNewStudent)
+            ids[i] = storedIds[match[i]];
 
     db_->Exec("UPDATE students SET position = NULL WHERE position IS NOT NULL");
     Statement update =

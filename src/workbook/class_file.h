@@ -103,6 +103,22 @@ struct ClassProgress {
     int total = 0;
 };
 
+// A student as the file holds them, for matching a new class list against: the line they are
+// on, or none for a student kept out of sight.
+struct StoredStudent {
+    std::string name;
+    std::optional<std::int64_t> position;
+};
+
+inline constexpr std::size_t kNewStudent = static_cast<std::size_t>(-1);
+
+// Which stored student each student of a new class list is, keeping their report: an unchanged
+// name (the one on the same line first, else the earliest stored), then, for the rest, the
+// student whose line is unchanged (a renamed student). kNewStudent for a student the file does
+// not hold. Stored students come in the order of the list, those out of sight last.
+std::vector<std::size_t> MatchStudents(const std::vector<StoredStudent>& stored,
+                                       const std::vector<ClassStudent>& students);
+
 // One thread at a time may use a ClassFile (any thread, handed over between uses).
 class ClassFile {
   public:

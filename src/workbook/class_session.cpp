@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace quillon {
 
 namespace {
@@ -225,10 +228,43 @@ void ClassSession::NoteClassListChanged() {
     StartTimer();
 }
 
+QStringList ClassSession::ReportsLeaving(const QStringList& classListLines) const {
+    if (!file_ || file_->ReadOnly())
+        return {};
+    std::vector<StoredStudent> stored;
+    stored.reserve(members_.size());
+    for (const ClassMember& m : members_)
+        stored.push_back({m.name, m.position});
+    std::vector<bool> kept(members_.size(), false);
+    for (const std::size_t s : MatchStudents(stored, StudentsOfLines(classListLines, nullptr)))
+        if (s != kNewStudent)
+            kept[s] = true;
+    if (std::find(kept.begin(), kept.end(), false) == kept.end())
+        return {};
+    // Only an edit that takes students out reads their reports' state.
+    std::unordered_map<StudentId, ReportStatus> status;
+    try {
+        for (const MemberSummary& m : file_->Overview())
+            status.emplace(m.student.id, m.report.status);
+    } catch (const std::exception&) {
+        // Unread, every student leaving counts as one with a report.
+    }
+    QStringList names;
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (kept[i])
+            continue;
+        const auto it = status.find(members_[i].id);
+        if (it == status.end() || it->second != ReportStatus::NotStarted)
+            names << QString::fromStdString(members_[i].name);
+    }
+    return names;
+}
+
 std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
+    loadFailed_ = false;
     if (!file_)
         return std::nullopt;
-    SaveNow();
+    const bool saved = SaveNow();
     current_ = 0;
     currentLine_ = -1;
     if (line < 0 || line >= static_cast<int>(studentOfLine_.size()) || studentOfLine_[line] < 0 ||
@@ -243,8 +279,12 @@ std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
         loaded.status = report.status;
     } catch (const std::exception& e) {
         FailedSave(Failure(QStringLiteral("read"), e));
+        loadFailed_ = true;
         return std::nullopt;
     }
+    // The file answers again; a report left unsaved before would have kept the student.
+    if (saved)
+        Recovered();
     current_ = member.id;
     currentLine_ = line;
     currentPosition_ = studentOfLine_[line];
@@ -280,26 +320,34 @@ void ClassSession::StartTimer() {
         timer_.start();
 }
 
-void ClassSession::SaveNow() {
+bool ClassSession::SaveNow() {
     timer_.stop();
-    WritePending();
+    return WritePending();
 }
 
-void ClassSession::WritePending() {
+bool ClassSession::WritePending() {
     if (!file_ || file_->ReadOnly()) {
         reportDirty_ = classListDirty_ = currentLineDirty_ = false;
-        return;
+        return true;
     }
+    // After a failure every save writes the report again, so a save that succeeds says the
+    // report is in the file.
+    if (failing_ && current_ != 0)
+        reportDirty_ = true;
     bool changed = false;
+    bool wrote = false;
     QString failure;
     try {
         // Left marked until written, so that a failed save is tried again with the next.
-        if (reportDirty_ && current_ != 0 && reportText_)
+        if (reportDirty_ && current_ != 0 && reportText_) {
             changed = file_->SaveDraft(current_, reportText_().toStdString());
+            wrote = true;
+        }
         reportDirty_ = false;
         if (currentLineDirty_) {
             currentLineDirty_ = false;
             file_->SetCurrent(currentPosition_);
+            wrote = true;
         }
     } catch (const std::exception& e) {
         failure = Failure(QStringLiteral("save to"), e);
@@ -307,14 +355,25 @@ void ClassSession::WritePending() {
     if (failure.isEmpty() && classListDirty_ && classList_) {
         classListDirty_ = false;
         failure = WriteStudents(classList_());
+        wrote = true;
     }
     if (!failure.isEmpty()) {
         FailedSave(failure);
-        return;
+        return false;
     }
-    failing_ = false;
+    // Nothing written proves nothing: a failure stays until something is.
+    if (wrote)
+        Recovered();
     if (changed)
         emit classChanged();
+    return true;
+}
+
+void ClassSession::Recovered() {
+    if (!failing_)
+        return;
+    failing_ = false;
+    emit saveRecovered();
 }
 
 void ClassSession::FailedSave(const QString& message) {
@@ -331,7 +390,9 @@ QString ClassSession::MarkCopied(const QString& text) {
         file_->MarkCopied(current_, text.toStdString());
         reportDirty_ = false;
     } catch (const std::exception& e) {
-        return Failure(QStringLiteral("save to"), e);
+        const QString failure = Failure(QStringLiteral("save to"), e);
+        FailedSave(failure);
+        return failure;
     }
     emit classChanged();
     return QString();

@@ -68,6 +68,9 @@ class ClassSession : public QObject {
     // NoteClassListChanged() has them taken as the students with the next save.
     void SetClassListSource(std::function<QStringList()> lines) { classList_ = std::move(lines); }
     void NoteClassListChanged();
+    // The students with a saved report who would leave the class were these its lines: their
+    // names, in line order. Reports stay in the file all the same, and come back with the name.
+    QStringList ReportsLeaving(const QStringList& classListLines) const;
     int StudentCount() const { return static_cast<int>(members_.size()); }
 
     // The student of a line of the class list panel (Go, Restart, the Scroll buttons): what
@@ -81,6 +84,8 @@ class ClassSession : public QObject {
         ReportStatus status = ReportStatus::NotStarted;
     };
     std::optional<Loaded> Load(int line);
+    // The last Load met a student whose report could not be read.
+    bool LoadFailed() const { return loadFailed_; }
     // The line of the current student; -1 when none.
     int CurrentLine() const { return currentLine_; }
     // The student the class was last left at, for reopening it there: their line once the
@@ -90,9 +95,11 @@ class ClassSession : public QObject {
     // After every change of the report box: the report is saved to the current student about
     // a second later (at most, however long the typing goes on).
     void NoteReportChanged();
-    // Writes what is waiting now (Clear, every exit).
-    void SaveNow();
+    // Writes what is waiting now (Clear, every exit); false when it could not.
+    bool SaveNow();
     bool SavePending() const { return timer_.isActive(); }
+    // The last save failed, and nothing has been saved since.
+    bool SaveFailing() const { return failing_; }
     void SetDelay(int milliseconds) { timer_.setInterval(milliseconds); }
 
     // Copy to Clipboard: records the copied version and marks the current student copied.
@@ -119,6 +126,8 @@ class ClassSession : public QObject {
     QStringList RecentClasses() const;
     // The class open when the last run ended (closed, killed or crashed); "" for none.
     QString ClassToReopen() const;
+    // The class to reopen could not be opened: the next start opens none.
+    void ForgetReopen() { SetReopen(QString()); }
 
   signals:
     // The class was opened, created, closed, or its students, reports or progress changed.
@@ -126,12 +135,15 @@ class ClassSession : public QObject {
     // A save failed: the message names the file and the reason. Told once until a save
     // succeeds again.
     void saveFailed(const QString& message);
+    // Saving works again after a failure.
+    void saveRecovered();
 
   private:
     QString Adopt(std::unique_ptr<ClassFile> file, std::vector<ClassMember>* students = nullptr);
     // The class list panel holds the class's lines: line i is student i.
     void MapLinesToClass();
-    void WritePending();
+    bool WritePending();
+    void Recovered();
     void StartTimer();
     QString WriteStudents(const QStringList& lines);
     void RememberRecent(const QString& path);
@@ -153,6 +165,7 @@ class ClassSession : public QObject {
     bool classListDirty_ = false;
     QTimer timer_;
     bool failing_ = false;
+    bool loadFailed_ = false;
 };
 
 } // namespace quillon

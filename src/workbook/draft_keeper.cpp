@@ -83,7 +83,7 @@ void DraftKeeper::MarkFinished() {
     finished_ = true;
     try {
         DiscardDraft(path_.toStdString());
-        failing_ = false;
+        Recovered();
     } catch (const IoError& e) {
         Fail(ErrorText(e));
     }
@@ -106,12 +106,19 @@ void DraftKeeper::Write() {
             draft.gender = source_.gender ? source_.gender() : GenderLetter::Blank;
             WriteDraft(path_.toStdString(), draft);
         }
-        failing_ = false;
+        Recovered();
     } catch (const IoError& e) {
         Fail(ErrorText(e));
         return;
     }
     emit written();
+}
+
+void DraftKeeper::Recovered() {
+    if (!failing_)
+        return;
+    failing_ = false;
+    emit saveRecovered();
 }
 
 void DraftKeeper::Fail(const QString& message) {

@@ -56,6 +56,8 @@ class DraftKeeper : public QObject {
     // A change is waiting to be written.
     bool SavePending() const { return timer_.isActive(); }
     const QString& Path() const { return path_; }
+    // The last write failed, and nothing has been written since.
+    bool SaveFailing() const { return failing_; }
 
   public slots:
     // After every change of the report, name or gender: the draft is written at most the delay
@@ -71,10 +73,13 @@ class DraftKeeper : public QObject {
     void written();
     // A draft could not be written or removed; told once until a write succeeds again.
     void saveFailed(const QString& message);
+    // Writing works again after a failure.
+    void saveRecovered();
 
   private:
     void Write();
     void Fail(const QString& message);
+    void Recovered();
 
     QString path_;
     Source source_;

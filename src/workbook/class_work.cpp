@@ -1,13 +1,15 @@
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 
 #include "bank/section_area.h"
 #include "classlist/class_list_panel.h"
+#include "common/file_io.h"
 #include "common/io_error.h"
+#include "common/shared_values.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "settings/settings_values.h"
 #include "widgets/error_text.h"
-#include "widgets/text_box.h"
+#include "widgets/look.h"
+#include "widgets/problem_bar.h"
 #include "widgets/user_prompts.h"
 #include "workbook/class_export.h"
 #include "workbook/class_reports_window.h"
@@ -16,16 +18,14 @@
 #include "workbook/import_class_list_dialog.h"
 
 #include <QAction>
-#include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QSettings>
-#include <QStatusBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillon {
 
@@ -34,8 +34,14 @@ namespace {
 constexpr const char* kClassListKey = "classlist/text";
 constexpr const char* kReportLogKey = "reportlog/last";
 
-QStringList LinesOf(const QPlainTextEdit* box) {
-    return box->toPlainText().split(QLatin1Char('\n'));
+// At most this many names are listed in a question; the rest are counted.
+constexpr int kNamesListed = 5;
+
+QString NamesAndMore(const QStringList& names) {
+    QStringList shown = names.mid(0, kNamesListed);
+    if (names.size() > kNamesListed)
+        shown << QObject::tr("and %1 more").arg(names.size() - kNamesListed);
+    return shown.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -47,7 +53,7 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     StudentPanel* student = panels_.student;
     ReportPanel* report = panels_.report;
     DraftKeeper::Source source;
-    source.text = [report] { return report->Memo1->toPlainText(); };
+    source.text = [report] { return report->ReportText(); };
     source.name = [student] { return student->Name(); };
     source.gender = [student] { return ToGenderLetter(student->CurrentGender()); };
     draft_ = new DraftKeeper(draftPath.isEmpty() ? DraftKeeper::DefaultPath() : draftPath,
@@ -58,28 +64,35 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     // time. The class's own timer is only for the class list's edits.
     session_->SetDelay(draft_->Delay() + 200);
     connect(draft_, &DraftKeeper::written, session_, &ClassSession::SaveNow);
-    session_->SetReportSource([report] { return report->Memo1->toPlainText(); });
+    session_->SetReportSource([report] { return report->ReportText(); });
     ClassListPanel* classList = panels_.classList;
-    session_->SetClassListSource([classList] { return LinesOf(classList->Memo3); });
+    session_->SetClassListSource([classList] { return classList->Lines(); });
+    classList->SetClearCheck(GuardedCheck(&ClassWork::ConfirmClearingList));
+    classList->SetLeaveCheck(GuardedCheck(&ClassWork::ReportSafeToLeave));
 
-    status_ = new QLabel(report->StatusBar1);
+    status_ = new QLabel(report);
     status_->setObjectName(QStringLiteral("ClassStatus"));
-    report->StatusBar1->addPermanentWidget(status_);
+    // The class's name comes from its file's name.
+    status_->setTextFormat(Qt::PlainText);
+    report->AddStatusWidget(status_);
     status_->hide();
 
-    connect(report->Memo1, &QPlainTextEdit::textChanged, this, [this] {
+    connect(report, &ReportPanel::reportChanged, this, [this] {
         if (filling_)
             return;
         draft_->NoteChanged();
         session_->NoteReportChanged();
     });
-    connect(student->Edit1, &QLineEdit::textChanged, draft_, &DraftKeeper::NoteChanged);
-    connect(student->GenderGroup, &QButtonGroup::idToggled, draft_, &DraftKeeper::NoteChanged);
-    connect(classList->Memo3, &QPlainTextEdit::textChanged, this, [this] {
+    connect(student, &StudentPanel::studentEdited, draft_, &DraftKeeper::NoteChanged);
+    connect(classList, &ClassListPanel::listEdited, this, [this] {
         if (!classListTimer_.isActive())
             classListTimer_.start();
-        if (!filling_)
-            session_->NoteClassListChanged();
+        if (filling_ || classListCheckQueued_)
+            return;
+        // Asked once the edit is whole, never in the middle of it.
+        classListCheckQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { guard_([this] { FlushClassListCheck(); }); }, Qt::QueuedConnection);
     });
     // The draft holds the student being left, as the screen shows them still.
     connect(classList, &ClassListPanel::studentChanging, draft_, &DraftKeeper::SaveNow);
@@ -94,8 +107,17 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
             Tell(session_->SetBankPath(QString::fromStdString(values_.lastBankPath)));
     });
     connect(session_, &ClassSession::classChanged, this, &ClassWork::UpdateStatus);
-    connect(session_, &ClassSession::saveFailed, this, &ClassWork::Tell);
-    connect(draft_, &DraftKeeper::saveFailed, this, &ClassWork::Tell);
+
+    // A failed save is shown in the window until saving works again, not in a box that the
+    // next keystroke would answer unread.
+    saveBar_ = new ProblemBar(report);
+    report->PlaceAboveReport(saveBar_);
+    connect(saveBar_, &ProblemBar::retry, this, [this] { guard_([this] { RetrySaving(); }); });
+    connect(session_, &ClassSession::saveFailed, this, &ClassWork::ShowSaveProblem);
+    connect(draft_, &DraftKeeper::saveFailed, this, &ClassWork::ShowSaveProblem);
+    connect(session_, &ClassSession::saveRecovered, this, &ClassWork::UpdateSaveProblem);
+    connect(draft_, &DraftKeeper::saveRecovered, this, &ClassWork::UpdateSaveProblem);
+    connect(session_, &ClassSession::classChanged, this, &ClassWork::UpdateSaveProblem);
 
     // The class list is kept a moment after the teacher stops editing it.
     classListTimer_.setSingleShot(true);
@@ -104,6 +126,15 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
 }
 
 ClassWork::~ClassWork() = default;
+
+std::function<bool()> ClassWork::GuardedCheck(bool (ClassWork::*check)()) {
+    // Run as a handler is: an error in it is shown, and answers no.
+    return [this, check] {
+        bool yes = false;
+        guard_([this, check, &yes] { yes = (this->*check)(); });
+        return yes;
+    };
+}
 
 ClassReportsWindow* ClassWork::ReportsWindow() const {
     return reportsWindow_;
@@ -149,16 +180,19 @@ void ClassWork::AddToolsItems(QMenu* tools) {
     UpdateStatus();
 }
 
-void ClassWork::Start() {
+bool IsClassFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("qclass"), Qt::CaseInsensitive) == 0;
+}
+
+void ClassWork::Start(const QString& classFromCommandLine) {
     panels_.report->LastReportLogPath = ini_.value(QLatin1String(kReportLogKey)).toString();
-    if (ini_.contains(QLatin1String(kClassListKey))) {
-        filling_ = true;
-        panels_.classList->Memo3->setPlainText(ini_.value(QLatin1String(kClassListKey)).toString());
-        filling_ = false;
-    }
-    const QString reopen = session_->ClassToReopen();
-    if (!reopen.isEmpty())
-        OpenClass(reopen);
+    if (ini_.contains(QLatin1String(kClassListKey)))
+        FillClassList(ini_.value(QLatin1String(kClassListKey)).toString(), false);
+    const QString reopen =
+        classFromCommandLine.isEmpty() ? session_->ClassToReopen() : classFromCommandLine;
+    if (!reopen.isEmpty() && !OpenClass(reopen) && classFromCommandLine.isEmpty())
+        // Said once: the next start does not meet the same failure. Recent Classes keeps it.
+        session_->ForgetReopen();
     OfferDraft();
 }
 
@@ -169,21 +203,20 @@ void ClassWork::OfferDraft() {
     // The draft may be newer than the student the class was left at: it goes to its own
     // student, or to none when the class does not have them.
     if (session_->IsOpen() && report.name != panels_.student->Name()) {
-        const QStringList lines = LinesOf(panels_.classList->Memo3);
+        const QStringList lines = panels_.classList->Lines();
         const auto named = [&report](const QString& line) {
             const std::optional<ClassStudent> student = StudentOfLine(line);
             return student && QString::fromStdString(student->name) == report.name;
         };
         const qsizetype line = std::find_if(lines.begin(), lines.end(), named) - lines.begin();
         if (line < lines.size()) {
-            panels_.classList->NamePosition = static_cast<int>(line);
-            panels_.classList->BitBtn6Click();
+            panels_.classList->GoToLine(static_cast<int>(line));
         } else {
             session_->LeaveStudent();
         }
     }
     // The class has kept it already: nothing to restore.
-    if (session_->CurrentLine() >= 0 && panels_.report->Memo1->toPlainText() == report.text) {
+    if (session_->CurrentLine() >= 0 && panels_.report->ReportText() == report.text) {
         draft_->Restored();
         return;
     }
@@ -200,50 +233,184 @@ void ClassWork::OfferDraft() {
 }
 
 void ClassWork::SaveAll() {
+    FlushClassListCheck();
     draft_->SaveNow();
     session_->SaveNow();
     StoreClassListText();
 }
 
+void ClassWork::LetGoOfPanels() {
+    session_->SaveNow();
+    session_->SetReportSource({});
+    session_->SetClassListSource({});
+}
+
 void ClassWork::StoreClassListText() {
     classListTimer_.stop();
-    ini_.setValue(QLatin1String(kClassListKey), panels_.classList->Memo3->toPlainText());
+    ini_.setValue(QLatin1String(kClassListKey), panels_.classList->ListText());
     ini_.sync();
 }
 
-void ClassWork::Copied(bool steppingOn) {
+bool ClassWork::Copied(bool steppingOn) {
+    FlushClassListCheck();
     // The draft catches up with the box first: a run ended between the two writes then finds
     // the draft equal to the copy, and nothing older is offered.
     draft_->SaveNow();
-    if (session_->IsOpen())
-        Tell(session_->MarkCopied(panels_.report->Memo1->toPlainText()));
+    // A copy the class could not record keeps the student, and the draft, until it can.
+    if (session_->IsOpen() &&
+        !session_->MarkCopied(panels_.report->ReportText()).isEmpty())
+        return false;
     draft_->MarkFinished();
     if (steppingOn)
         session_->LeaveStudent();
+    return true;
 }
 
-void ClassWork::Cleared() {
+bool ClassWork::Cleared() {
     session_->SaveNow();
     draft_->MarkFinished();
+    return session_->IsOpen() && session_->CurrentLine() >= 0;
+}
+
+void ClassWork::ClassListShown() {
+    if (session_->IsOpen() && session_->CurrentLine() >= 0)
+        panels_.classList->NamePosition = session_->CurrentLine();
+}
+
+bool ClassWork::ClassOpen() const {
+    return session_->IsOpen();
+}
+
+void ClassWork::FillClassList(const QString& text, bool undoably, int caret) {
+    filling_ = true;
+    panels_.classList->SetListText(text, undoably, caret);
+    filling_ = false;
+    acceptedClassList_ = panels_.classList->ListText();
+}
+
+bool ClassWork::ConfirmClearingList() {
+    FlushClassListCheck();
+    const QStringList leaving = session_->ReportsLeaving({});
+    if (!leaving.isEmpty() &&
+        !prompts_.Choose(window_, tr("Quillon"),
+                         LeavingQuestion(leaving, tr("Clearing the class list")),
+                         tr("Take Them Out"), tr("Keep Them")))
+        return false;
+    // Answered already: the edit that follows is not asked about again.
+    leavingAnswered_ = true;
+    return true;
+}
+
+void ClassWork::FlushClassListCheck() {
+    if (!classListCheckQueued_)
+        return;
+    classListCheckQueued_ = false;
+    ClassListPanel* list = panels_.classList;
+    const bool answered = std::exchange(leavingAnswered_, false);
+    const QStringList leaving = answered ? QStringList() : session_->ReportsLeaving(list->Lines());
+    if (!leaving.isEmpty() &&
+        !prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(leaving, tr("This change")),
+                         tr("Take Them Out"), tr("Keep Them"))) {
+        // The list as it was before the change, the caret where it stood; Ctrl+Z in the list
+        // still has the change.
+        FillClassList(acceptedClassList_, true, list->Caret());
+        return;
+    }
+    acceptedClassList_ = list->ListText();
+    session_->NoteClassListChanged();
+}
+
+QString ClassWork::LeavingQuestion(const QStringList& names, const QString& change) const {
+    const QString count = names.size() == 1
+                              ? tr("1 student with a saved report")
+                              : tr("%1 students with saved reports").arg(names.size());
+    return tr("%1 takes %2 out of the class \"%3\": %4.")
+               .arg(change, count, session_->ClassName(), NamesAndMore(names)) +
+           QStringLiteral("\n\n") +
+           tr("Their reports stay in the class file and come back when their names return to "
+              "the list (Ctrl+Z in the list brings them back).");
+}
+
+bool ClassWork::ReportSafeToLeave() {
+    FlushClassListCheck();
+    if (!session_->IsOpen() || session_->ReadOnly() || session_->CurrentLine() < 0)
+        return true;
+    // Every attempt to leave tries the save again.
+    session_->SaveNow();
+    UpdateSaveProblem();
+    if (!session_->SaveFailing())
+        return true;
+    const QString name = panels_.student->Name();
+    const QString text =
+        tr("The report for %1 cannot be saved to the class file, so Quillon stays with %1.")
+            .arg(name) +
+        QStringLiteral("\n\n") + saveProblem_ + QStringLiteral("\n\n") +
+        tr("Save the report to a file of its own now, or stay and press Retry above the report "
+           "once the problem is mended.");
+    if (!prompts_.Choose(window_, tr("Quillon"), text, tr("Save Elsewhere..."), tr("Stay")))
+        return false;
+    return SaveReportElsewhere();
+}
+
+bool ClassWork::SaveReportElsewhere() {
+    const std::optional<QString> path =
+        prompts_.SaveFile(window_, tr("Save the report as"), QDir::homePath(),
+                          tr("Text file (*.txt)"), QStringLiteral("txt"));
+    if (!path)
+        return false;
+    QString text = panels_.report->ReportText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    try {
+        WriteFileAtomically(path->toStdString(), text.toStdString());
+    } catch (const IoError& e) {
+        prompts_.Message(window_, ErrorText(e));
+        return false;
+    }
+    return true;
+}
+
+void ClassWork::ShowSaveProblem(const QString& message) {
+    saveProblem_ = message;
+    saveBar_->Show(message + QLatin1Char(' ') +
+                   tr("The report stays in the window until it is saved."));
+}
+
+void ClassWork::UpdateSaveProblem() {
+    const bool classFailing = session_->IsOpen() && session_->SaveFailing();
+    if (!classFailing && !draft_->SaveFailing())
+        saveBar_->hide();
+}
+
+void ClassWork::RetrySaving() {
+    session_->SaveNow();
+    draft_->SaveNow();
+    if (unreadLine_ >= 0) {
+        panels_.classList->GoToLine(unreadLine_);
+    }
+    UpdateSaveProblem();
 }
 
 void ClassWork::StudentLoaded(int line) {
     if (session_->IsOpen()) {
-        // The previous student's report is saved before the box takes this one's.
+        // The previous student's report is saved before the box takes this one's. A position
+        // with no student empties the box, so nothing typed there passes for a student's.
         const std::optional<ClassSession::Loaded> loaded = session_->Load(line);
-        if (loaded)
-            ReplaceReport(loaded->text);
+        // Each student's report has an undo history of its own: Ctrl+Z never brings back
+        // another student's text, nor takes a loaded report away.
+        filling_ = true;
+        panels_.report->LoadReport(loaded ? loaded->text : QString());
+        filling_ = false;
+        // A report that could not be read is not written over: the box waits for Retry.
+        unreadLine_ = session_->LoadFailed() ? line : -1;
+        panels_.report->SetReportEditable(unreadLine_ < 0);
     }
     draft_->SaveNow();
 }
 
 void ClassWork::ReplaceReport(const QString& text) {
-    QPlainTextEdit* box = panels_.report->Memo1;
-    if (box->toPlainText() == text)
-        return;
     filling_ = true;
     // Undoable, so whatever the box held before can be taken back.
-    ReplaceUndoably(box, text);
+    panels_.report->ReplaceReport(text);
     filling_ = false;
 }
 
@@ -251,10 +418,10 @@ void ClassWork::NewClassClick() {
     const std::optional<QString> path =
         prompts_.SaveFile(window_, tr("New Class"), QString(), tr("Class files (*.qclass)"),
                           QStringLiteral("qclass"));
-    if (!path)
+    if (!path || !ReportSafeToLeave())
         return;
     draft_->SaveNow();
-    const QString message = session_->New(*path, LinesOf(panels_.classList->Memo3));
+    const QString message = session_->New(*path, panels_.classList->Lines());
     if (session_->IsOpen() && QFileInfo(session_->Path()) == QFileInfo(*path)) {
         Tell(session_->SetBankPath(QString::fromStdString(values_.lastBankPath)));
         ShowClass();
@@ -270,7 +437,10 @@ void ClassWork::OpenClassClick() {
         OpenClass(*path);
 }
 
-void ClassWork::OpenClass(const QString& path) {
+bool ClassWork::OpenClass(const QString& path) {
+    // Another class takes the report box: the report in it must be saved first.
+    if (!ReportSafeToLeave())
+        return false;
     draft_->SaveNow();
     const QString message = session_->Open(path);
     const bool opened = session_->IsOpen() && QFileInfo(session_->Path()) == QFileInfo(path);
@@ -280,24 +450,25 @@ void ClassWork::OpenClass(const QString& path) {
         if (!bank.isEmpty() && bank.toStdString() != values_.lastBankPath &&
             QFileInfo(bank).isFile())
             panels_.sections->ReloadLastBank(bank.toStdString());
-        filling_ = true;
-        panels_.classList->Memo3->setPlainText(session_->ClassListLines().join(QLatin1Char('\n')));
-        filling_ = false;
+        FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), false);
         ShowClass();
     }
     Tell(message);
     UpdateStatus();
+    return opened;
 }
 
 void ClassWork::ShowClass() {
     ClassListPanel* list = panels_.classList;
-    list->MenuItem18Click();
+    list->ShowList();
     list->NamePosition = std::max(session_->RememberedLine(), 0);
     if (session_->StudentCount() > 0)
         list->BitBtn6Click();
 }
 
 void ClassWork::CloseClassClick() {
+    if (!ReportSafeToLeave())
+        return;
     session_->Close();
     UpdateStatus();
 }
@@ -311,13 +482,19 @@ void ClassWork::ImportClassListClick() {
     if (prompts_.RunModal(&dialog) != QDialog::Accepted || dialog.Lines().isEmpty())
         return;
     ClassListPanel* list = panels_.classList;
-    filling_ = true;
-    ReplaceUndoably(list->Memo3, dialog.Lines().join(QLatin1Char('\n')));
-    filling_ = false;
+    FlushClassListCheck();
+    QStringList lines = dialog.Lines();
+    for (QString& line : lines)
+        line = ClassListPanel::OneLine(line);
+    const QStringList leaving = session_->ReportsLeaving(lines);
+    if (!leaving.isEmpty() &&
+        !prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(leaving, tr("This import")),
+                         tr("Take Them Out"), tr("Keep Them")))
+        return;
+    FillClassList(lines.join(QLatin1Char('\n')), true);
     if (session_->IsOpen())
-        Tell(session_->SetStudents(dialog.Lines()));
-    if (!list->isVisible())
-        list->MenuItem18Click();
+        Tell(session_->SetStudents(list->Lines()));
+    list->ShowList();
     list->NamePosition = 0;
 }
 
@@ -328,10 +505,19 @@ void ClassWork::ExportClassReportsClick() {
         window_, tr("Export Class Reports"), QString(), ExportFilter(), QStringLiteral("csv"));
     if (!path)
         return;
-    if (QFileInfo::exists(*path) &&
-        !prompts_.Question(window_, tr("Quillon"),
-                           tr("%1 already exists. Replace it?").arg(QFileInfo(*path).fileName())))
+    const QFileInfo target(*path);
+    if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner)) {
+        // Written by replacing the file, the export would pass over the file's own protection.
+        prompts_.Message(window_, tr("\"%1\" is read-only, so the reports were not exported. "
+                                     "Choose another name, or make the file writable first.")
+                                      .arg(QDir::toNativeSeparators(*path)));
         return;
+    }
+    if (target.exists() &&
+        !prompts_.Question(window_, tr("Quillon"),
+                           tr("%1 already exists. Replace it?").arg(target.fileName())))
+        return;
+    FlushClassListCheck();
     session_->SaveNow();
     try {
         ExportClassReports(*path, session_->Reports(), panels_.report->BankInformation);
@@ -339,24 +525,21 @@ void ClassWork::ExportClassReportsClick() {
         prompts_.Message(window_, ErrorText(e));
         return;
     }
-    panels_.report->StatusBar1->showMessage(
+    panels_.report->ShowStatusMessage(
         tr("Exported %1 reports to %2").arg(session_->StudentCount()).arg(*path), 10000);
 }
 
 void ClassWork::ClassReportsClick() {
     if (!ClassOpenOrSaySo())
         return;
+    FlushClassListCheck();
     session_->SaveNow();
     if (!reportsWindow_) {
         reportsWindow_ = new ClassReportsWindow(window_);
         reportsWindow_->setAttribute(Qt::WA_DeleteOnClose);
         connect(reportsWindow_, &ClassReportsWindow::studentChosen, this, [this](int line) {
             guard_([this, line] {
-                ClassListPanel* list = panels_.classList;
-                if (!list->isVisible())
-                    list->show();
-                list->NamePosition = line;
-                list->BitBtn6Click();
+                panels_.classList->GoToLine(line);
                 window_->activateWindow();
             });
         });
@@ -375,6 +558,10 @@ bool ClassWork::ClassOpenOrSaySo() {
 
 void ClassWork::UpdateStatus() {
     const bool open = session_->IsOpen();
+    if (!open && unreadLine_ >= 0) {
+        unreadLine_ = -1;
+        panels_.report->SetReportEditable(true);
+    }
     status_->setText(session_->StatusText());
     status_->setVisible(open);
     if (CloseClassItem)
@@ -394,9 +581,13 @@ void ClassWork::FillRecentMenu() {
     RecentClassesMenu->clear();
     const QStringList recent = session_->RecentClasses();
     for (const QString& path : recent) {
-        QAction* a = RecentClassesMenu->addAction(QFileInfo(path).completeBaseName());
-        a->setToolTip(path);
+        // An & in a class's name is shown, not taken for an access key.
+        QAction* a = RecentClassesMenu->addAction(
+            QFileInfo(path).completeBaseName().replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setToolTip(PlainToolTip(path));
         a->setData(path);
+        // A class on a drive that is not plugged in stays listed, greyed out until it is back.
+        a->setEnabled(QFileInfo(path).isFile());
         connect(a, &QAction::triggered, this,
                 [this, path] { guard_([this, path] { OpenClass(path); }); });
     }

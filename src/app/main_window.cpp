@@ -1,27 +1,27 @@
-#include "app/tform1.h"
+#include "app/main_window.h"
 
-#include "app/class_work.h"
-#include "app/composing_aids.h"
-#include "app/quillon_app.h"
+#include "workbook/class_work.h"
+#include "compose/composing_aids.h"
+#include "app/app_services.h"
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "info/aboutbox.h"
-#include "info/help.h"
-#include "info/upgrade.h"
+#include "info/about_box.h"
+#include "info/help_window.h"
+#include "info/update_dialog.h"
 #include "info/web_addresses.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "settings/preferences.h"
 #include "settings/preferences_dialog.h"
 #include "settings/quillon_ini.h"
 #include "settings/recent_list.h"
 #include "settings/settings_file.h"
 #include "settings/settings_values.h"
-#include "settings/tform3.h"
-#include "settings/tform4.h"
+#include "settings/options_dialog.h"
+#include "settings/colours_dialog.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/check_spelling_dialog.h"
 #include "spelling/dictionaries.h"
@@ -63,7 +63,7 @@ TForm1* TForm1::MainWindow() {
     return mainWindow;
 }
 
-TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
+TForm1::TForm1(AppServices& app) : QMainWindow(nullptr), app_(app) {
     mainWindow = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(ProgramIcon());
@@ -121,6 +121,10 @@ TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
 TForm1::~TForm1() {
     if (mainWindow == this)
         mainWindow = nullptr;
+    // The panels go before the class's own objects do: what is waiting is saved while the
+    // report box still stands.
+    if (Classes)
+        Classes->LetGoOfPanels();
 }
 
 SharedValues& TForm1::Values() {
@@ -219,7 +223,12 @@ void TForm1::ConnectPanels() {
     on(MenuItem2, Report, &ReportPanel::MenuItem2Click);
     on(MenuItem17, this, &TForm1::MenuItem17Click);
     on(MenuItem20, this, &TForm1::MenuItem20Click);
-    on(MenuItem18, ClassList, &ClassListPanel::MenuItem18Click);
+    connect(MenuItem18, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            ClassList->MenuItem18Click();
+            Classes->ClassListShown();
+        });
+    });
     on(MenuItem22, this, &TForm1::MenuItem22Click);
     on(MenuItem11, this, &TForm1::MenuItem11Click);
     on(MenuItem12, this, &TForm1::MenuItem12Click);
@@ -303,7 +312,8 @@ void TForm1::OpenBankFile(const QString& path) {
 
 void TForm1::OpenStartBank() {
     const QString named = app_.environment.bankFromCommandLine;
-    if (named.isEmpty()) {
+    // A class file named on the command line is opened as a class once the window stands.
+    if (named.isEmpty() || IsClassFile(named)) {
         Sections->ReloadLastBank(StoredBankPath);
         return;
     }
@@ -321,7 +331,9 @@ void TForm1::OpenStartBank() {
 }
 
 void TForm1::ConnectComposing() {
-    Composing = new ComposingAids(*this);
+    const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
+    Composing = new ComposingAids({Sections, Student, Report, ClassList}, *Ini, Preferences,
+                                  Prompts(), guard, this);
 }
 
 QStringList TForm1::NamesInUse() const {
@@ -354,8 +366,7 @@ void TForm1::PreferencesClick() {
 
 void TForm1::ReportCopied() {
     const bool steppingOn = ClassList->isVisible();
-    Classes->Copied(steppingOn);
-    if (!steppingOn)
+    if (!Classes->Copied(steppingOn) || !steppingOn)
         return;
     ClassList->StepOn();
     Report->BitBtn1Click();
@@ -363,9 +374,12 @@ void TForm1::ReportCopied() {
 }
 
 void TForm1::ReportCleared() {
-    Classes->Cleared();
+    // With a class open the student stays: what is typed next is still theirs, and Ctrl+Z
+    // brings their report back to them.
+    const bool studentStays = Classes->Cleared();
     Sections->SetTabIndex(0);
-    Student->ClearStudent();
+    if (!studentStays)
+        Student->ClearStudent();
     Sections->RestoreSavedSections();
 }
 
@@ -394,7 +408,7 @@ void TForm1::FormCreate() {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                texts << QuillonApp::ErrorText(e);
+                texts << AppServices::ErrorText(e);
             }
         }
         QString text = texts.join(QStringLiteral("\n\n"));
@@ -418,7 +432,8 @@ void TForm1::FormCreate() {
         Report->KeepStartFont();
         app_.ReportError(e);
     }
-    Classes->Start();
+    const QString named = app_.environment.bankFromCommandLine;
+    Classes->Start(IsClassFile(named) ? named : QString());
 }
 
 void TForm1::ApplyColourSet() {
@@ -475,8 +490,10 @@ void TForm1::MenuItem10Click() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    // Enter and Esc reach the class list's Restart and Clear only while the list is shown.
-    if (ClassList->isVisible()) {
+    // Enter and Esc reach the class list's Restart and Clear only while the list is shown, and
+    // never with a class open: a key pressed by habit must neither move to another student nor
+    // take the students out of the class.
+    if (ClassList->isVisible() && !Classes->ClassOpen()) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             Guarded([this] { ClassList->BitBtn5Click(); });
             return;
@@ -511,6 +528,8 @@ void TForm1::MenuItem22Click() {
     Student->SetGender(Gender::None);
     ApplyColourSet();
     Report->RestoreStartFont();
+    // The shortcut words are back to their first values: the search reads comments anew.
+    Composing->StudentChanged();
 }
 
 void TForm1::MenuItem11Click() {

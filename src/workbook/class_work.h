@@ -1,7 +1,8 @@
-// The window's side of class files and drafts: the File and Tools menu items for classes, the
-// draft of the report in progress, the class open in the window and the student it is saved
-// to, and what quillon.ini keeps between runs (the class list's text, the report log used last).
-// The panels know nothing of it; it listens to them and loads into them.
+// class_work: ClassWork, the window's side of class files and drafts: the File and Tools menu
+// items for classes, the draft of the report in progress, the class open in the window and the
+// student it is saved to, and what quillon.ini keeps between runs (the class list's text, the
+// report log used last). The panels know nothing of it; it listens to their signals and loads
+// into them through their methods, never their widgets.
 #pragma once
 
 #include "widgets/guard.h"
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -23,11 +26,15 @@ class ClassListPanel;
 class ClassReportsWindow;
 class ClassSession;
 class DraftKeeper;
+class ProblemBar;
 class ReportPanel;
 class SectionArea;
 struct SharedValues;
 class StudentPanel;
 class UserPrompts;
+
+// A class file by its name: "*.qclass".
+bool IsClassFile(const QString& path);
 
 class ClassWork : public QObject {
     Q_OBJECT
@@ -50,23 +57,31 @@ class ClassWork : public QObject {
     // Class Reports (F8).
     void AddToolsItems(QMenu* tools);
 
-    // Once the window has started: the class list's text and the class open at the last exit
-    // come back, then the unfinished report is offered.
-    void Start();
+    // Once the window has started: the class list's text and the class named on the command
+    // line, else the one open at the last exit, come back, then the unfinished report is offered.
+    void Start(const QString& classFromCommandLine = QString());
     // Every exit: what is waiting is written now.
     void SaveAll();
+    // The window is going: what is waiting is saved, and nothing reads the panels after.
+    void LetGoOfPanels();
 
     // Copy to Clipboard finished: the copy is recorded and the draft is done with. With the class
     // list shown the report box is about to be cleared for the next student, so the student is
-    // left first.
-    void Copied(bool steppingOn);
-    // Clear emptied the report box.
-    void Cleared();
+    // left first. False when the class could not record the copy: the student stays.
+    bool Copied(bool steppingOn);
+    // Clear emptied the report box. True when the student stays: with a class open, Clear
+    // empties the current student's report and nothing more.
+    bool Cleared();
+    // Tools > Scroll Names showed the list: with a class open the list stays at the student
+    // being written for, so Copy steps on from them and not from the top.
+    void ClassListShown();
+    bool ClassOpen() const;
 
     // The commands, for the menus and for tests.
     void NewClassClick();
     void OpenClassClick();
-    void OpenClass(const QString& path);
+    // True when the class is open (for writing or read-only).
+    bool OpenClass(const QString& path);
     void CloseClassClick();
     void ImportClassListClick();
     void ExportClassReportsClick();
@@ -75,6 +90,7 @@ class ClassWork : public QObject {
     ClassSession& Session() { return *session_; }
     DraftKeeper& Draft() { return *draft_; }
     QLabel* ClassStatus() const { return status_; }
+    ProblemBar* SaveProblem() const { return saveBar_; }
     ClassReportsWindow* ReportsWindow() const;
 
     QAction* NewClassItem = nullptr;
@@ -86,11 +102,29 @@ class ClassWork : public QObject {
     QAction* ClassReportsItem = nullptr;
 
   private:
+    // A question a panel asks before it acts.
+    std::function<bool()> GuardedCheck(bool (ClassWork::*check)());
     // The class just opened or created in the class list panel, at the student it was left at.
     void ShowClass();
     // Go, Restart or a Scroll button put the student of this line in the student panel.
     void StudentLoaded(int line);
     void ReplaceReport(const QString& text);
+    // Fills the class list box from the window (not an edit of the teacher's).
+    void FillClassList(const QString& text, bool undoably, int caret = -1);
+    // An edit of the class list that takes students with saved reports out of the class is
+    // asked about first; kept, it becomes the class's students with the next save.
+    void FlushClassListCheck();
+    // The list's Clear button: asked before the list is emptied.
+    bool ConfirmClearingList();
+    QString LeavingQuestion(const QStringList& names, const QString& change) const;
+    // Before the window leaves the current student: their report is saved, or the teacher
+    // saves it elsewhere; false keeps the student.
+    bool ReportSafeToLeave();
+    bool SaveReportElsewhere();
+    void ShowSaveProblem(const QString& message);
+    // Hides the bar once the class and the draft are saved again.
+    void UpdateSaveProblem();
+    void RetrySaving();
     void OfferDraft();
     void UpdateStatus();
     void FillRecentMenu();
@@ -109,6 +143,14 @@ class ClassWork : public QObject {
     DraftKeeper* draft_;
     ClassSession* session_;
     QLabel* status_;
+    ProblemBar* saveBar_ = nullptr;
+    // The class list as last accepted: what an edit the teacher keeps out puts back.
+    QString acceptedClassList_;
+    bool classListCheckQueued_ = false;
+    bool leavingAnswered_ = false;
+    QString saveProblem_; // the last save failure, as the bar says it
+    // The line of a student whose report could not be read; -1 when none.
+    int unreadLine_ = -1;
     QPointer<ClassReportsWindow> reportsWindow_;
     QTimer classListTimer_;
     // Set while the window itself fills a box, so the filling is not saved back as an edit.
