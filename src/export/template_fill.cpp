@@ -493,19 +493,30 @@ QStringList SchoolTemplate::InSharedParts(const ClassDocument& document) const {
 }
 
 QByteArray SchoolTemplate::FillAll(const ClassDocument& document) const {
-    std::vector<const ExportStudent*> students;
-    for (const ExportStudent& student : document.students)
-        students.push_back(&student);
-    return Fill(document.heading, students, false);
+    std::vector<std::size_t> students(document.students.size());
+    for (std::size_t i = 0; i < students.size(); ++i)
+        students[i] = i;
+    return Fill(document, students, false);
 }
 
-QByteArray SchoolTemplate::FillOne(const ClassHeading& heading, const ExportStudent& student) const {
-    return Fill(heading, {&student}, true);
+QByteArray SchoolTemplate::FillOne(const ClassDocument& document, std::size_t index) const {
+    return Fill(document, {index}, true);
 }
 
-QByteArray SchoolTemplate::Fill(const ClassHeading& heading,
-                                const std::vector<const ExportStudent*>& students,
+QByteArray SchoolTemplate::Fill(const ClassDocument& document,
+                                const std::vector<std::size_t>& students,
                                 bool onePerDocument) const {
+    const ClassHeading& heading = document.heading;
+    // A field another student has is empty for one without it, not left as it stands.
+    const QStringList known = KnownPlaceholders(document);
+    const auto valuesOf = [&](std::size_t index) {
+        NamedValues values = PlaceholderValues(heading, document.students.at(index));
+        for (const QString& name : known) {
+            if (!LookUp(values, name))
+                values.append({name, QString()});
+        }
+        return values;
+    };
     std::map<std::size_t, QByteArray> filled;
     XmlDocument body = parts_.front().xml;
     XmlNode* container = nullptr;
@@ -543,7 +554,7 @@ QByteArray SchoolTemplate::Fill(const ClassHeading& heading,
     container->children = std::move(before);
     for (std::size_t i = 0; i < students.size(); ++i) {
         std::vector<XmlNode> copy = content;
-        FillChildren(copy, PlaceholderValues(heading, *students[i]), kind_);
+        FillChildren(copy, valuesOf(students[i]), kind_);
         if (i > 0) {
             for (XmlNode& node : copy)
                 StripIds(node, kind_);
@@ -562,7 +573,7 @@ QByteArray SchoolTemplate::Fill(const ClassHeading& heading,
     filled[parts_.front().entry] = WriteXml(body);
 
     const NamedValues sharedValues = onePerDocument && !students.empty()
-                                         ? PlaceholderValues(heading, *students.front())
+                                         ? valuesOf(students.front())
                                          : ClassPlaceholderValues(heading);
     for (std::size_t p = 1; p < parts_.size(); ++p) {
         XmlDocument shared = parts_[p].xml;
@@ -588,7 +599,7 @@ QStringList FileNamesFor(const QString& pattern, const ClassDocument& document, 
     int number = 0;
     for (const ExportStudent& student : document.students) {
         ++number;
-        const NamedValues values = PlaceholderValues(document.heading, student);
+        NamedValues values = PlaceholderValues(document.heading, student);
         QString name;
         qsizetype last = 0;
         for (auto it = placeholder.globalMatch(pattern); it.hasNext();) {

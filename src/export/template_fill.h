@@ -42,8 +42,8 @@ class SchoolTemplate {
 
     // One document: the template filled for each student in turn, each from a new page.
     QByteArray FillAll(const ClassDocument& document) const;
-    // The template filled for one student, headers and footers too.
-    QByteArray FillOne(const ClassHeading& heading, const ExportStudent& student) const;
+    // The template filled for the class's student at `index`, headers and footers too.
+    QByteArray FillOne(const ClassDocument& document, std::size_t index) const;
 
   private:
     struct Part {
@@ -51,7 +51,7 @@ class SchoolTemplate {
         bool shared; // headers and footers, or the styles that hold them
         XmlDocument xml;
     };
-    QByteArray Fill(const ClassHeading& heading, const std::vector<const ExportStudent*>& students,
+    QByteArray Fill(const ClassDocument& document, const std::vector<std::size_t>& students,
                     bool onePerDocument) const;
 
     TemplateKind kind_;

@@ -651,7 +651,7 @@ void ClassWork::WriteFilePerStudent(const SchoolTemplate& school, const ClassDoc
             const QString path = dir.filePath(names[static_cast<qsizetype>(i)]);
             QByteArray bytes;
             try {
-                bytes = school.FillOne(document.heading, document.students[i]);
+                bytes = school.FillOne(document, i);
             } catch (const IoError& e) {
                 throw IoError(e.Description(), path.toStdString());
             }
