@@ -31,12 +31,31 @@ QFont Face(qreal points, bool bold = false) {
 
 const QColor kGrey(0x40, 0x40, 0x40);
 
+// Right to left when most of the letters are (a report written in Arabic), else left to right
+// whatever letter comes first, so that a sentence opening with a name in Arabic or Hebrew
+// still reads as the English it is.
+Qt::LayoutDirection DirectionOf(const QString& text) {
+    int rightToLeft = 0;
+    int leftToRight = 0;
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL)
+            ++rightToLeft;
+        else if (d == QChar::DirL)
+            ++leftToRight;
+    }
+    return rightToLeft > leftToRight ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 // Text laid out at the writer's resolution, a page's width wide.
 class Blocks {
   public:
     explicit Blocks(QPdfWriter& writer) : writer_(writer), dpi_(writer.resolution()) {}
 
     qreal Points(qreal points) const { return points * dpi_ / 72.0; }
+    // Block margins: the layout takes them in pixels of a 96 dpi screen and scales them to the
+    // device itself.
+    static qreal Margin(qreal points) { return points * 96.0 / 72.0; }
 
     std::unique_ptr<QTextDocument> New() const {
         auto doc = std::make_unique<QTextDocument>();
@@ -49,10 +68,14 @@ class Blocks {
     }
 
     // A paragraph of one format: the document's first block, or one after the cursor's.
+    // Headings stay at the left, whatever their script, as a list of names does.
     void Add(QTextCursor& cursor, bool first, const QString& text, const QFont& font,
              qreal pointsAfter, const QColor& colour = Qt::black) const {
         QTextBlockFormat block;
-        block.setBottomMargin(Points(pointsAfter));
+        block.setBottomMargin(Margin(pointsAfter));
+        block.setLayoutDirection(DirectionOf(text));
+        if (font.bold())
+            block.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         QTextCharFormat chars;
         chars.setFont(font);
         chars.setForeground(colour);
@@ -78,9 +101,10 @@ class Blocks {
     std::unique_ptr<QTextDocument> Student(const ExportStudent& student) const {
         auto doc = New();
         QTextCursor cursor(doc.get());
-        Add(cursor, true, student.fullName, Face(13, true), 4);
-        for (const QString& paragraph : ReportParagraphs(student.report))
-            Add(cursor, false, paragraph, Face(11), 5);
+        Add(cursor, true, student.fullName, Face(13, true), student.report.trimmed().isEmpty() ? 0 : 4);
+        const QStringList paragraphs = ReportParagraphs(student.report);
+        for (qsizetype i = 0; i < paragraphs.size(); ++i)
+            Add(cursor, false, paragraphs[i], Face(11), i + 1 < paragraphs.size() ? 5 : 0);
         return doc;
     }
 
@@ -89,11 +113,9 @@ class Blocks {
     const qreal dpi_;
 };
 
-// The height the document's text takes, without the space after its last paragraph.
+// The height the document's text takes (its last paragraph has no space after it).
 qreal TextHeight(QTextDocument& doc) {
-    const QTextBlock last = doc.lastBlock();
-    return doc.documentLayout()->blockBoundingRect(last).bottom() -
-           last.blockFormat().bottomMargin();
+    return doc.documentLayout()->blockBoundingRect(doc.lastBlock()).bottom();
 }
 
 // Where a slice of a document goes: from `from`, `height` high, to `top` of its page.
