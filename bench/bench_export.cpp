@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
             const QString ending = FormatEnding(format);
             times[ending.toStdString()].push_back(time([&] {
                 const auto cls = ClassFile::Open(classPath);
-                const ClassDocument document = ExportInput(QStringLiteral("Year 7"), cls->Reports());
+                const ClassDocument document =
+                    ExportInput(QStringLiteral("Year 7"), cls->Reports());
                 WriteExport(dir.filePath(QStringLiteral("Year 7.") + ending),
                             FormatClass(document, format));
             }));

@@ -112,7 +112,8 @@ QByteArray Unzipped(const QString& package, const QString& part) {
 // blanks by the glyphs' positions).
 QString Folded(QString text) {
     text = text.normalized(QString::NormalizationForm_KC);
-    static const QRegularExpression ignored(QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    static const QRegularExpression ignored(
+        QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
     return text.remove(ignored);
 }
 
@@ -225,7 +226,8 @@ QByteArray WordPackage(const QByteArray& body, const QByteArray& header = {}) {
             "Id=\"rIdH\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
             "relationships/header\" Target=\"header1.xml\"/></Relationships>");
     zip.Add("word/document.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                                 "<w:document " + ns + "><w:body>" + body +
+                                 "<w:document " +
+                                     ns + "><w:body>" + body +
                                      "<w:sectPr><w:headerReference w:type=\"default\" "
                                      "r:id=\"rIdH\"/></w:sectPr></w:body></w:document>");
     zip.Add("word/header1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:hdr " + ns + ">" +
@@ -243,26 +245,30 @@ QByteArray OdtPackage(const QByteArray& text, const QByteArray& footer = {}) {
         "office:version=\"1.3\"";
     ZipWriter zip;
     zip.Add("mimetype", "application/vnd.oasis.opendocument.text", true);
-    zip.Add("META-INF/manifest.xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
-            "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-            "manifest:version=\"1.3\"><manifest:file-entry manifest:full-path=\"/\" "
-            "manifest:version=\"1.3\" "
-            "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/><manifest:file-entry "
-            "manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/><manifest:file-entry "
-            "manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>");
-    zip.Add("content.xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content " + ns +
-                "><office:automatic-styles><style:style style:name=\"P1\" "
-                "style:family=\"paragraph\" style:parent-style-name=\"Standard\"><style:text-properties "
-                "fo:font-weight=\"bold\"/></style:style></office:automatic-styles><office:body><office:text>"
-                "<text:sequence-decls/>" +
-                text + "</office:text></office:body></office:document-content>");
-    zip.Add("styles.xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-styles " + ns +
-                "><office:master-styles><style:master-page style:name=\"Standard\"><style:footer>" +
-                (footer.isEmpty() ? QByteArray("<text:p/>") : footer) +
-                "</style:footer></style:master-page></office:master-styles></office:document-styles>");
+    zip.Add(
+        "META-INF/manifest.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.3\"><manifest:file-entry manifest:full-path=\"/\" "
+        "manifest:version=\"1.3\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/><manifest:file-entry "
+        "manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/><manifest:file-entry "
+        "manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>");
+    zip.Add("content.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content " +
+                               ns +
+                               "><office:automatic-styles><style:style style:name=\"P1\" "
+                               "style:family=\"paragraph\" "
+                               "style:parent-style-name=\"Standard\"><style:text-properties "
+                               "fo:font-weight=\"bold\"/></style:style></"
+                               "office:automatic-styles><office:body><office:text>"
+                               "<text:sequence-decls/>" +
+                               text + "</office:text></office:body></office:document-content>");
+    zip.Add(
+        "styles.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-styles " + ns +
+            "><office:master-styles><style:master-page style:name=\"Standard\"><style:footer>" +
+            (footer.isEmpty() ? QByteArray("<text:p/>") : footer) +
+            "</style:footer></style:master-page></office:master-styles></office:document-styles>");
     return zip.Finish();
 }
 
@@ -308,7 +314,8 @@ class TestClassExport : public QObject {
 
 void TestClassExport::initTestCase() {
     QVERIFY(dir_.isValid());
-    for (const char* tool : {"python3", "unzip", "zipinfo", "pdftotext", "pdfinfo", "pdftoppm", "pandoc"})
+    for (const char* tool :
+         {"python3", "unzip", "zipinfo", "pdftotext", "pdfinfo", "pdftoppm", "pandoc"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
 }
 
@@ -321,8 +328,10 @@ void TestClassExport::formats_data() {
                          << "/t/8C reports.docx";
     QTest::newRow("capitals") << "/t/8C.DOCX" << int(ExportFormat::Docx) << "/t/8C.pdf"
                               << "/t/8C.DOCX";
-    QTest::newRow("odt") << "/t/8C.odt" << int(ExportFormat::Odt) << "/t/8C.pdf" << "/t/8C.docx";
-    QTest::newRow("csv") << "/t/8C.csv" << int(ExportFormat::Csv) << "/t/8C.pdf" << "/t/8C.docx";
+    QTest::newRow("odt") << "/t/8C.odt" << int(ExportFormat::Odt) << "/t/8C.pdf"
+                         << "/t/8C.docx";
+    QTest::newRow("csv") << "/t/8C.csv" << int(ExportFormat::Csv) << "/t/8C.pdf"
+                         << "/t/8C.docx";
     QTest::newRow("no ending") << "/t/8C reports" << -1 << "/t/8C reports.pdf"
                                << "/t/8C reports.docx";
     QTest::newRow("other ending kept") << "/t/8C v1.2" << -1 << "/t/8C v1.2.pdf"
@@ -351,13 +360,13 @@ void TestClassExport::csvReadBack() {
     ExportClass(path, doc_);
     const QByteArray bytes = ReadAll(path);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-    const Run run = RunTool(
-        QStringLiteral("python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import csv, json, sys\n"
-                        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-                        "    print(json.dumps(list(csv.reader(f))))\n"),
-         path});
+    const Run run =
+        RunTool(QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import csv, json, sys\n"
+                                "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                "    print(json.dumps(list(csv.reader(f))))\n"),
+                 path});
     QVERIFY2(run.code == 0, run.err.constData());
     const QJsonArray rows = QJsonDocument::fromJson(run.out).array();
     QCOMPARE(rows.size(), int(doc_.students.size()) + 1);
@@ -376,10 +385,19 @@ void TestClassExport::csvReadBack() {
     };
     for (std::size_t i = 0; i < doc_.students.size(); ++i) {
         const ExportStudent& s = doc_.students[i];
-        QStringList expected = {s.id, s.forename, s.surname, s.preferred, s.gender, s.className,
-                                doc_.heading.subject, doc_.heading.teacher, s.status,
-                                QString::number(s.words), QString::number(s.characters),
-                                LastChangeText(s.lastChange), s.report};
+        QStringList expected = {s.id,
+                                s.forename,
+                                s.surname,
+                                s.preferred,
+                                s.gender,
+                                s.className,
+                                doc_.heading.subject,
+                                doc_.heading.teacher,
+                                s.status,
+                                QString::number(s.words),
+                                QString::number(s.characters),
+                                LastChangeText(s.lastChange),
+                                s.report};
         for (const char* field : {"Reg", "Tutor group"})
             expected << LookUp(s.fields, QLatin1String(field)).value_or(QString());
         for (int c = 0; c < expected.size(); ++c) {
@@ -404,7 +422,8 @@ void TestClassExport::csvImportsBack() {
     QCOMPARE(back.students.size(), doc.students.size());
     for (std::size_t i = 0; i < doc.students.size(); ++i) {
         const ExportStudent& s = doc.students[i];
-        const QString forename = s.forename.startsWith(QLatin1Char('=')) ? "'" + s.forename : s.forename;
+        const QString forename =
+            s.forename.startsWith(QLatin1Char('=')) ? "'" + s.forename : s.forename;
         QCOMPARE(QString::fromStdString(back.students[i].name),
                  s.surname.isEmpty() ? forename : forename + QLatin1Char(' ') + s.surname);
     }
@@ -436,9 +455,9 @@ void TestClassExport::odtReadBack() {
                               "<text:page-number", "<text:page-count"})
         QVERIFY2(styleSheet.contains(style), style);
     // A word processor's reader takes it.
-    const Run pandoc = RunTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("odt"),
-                                                          QStringLiteral("-t"), QStringLiteral("plain"),
-                                                          QStringLiteral("--wrap=none"), path});
+    const Run pandoc = RunTool(QStringLiteral("pandoc"),
+                               {QStringLiteral("-f"), QStringLiteral("odt"), QStringLiteral("-t"),
+                                QStringLiteral("plain"), QStringLiteral("--wrap=none"), path});
     QVERIFY2(pandoc.code == 0, pandoc.err.constData());
     const QString text = Folded(QString::fromUtf8(pandoc.out));
     for (const ExportStudent& s : doc_.students)
@@ -449,9 +468,9 @@ void TestClassExport::docxReadBack() {
     const QString path = dir_.filePath("8C.docx");
     ExportClass(path, doc_);
     QCOMPARE(RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), path}).code, 0);
-    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
-                             "word/styles.xml", "word/footer1.xml", "docProps/core.xml",
-                             "docProps/app.xml"}) {
+    for (const char* part :
+         {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels", "word/styles.xml",
+          "word/footer1.xml", "docProps/core.xml", "docProps/app.xml"}) {
         const QByteArray bytes = Unzipped(path, QString::fromLatin1(part).replace('[', "\\["));
         QXmlStreamReader xml(bytes);
         while (!xml.atEnd())
@@ -459,12 +478,14 @@ void TestClassExport::docxReadBack() {
         QVERIFY2(!xml.hasError() && !bytes.isEmpty(), part);
     }
     QStringList styles;
-    QCOMPARE(Paragraphs(Unzipped(path, "word/document.xml"), true, &styles), ExpectedParagraphs(doc_));
+    QCOMPARE(Paragraphs(Unzipped(path, "word/document.xml"), true, &styles),
+             ExpectedParagraphs(doc_));
     QCOMPARE(styles.mid(0, 4), QStringList({"Title", "Subtitle", "Heading1", "Normal"}));
     QVERIFY(Unzipped(path, "word/footer1.xml").contains("NUMPAGES"));
-    const Run pandoc = RunTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
-                                                          QStringLiteral("-t"), QStringLiteral("plain"),
-                                                          QStringLiteral("--wrap=none"), QStringLiteral("-s"), path});
+    const Run pandoc = RunTool(QStringLiteral("pandoc"),
+                               {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
+                                QStringLiteral("plain"), QStringLiteral("--wrap=none"),
+                                QStringLiteral("-s"), path});
     QVERIFY2(pandoc.code == 0, pandoc.err.constData());
     // Pandoc takes the Title paragraph for the document's title, and keeps the Subtitle apart.
     const QString text = Folded(QString::fromUtf8(pandoc.out));
@@ -505,8 +526,10 @@ void TestClassExport::pdfPages() {
         const int sentences = i == 7 ? 160 : 3 + (i * 7) % 23;
         QStringList paragraphs;
         for (int p = 0; p < 3; ++p)
-            paragraphs << QStringLiteral("P%1.%2 ").arg(i).arg(p) + sentence.repeated(sentences / 3);
-        doc.students.push_back(Student(QStringLiteral("Student%1").arg(i), QStringLiteral("Surname"),
+            paragraphs << QStringLiteral("P%1.%2 ").arg(i).arg(p) +
+                              sentence.repeated(sentences / 3);
+        doc.students.push_back(Student(QStringLiteral("Student%1").arg(i),
+                                       QStringLiteral("Surname"),
                                        paragraphs.join(QLatin1Char('\n'))));
     }
     const QString path = dir_.filePath("Year 9.pdf");
@@ -575,7 +598,8 @@ void TestClassExport::templateDocx() {
         "<w:p><w:r><w:t>Dear </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>{Fore</w:t></w:r>"
         "<w:r><w:t>name</w:t></w:r><w:r><w:t xml:space=\"preserve\">} {Sur</w:t></w:r>"
         "<w:r><w:t>name},</w:t></w:r></w:p>"
-        "<w:p w14:paraId=\"1A2B3C4D\" xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\">"
+        "<w:p w14:paraId=\"1A2B3C4D\" "
+        "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\">"
         "<w:pPr><w:pStyle w:val=\"ReportText\"/></w:pPr><w:bookmarkStart w:id=\"0\" w:name=\"r\"/>"
         "<w:r><w:t xml:space=\"preserve\">Report: </w:t></w:r><w:r><w:t>{Rep</w:t></w:r>"
         "<w:r><w:t>ort}</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"
@@ -588,8 +612,9 @@ void TestClassExport::templateDocx() {
     const QByteArray before = ReadAll(templatePath);
 
     const SchoolTemplate school(before, TemplateKind::Docx);
-    QCOMPARE(school.Placeholders(), QStringList({"Forename", "Surname", "Report", "Tutor group", "ID",
-                                                 "Target grade", "Class", "Subject", "Name"}));
+    QCOMPARE(school.Placeholders(),
+             QStringList({"Forename", "Surname", "Report", "Tutor group", "ID", "Target grade",
+                          "Class", "Subject", "Name"}));
     QCOMPARE(school.Unknown(doc_), QStringList({"Target grade"}));
     QCOMPARE(school.InSharedParts(doc_), QStringList({"Name"}));
 
@@ -620,9 +645,9 @@ void TestClassExport::templateDocx() {
     // The header is every student's: the class filled, the name left.
     QCOMPARE(Paragraphs(Unzipped(out, "word/header1.xml"), true),
              QStringList({QStringLiteral("8C Fran\u00E7ais: {Name}")}));
-    const Run pandoc = RunTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
-                                                          QStringLiteral("-t"), QStringLiteral("plain"),
-                                                          QStringLiteral("--wrap=none"), out});
+    const Run pandoc = RunTool(QStringLiteral("pandoc"),
+                               {QStringLiteral("-f"), QStringLiteral("docx"), QStringLiteral("-t"),
+                                QStringLiteral("plain"), QStringLiteral("--wrap=none"), out});
     QVERIFY2(pandoc.code == 0, pandoc.err.constData());
     QVERIFY(QString::fromUtf8(pandoc.out).contains(QStringLiteral("Dear Zo\u00EB O'Brien,")));
 
@@ -665,30 +690,34 @@ void TestClassExport::templateOdt() {
             expected << p;
             expectedStyles << QStringLiteral("Report");
         }
-        expected << LookUp(s.fields, "Tutor group").value_or(QString()) + QStringLiteral("\t{Nope}");
+        expected << LookUp(s.fields, "Tutor group").value_or(QString()) +
+                        QStringLiteral("\t{Nope}");
         expectedStyles << QString();
     }
     QCOMPARE(paragraphs, expected);
     QCOMPARE(styles, expectedStyles);
-    QVERIFY(xml.contains("<style:style style:name=\"QuillonPageBreak1\" style:family=\"paragraph\" "
-                         "style:parent-style-name=\"Standard\"><style:paragraph-properties "
-                         "fo:break-before=\"page\"/><style:text-properties fo:font-weight=\"bold\"/>"));
+    QVERIFY(
+        xml.contains("<style:style style:name=\"QuillonPageBreak1\" style:family=\"paragraph\" "
+                     "style:parent-style-name=\"Standard\"><style:paragraph-properties "
+                     "fo:break-before=\"page\"/><style:text-properties fo:font-weight=\"bold\"/>"));
     QCOMPARE(xml.count("xml:id="), 1);
     QCOMPARE(Paragraphs(Unzipped(out, "styles.xml"), false),
              QStringList({QStringLiteral("Ms O'Neil {Forename}")}));
-    const Run pandoc = RunTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("odt"),
-                                                          QStringLiteral("-t"), QStringLiteral("plain"),
-                                                          QStringLiteral("--wrap=none"), out});
+    const Run pandoc = RunTool(QStringLiteral("pandoc"),
+                               {QStringLiteral("-f"), QStringLiteral("odt"), QStringLiteral("-t"),
+                                QStringLiteral("plain"), QStringLiteral("--wrap=none"), out});
     QVERIFY2(pandoc.code == 0, pandoc.err.constData());
-    QVERIFY(QString::fromUtf8(pandoc.out).contains(QStringLiteral("Dear Maria & <Camila> D\u00EDaz")));
+    QVERIFY(
+        QString::fromUtf8(pandoc.out).contains(QStringLiteral("Dear Maria & <Camila> D\u00EDaz")));
 }
 
 void TestClassExport::templateFilePerStudent() {
     ClassDocument doc = doc_;
-    doc.students.push_back(Student(QStringLiteral("Zo\u00EB"), QStringLiteral("O'Brien"), QString()));
+    doc.students.push_back(
+        Student(QStringLiteral("Zo\u00EB"), QStringLiteral("O'Brien"), QString()));
     doc.students.push_back(Student(QStringLiteral("A/B"), QStringLiteral("C:D"), QString()));
-    const QStringList names = FileNamesFor(QStringLiteral("{Surname} {Forename} {Nope}"), doc,
-                                           TemplateKind::Docx);
+    const QStringList names =
+        FileNamesFor(QStringLiteral("{Surname} {Forename} {Nope}"), doc, TemplateKind::Docx);
     QCOMPARE(names.size(), int(doc.students.size()));
     QCOMPARE(names[0], QStringLiteral("O'Brien Zo\u00EB {Nope}.docx"));
     QCOMPARE(names[6], QStringLiteral("O'Brien Zo\u00EB {Nope} (2).docx"));

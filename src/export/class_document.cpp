@@ -60,7 +60,8 @@ NamedValues PlaceholderValues(const ClassHeading& heading, const ExportStudent& 
                           {QStringLiteral("Name"), student.fullName},
                           {QStringLiteral("Gender"), student.gender}};
     values += ClassPlaceholderValues(heading);
-    values.append({QStringLiteral("Report"), ReportParagraphs(student.report).join(QLatin1Char('\n'))});
+    values.append(
+        {QStringLiteral("Report"), ReportParagraphs(student.report).join(QLatin1Char('\n'))});
     // A field named like one of the above never hides it.
     for (const auto& field : student.fields) {
         if (!LookUp(values, field.first))

@@ -36,9 +36,9 @@ QByteArray FormatClassCsv(const ClassDocument& document) {
     out.append("\r\n");
     const ClassHeading& heading = document.heading;
     for (const ExportStudent& student : document.students) {
-        for (const QString* cell : {&student.id, &student.forename, &student.surname,
-                                    &student.preferred, &student.gender, &student.className,
-                                    &heading.subject, &heading.teacher, &student.status}) {
+        for (const QString* cell :
+             {&student.id, &student.forename, &student.surname, &student.preferred, &student.gender,
+              &student.className, &heading.subject, &heading.teacher, &student.status}) {
             AppendText(out, *cell);
             out.push_back(',');
         }

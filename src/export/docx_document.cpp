@@ -153,9 +153,13 @@ QByteArray Body(const ClassDocument& document) {
     out.writeAttribute(kW, QStringLiteral("w"), QStringLiteral("11906"));
     out.writeAttribute(kW, QStringLiteral("h"), QStringLiteral("16838"));
     out.writeEmptyElement(kW, W("pgMar"));
-    for (const auto& [side, twips] :
-         {std::pair{"top", "1134"}, {"right", "1134"}, {"bottom", "850"}, {"left", "1134"},
-          {"header", "567"}, {"footer", "425"}, {"gutter", "0"}})
+    for (const auto& [side, twips] : {std::pair{"top", "1134"},
+                                      {"right", "1134"},
+                                      {"bottom", "850"},
+                                      {"left", "1134"},
+                                      {"header", "567"},
+                                      {"footer", "425"},
+                                      {"gutter", "0"}})
         out.writeAttribute(kW, QLatin1String(side), QLatin1String(twips));
     out.writeEndElement(); // sectPr
     out.writeEndElement(); // body
@@ -173,9 +177,10 @@ QByteArray Relationships(std::initializer_list<std::array<const char*, 3>> links
     for (const auto& [id, type, target] : links) {
         out.writeEmptyElement(kPackageRels, QStringLiteral("Relationship"));
         out.writeAttribute(QStringLiteral("Id"), QLatin1String(id));
-        out.writeAttribute(QStringLiteral("Type"), QLatin1String(type).startsWith(QLatin1String("http"))
-                                                       ? QString(QLatin1String(type))
-                                                       : kOfficeRel + QLatin1String(type));
+        out.writeAttribute(QStringLiteral("Type"),
+                           QLatin1String(type).startsWith(QLatin1String("http"))
+                               ? QString(QLatin1String(type))
+                               : kOfficeRel + QLatin1String(type));
         out.writeAttribute(QStringLiteral("Target"), QLatin1String(target));
     }
     out.writeEndElement();
@@ -184,7 +189,8 @@ QByteArray Relationships(std::initializer_list<std::array<const char*, 3>> links
 }
 
 QByteArray ContentTypes() {
-    const QString types = QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
+    const QString types =
+        QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
     QByteArray bytes;
     QXmlStreamWriter out(&bytes);
     out.writeStartDocument(QStringLiteral("1.0"), true);
@@ -217,8 +223,8 @@ QByteArray ContentTypes() {
 }
 
 QByteArray CoreProperties(const ClassDocument& document) {
-    const QString cp = QStringLiteral(
-        "http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
+    const QString cp =
+        QStringLiteral("http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
     const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
     QByteArray bytes;
     QXmlStreamWriter out(&bytes);
@@ -237,8 +243,8 @@ QByteArray CoreProperties(const ClassDocument& document) {
 }
 
 QByteArray AppProperties() {
-    const QString ep = QStringLiteral(
-        "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
+    const QString ep =
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
     QByteArray bytes;
     QXmlStreamWriter out(&bytes);
     out.writeStartDocument(QStringLiteral("1.0"), true);
@@ -292,8 +298,8 @@ QByteArray FormatClassDocx(const ClassDocument& document) {
                            {"rIdApp", "extended-properties", "docProps/app.xml"}}));
     zip.Add(QStringLiteral("word/document.xml"), Body(document));
     zip.Add(QStringLiteral("word/_rels/document.xml.rels"),
-            Relationships({{"rIdStyles", "styles", "styles.xml"},
-                           {"rIdFooter", "footer", "footer1.xml"}}));
+            Relationships(
+                {{"rIdStyles", "styles", "styles.xml"}, {"rIdFooter", "footer", "footer1.xml"}}));
     zip.Add(QStringLiteral("word/styles.xml"), Styles());
     zip.Add(QStringLiteral("word/footer1.xml"), Footer());
     zip.Add(QStringLiteral("docProps/core.xml"), CoreProperties(document));

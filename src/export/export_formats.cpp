@@ -102,8 +102,7 @@ void WriteExport(const QString& path, const QByteArray& bytes) {
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-void ExportClass(const QString& path, const ClassDocument& document,
-                 const ExportOptions& options) {
+void ExportClass(const QString& path, const ClassDocument& document, const ExportOptions& options) {
     QByteArray bytes;
     try {
         bytes = FormatClass(document, FormatOfPath(path).value_or(ExportFormat::Pdf), options);

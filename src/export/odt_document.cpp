@@ -22,9 +22,13 @@ const QString kMimeType = QStringLiteral("application/vnd.oasis.opendocument.tex
 
 void StartDocument(QXmlStreamWriter& out, const char* root) {
     out.writeStartDocument();
-    for (const auto& [uri, prefix] :
-         {std::pair{kOffice, "office"}, {kStyle, "style"}, {kText, "text"}, {kFo, "fo"},
-          {kSvg, "svg"}, {kMeta, "meta"}, {kDc, "dc"}})
+    for (const auto& [uri, prefix] : {std::pair{kOffice, "office"},
+                                      {kStyle, "style"},
+                                      {kText, "text"},
+                                      {kFo, "fo"},
+                                      {kSvg, "svg"},
+                                      {kMeta, "meta"},
+                                      {kDc, "dc"}})
         out.writeNamespace(uri, QLatin1String(prefix));
     out.writeStartElement(kOffice, QLatin1String(root));
     out.writeAttribute(kOffice, QStringLiteral("version"), kVersion);
@@ -86,14 +90,16 @@ QByteArray Styles() {
     out.writeEndElement();
     Style(out, "Standard", {}, {}, "text", {}, {});
     Style(out, "Text_20_body", "Text Body", "Standard", "text",
-          {{"margin-top", "0cm"}, {"margin-bottom", "0.2cm"}, {"line-height", "115%"},
-           {"orphans", "2"}, {"widows", "2"}},
+          {{"margin-top", "0cm"},
+           {"margin-bottom", "0.2cm"},
+           {"line-height", "115%"},
+           {"orphans", "2"},
+           {"widows", "2"}},
           {});
     Style(out, "Heading", {}, "Standard", "text",
           {{"margin-top", "0.5cm"}, {"margin-bottom", "0.2cm"}, {"keep-with-next", "always"}},
           {{"font-weight", "bold"}});
-    Style(out, "Title", {}, "Heading", "chapter", {{"margin-top", "0cm"}},
-          {{"font-size", "20pt"}});
+    Style(out, "Title", {}, "Heading", "chapter", {{"margin-top", "0cm"}}, {{"font-size", "20pt"}});
     Style(out, "Subtitle", {}, "Heading", "chapter",
           {{"margin-top", "0cm"}, {"margin-bottom", "0.4cm"}},
           {{"font-size", "12pt"}, {"font-weight", "normal"}});
@@ -106,9 +112,12 @@ QByteArray Styles() {
     out.writeStartElement(kStyle, QStringLiteral("page-layout"));
     out.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("A4"));
     out.writeEmptyElement(kStyle, QStringLiteral("page-layout-properties"));
-    for (const auto& [key, value] :
-         {std::pair{"page-width", "21cm"}, {"page-height", "29.7cm"}, {"margin-top", "2cm"},
-          {"margin-bottom", "1.5cm"}, {"margin-left", "2cm"}, {"margin-right", "2cm"}})
+    for (const auto& [key, value] : {std::pair{"page-width", "21cm"},
+                                     {"page-height", "29.7cm"},
+                                     {"margin-top", "2cm"},
+                                     {"margin-bottom", "1.5cm"},
+                                     {"margin-left", "2cm"},
+                                     {"margin-right", "2cm"}})
         out.writeAttribute(kFo, QLatin1String(key), QLatin1String(value));
     out.writeAttribute(kStyle, QStringLiteral("print-orientation"), QStringLiteral("portrait"));
     out.writeStartElement(kStyle, QStringLiteral("footer-style"));
@@ -222,11 +231,12 @@ void WriteOdfText(QXmlStreamWriter& out, const QString& text) {
     };
     for (qsizetype i = 0; i < safe.size(); ++i) {
         const QChar c = safe[i];
-        const bool breakChar = c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        const bool breakChar =
+            c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
         if (c == QLatin1Char(' ')) {
-            const bool afterWord = i > 0 && safe[i - 1] != QLatin1Char(' ') &&
-                                   safe[i - 1] != QLatin1Char('\t') &&
-                                   safe[i - 1] != QLatin1Char('\n') && safe[i - 1] != QLatin1Char('\r');
+            const bool afterWord =
+                i > 0 && safe[i - 1] != QLatin1Char(' ') && safe[i - 1] != QLatin1Char('\t') &&
+                safe[i - 1] != QLatin1Char('\n') && safe[i - 1] != QLatin1Char('\r');
             if (afterWord)
                 run += c;
             else

@@ -101,7 +101,8 @@ class Blocks {
     std::unique_ptr<QTextDocument> Student(const ExportStudent& student) const {
         auto doc = New();
         QTextCursor cursor(doc.get());
-        Add(cursor, true, student.fullName, Face(13, true), student.report.trimmed().isEmpty() ? 0 : 4);
+        Add(cursor, true, student.fullName, Face(13, true),
+            student.report.trimmed().isEmpty() ? 0 : 4);
         const QStringList paragraphs = ReportParagraphs(student.report);
         for (qsizetype i = 0; i < paragraphs.size(); ++i)
             Add(cursor, false, paragraphs[i], Face(11), i + 1 < paragraphs.size() ? 5 : 0);

@@ -68,8 +68,8 @@ void Collect(XmlNode& node, TemplateKind kind, std::vector<Segment>& out) {
             }
             if (IsNamed(child, {"w:pPr", "w:rPr", "w:instrText", "w:delText", "w:del"}))
                 continue;
-            if (IsNamed(child, {"w:tab", "w:br", "w:cr", "w:sym", "w:drawing", "w:pict",
-                                "w:object", "w:footnoteReference", "w:endnoteReference"})) {
+            if (IsNamed(child, {"w:tab", "w:br", "w:cr", "w:sym", "w:drawing", "w:pict", "w:object",
+                                "w:footnoteReference", "w:endnoteReference"})) {
                 out.push_back({nullptr, QString(QChar(kSeparator))});
                 continue;
             }
@@ -116,7 +116,8 @@ void Replace(std::vector<Segment>& segments, qsizetype from, qsizetype to, const
         if (segment.node && end > from && start < to) {
             const qsizetype a = std::max(from, start) - start;
             const qsizetype b = std::min(to, end) - start;
-            segment.text = segment.text.left(a) + (placed ? QString() : value) + segment.text.mid(b);
+            segment.text =
+                segment.text.left(a) + (placed ? QString() : value) + segment.text.mid(b);
             placed = true;
             Store(segment, kind);
         } else if (segment.node && !placed && start >= to && !value.isEmpty()) {
@@ -237,7 +238,8 @@ void FillChildren(std::vector<XmlNode>& children, const NamedValues& values, Tem
         children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
         const std::size_t count = filled.size();
         children.insert(children.begin() + static_cast<std::ptrdiff_t>(i),
-                        std::make_move_iterator(filled.begin()), std::make_move_iterator(filled.end()));
+                        std::make_move_iterator(filled.begin()),
+                        std::make_move_iterator(filled.end()));
         i += count;
     }
 }
@@ -272,8 +274,7 @@ QString WordBodyName(const std::vector<ZipEntry>& entries) {
         const XmlDocument rels = ParseXml(entry.data);
         for (const XmlNode& link : rels.root.children) {
             if (link.kind == XmlNode::Kind::Element &&
-                link.Attribute(QStringLiteral("Type")).endsWith(QLatin1String("/officeDocument")))
-            {
+                link.Attribute(QStringLiteral("Type")).endsWith(QLatin1String("/officeDocument"))) {
                 QString target = link.Attribute(QStringLiteral("Target"));
                 if (target.startsWith(QLatin1Char('/')))
                     target.remove(0, 1);
@@ -286,9 +287,8 @@ QString WordBodyName(const std::vector<ZipEntry>& entries) {
 
 // Each copy of the body after the first starts a new page.
 void BreakBeforeDocx(std::vector<XmlNode>& copy) {
-    auto first = std::find_if(copy.begin(), copy.end(), [](const XmlNode& n) {
-        return n.kind == XmlNode::Kind::Element;
-    });
+    auto first = std::find_if(copy.begin(), copy.end(),
+                              [](const XmlNode& n) { return n.kind == XmlNode::Kind::Element; });
     XmlNode breakBefore = XmlNode::Element(QStringLiteral("w:pageBreakBefore"));
     if (first == copy.end() || !first->Is("w:p")) {
         XmlNode paragraph = XmlNode::Element(QStringLiteral("w:p"));
@@ -343,9 +343,12 @@ class PageBreakStyles {
         for (const char* ns : {"style", "fo"}) {
             const QString attribute = QStringLiteral("xmlns:") + QLatin1String(ns);
             if (root.Attribute(attribute).isEmpty())
-                root.SetAttribute(attribute, ns == QLatin1String("fo")
-                                                 ? QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0")
-                                                 : QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0"));
+                root.SetAttribute(
+                    attribute,
+                    ns == QLatin1String("fo")
+                        ? QStringLiteral(
+                              "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0")
+                        : QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0"));
         }
         XmlNode* automatic = root.Child("office:automatic-styles");
         if (!automatic) {
@@ -387,9 +390,8 @@ class PageBreakStyles {
 };
 
 void BreakBeforeOdt(std::vector<XmlNode>& copy, PageBreakStyles& styles) {
-    auto first = std::find_if(copy.begin(), copy.end(), [](const XmlNode& n) {
-        return n.kind == XmlNode::Kind::Element;
-    });
+    auto first = std::find_if(copy.begin(), copy.end(),
+                              [](const XmlNode& n) { return n.kind == XmlNode::Kind::Element; });
     if (first != copy.end() && (first->Is("text:p") || first->Is("text:h"))) {
         const QString style = first->Attribute(QStringLiteral("text:style-name"));
         first->SetAttribute(QStringLiteral("text:style-name"), styles.For(style));
@@ -430,9 +432,8 @@ SchoolTemplate::SchoolTemplate(const QByteArray& package, TemplateKind kind)
         QStringLiteral("^word/(header|footer)[0-9]*\\.xml$"));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const QString& name = entries_[i].name;
-        const bool shared = kind == TemplateKind::Docx
-                                ? wordShared.match(name).hasMatch()
-                                : name == QLatin1String("styles.xml");
+        const bool shared = kind == TemplateKind::Docx ? wordShared.match(name).hasMatch()
+                                                       : name == QLatin1String("styles.xml");
         if (name == bodyName || shared) {
             try {
                 parts_.push_back({i, shared, ParseXml(entries_[i].data)});
@@ -444,10 +445,10 @@ SchoolTemplate::SchoolTemplate(const QByteArray& package, TemplateKind kind)
         }
     }
     if (parts_.empty() || parts_.front().shared)
-        throw IoError(kind == TemplateKind::Docx ? "not a Word document (no " +
-                                                       bodyName.toStdString() + " in it)"
-                                                 : std::string("not an OpenDocument text (no "
-                                                               "content.xml in it)"),
+        throw IoError(kind == TemplateKind::Docx
+                          ? "not a Word document (no " + bodyName.toStdString() + " in it)"
+                          : std::string("not an OpenDocument text (no "
+                                        "content.xml in it)"),
                       "");
 }
 
@@ -540,8 +541,8 @@ QByteArray SchoolTemplate::Fill(const ClassDocument& document,
             content.push_back(std::move(child));
     }
     if (kind_ == TemplateKind::Docx) {
-        while (!content.empty() && (content.back().kind != XmlNode::Kind::Element ||
-                                    content.back().Is("w:sectPr"))) {
+        while (!content.empty() &&
+               (content.back().kind != XmlNode::Kind::Element || content.back().Is("w:sectPr"))) {
             after.insert(after.begin(), std::move(content.back()));
             content.pop_back();
         }
@@ -592,7 +593,8 @@ QByteArray SchoolTemplate::Fill(const ClassDocument& document,
 
 QStringList FileNamesFor(const QString& pattern, const ClassDocument& document, TemplateKind kind) {
     static const QRegularExpression placeholder(QStringLiteral("\\{([^{}]+)\\}"));
-    static const QRegularExpression forbidden(QStringLiteral("[/\\\\:*?\"<>|\\x{0}-\\x{1f}\\x{7f}]"));
+    static const QRegularExpression forbidden(
+        QStringLiteral("[/\\\\:*?\"<>|\\x{0}-\\x{1f}\\x{7f}]"));
     const QString ending = QLatin1Char('.') + TemplateEnding(kind);
     QStringList names;
     QSet<QString> taken;

@@ -121,8 +121,8 @@ XmlDocument ParseXml(const QByteArray& bytes) {
     }
     if (in.hasError() || !haveRoot)
         throw IoError("not well-formed XML (" +
-                          (in.hasError() ? in.errorString().toStdString() +
-                                               ", line " + std::to_string(in.lineNumber())
+                          (in.hasError() ? in.errorString().toStdString() + ", line " +
+                                               std::to_string(in.lineNumber())
                                          : std::string("no root element")) +
                           ")",
                       "");

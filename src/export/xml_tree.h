@@ -32,7 +32,9 @@ struct XmlNode {
     // The first child element of that name; null when none.
     XmlNode* Child(const char* qualifiedName);
 
-    static XmlNode Element(const QString& qualifiedName) { return {Kind::Element, qualifiedName, {}, {}, {}}; }
+    static XmlNode Element(const QString& qualifiedName) {
+        return {Kind::Element, qualifiedName, {}, {}, {}};
+    }
     static XmlNode Characters(const QString& text) { return {Kind::Text, {}, {}, text, {}}; }
 };
 

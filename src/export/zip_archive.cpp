@@ -70,13 +70,12 @@ void ZipWriter::Add(const QString& name, const QByteArray& data, bool stored) {
     const QByteArray& bytes = kept_.emplace_back(data);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* entry = zip_source_buffer_create(bytes.constData(),
-                                                   static_cast<zip_uint64_t>(bytes.size()), 0,
-                                                   &error);
+    zip_source_t* entry = zip_source_buffer_create(
+        bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
     if (!entry)
         Fail(&error, true);
-    const zip_int64_t index =
-        zip_file_add(archive_, name.toUtf8().constData(), entry, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    const zip_int64_t index = zip_file_add(archive_, name.toUtf8().constData(), entry,
+                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(entry);
         Fail(archive_);
@@ -119,9 +118,8 @@ std::vector<ZipEntry> ReadZip(const QByteArray& package) {
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive, i, 0),
                                                                zip_fclose);
         if (stat.size > kLargestPart)
-            throw IoError("a part of the package is too large to read (" + std::string(stat.name) +
-                              ")",
-                          "");
+            throw IoError(
+                "a part of the package is too large to read (" + std::string(stat.name) + ")", "");
         if (!file)
             Fail(archive);
         QByteArray data(static_cast<qsizetype>(stat.size), Qt::Uninitialized);

@@ -56,9 +56,10 @@ ExportDialog::ExportDialog(UserPrompts& prompts, const QString& suggestedPath, Q
     TypeBox->setAccessibleName(tr("Type"));
     for (ExportFormat format : ExportFormats())
         TypeBox->addItem(FormatFilter(format), static_cast<int>(format));
-    TypeBox->setCurrentIndex(static_cast<int>(std::find(ExportFormats().begin(), ExportFormats().end(),
-                                                        FormatOfPath(suggestedPath).value_or(ExportFormat::Pdf)) -
-                                              ExportFormats().begin()));
+    TypeBox->setCurrentIndex(
+        static_cast<int>(std::find(ExportFormats().begin(), ExportFormats().end(),
+                                   FormatOfPath(suggestedPath).value_or(ExportFormat::Pdf)) -
+                         ExportFormats().begin()));
     PerPageBox = new QCheckBox(tr("One student per page (for printing to parents)"), this);
     PerPageBox->setObjectName(QStringLiteral("StudentPerPage"));
 
@@ -152,7 +153,8 @@ TemplateExportDialog::TemplateExportDialog(UserPrompts& prompts, const ClassDocu
     TemplateBox->setAccessibleName(tr("Template"));
     TemplateBrowse = new QPushButton(tr("Browse..."), this);
     TemplateBrowse->setObjectName(QStringLiteral("TemplateBrowse"));
-    OneDocumentButton = new QRadioButton(tr("One document for the class, a page per student"), this);
+    OneDocumentButton =
+        new QRadioButton(tr("One document for the class, a page per student"), this);
     OneDocumentButton->setObjectName(QStringLiteral("OneDocument"));
     OneDocumentButton->setChecked(true);
     FilePerStudentButton = new QRadioButton(tr("One file per student, in a folder"), this);
@@ -190,9 +192,10 @@ TemplateExportDialog::TemplateExportDialog(UserPrompts& prompts, const ClassDocu
     layout->addWidget(buttons_);
 
     connect(TemplateBrowse, &QPushButton::clicked, this, [this] {
-        const std::optional<QString> path = prompts_.OpenFile(
-            this, tr("Choose the School's Template"),
-            tr("Document templates (*.docx *.odt);;Word documents (*.docx);;OpenDocument texts (*.odt)"));
+        const std::optional<QString> path =
+            prompts_.OpenFile(this, tr("Choose the School's Template"),
+                              tr("Document templates (*.docx *.odt);;Word documents "
+                                 "(*.docx);;OpenDocument texts (*.odt)"));
         if (!path)
             return;
         TemplateBox->setText(QDir::toNativeSeparators(*path));
@@ -274,8 +277,8 @@ void TemplateExportDialog::CheckTemplate() {
                     tr("Not known to the class, left as they stand: %1.").arg(Quoted(unknown));
         NoteLabel->setText(note);
     } catch (const IoError& e) {
-        NoteLabel->setText(tr("Cannot read the template: %1.")
-                               .arg(QString::fromStdString(e.Description())));
+        NoteLabel->setText(
+            tr("Cannot read the template: %1.").arg(QString::fromStdString(e.Description())));
     }
     UpdateButtons();
 }
@@ -302,9 +305,8 @@ void TemplateExportDialog::BrowseTarget() {
     } else {
         const QString ending = Ending();
         chosen = prompts_.SaveFile(this, tr("Export Through Template"), Target(),
-                                   ending == QLatin1String("odt")
-                                       ? tr("OpenDocument text (*.odt)")
-                                       : tr("Word document (*.docx)"),
+                                   ending == QLatin1String("odt") ? tr("OpenDocument text (*.odt)")
+                                                                  : tr("Word document (*.docx)"),
                                    ending);
     }
     if (chosen)

@@ -33,10 +33,10 @@ class ExportDialog : public QDialog {
     ExportFormat Format() const;
     ExportOptions Options() const;
 
-    QLineEdit* PathBox;       // the file to write
+    QLineEdit* PathBox;        // the file to write
     QPushButton* BrowseButton; // the save dialog
-    QComboBox* TypeBox;       // the type; follows an ending typed, and sets the ending
-    QCheckBox* PerPageBox;    // PDF only: one student per page
+    QComboBox* TypeBox;        // the type; follows an ending typed, and sets the ending
+    QCheckBox* PerPageBox;     // PDF only: one student per page
 
   private:
     void PathEdited(const QString& text);
@@ -52,8 +52,8 @@ class TemplateExportDialog : public QDialog {
     Q_OBJECT
   public:
     // folder: where the class file is, offered for what is written.
-    TemplateExportDialog(UserPrompts& prompts, const ClassDocument& document,
-                         const QString& folder, QWidget* parent = nullptr);
+    TemplateExportDialog(UserPrompts& prompts, const ClassDocument& document, const QString& folder,
+                         QWidget* parent = nullptr);
 
     QString TemplatePath() const;
     bool FilePerStudent() const;
