@@ -1,37 +1,37 @@
 // Class files and drafts in the real main window: what a teacher writes survives closing,
 // stepping and restarting.
-#include "workbook/class_work.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
+#include "export/zip_archive.h"
 #include "support/app_fixture.h"
 #include "support/gui_test_main.h"
 #include "support/window_helpers.h"
 #include "widgets/bitbtn.h"
+#include "widgets/problem_bar.h"
 #include "workbook/class_file.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
+#include "workbook/class_work.h"
 #include "workbook/draft.h"
 #include "workbook/draft_keeper.h"
 #include "workbook/export_dialogs.h"
 #include "workbook/sqlite_db.h"
-#include "export/zip_archive.h"
-#include "widgets/problem_bar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
@@ -402,7 +402,8 @@ void TestClassWindow::exportTypeFollowsChoice() {
     // The type chosen gives the file its ending.
     QString path;
     AnswerExport(win, [&](ExportDialog& dialog) {
-        dialog.TypeBox->setCurrentIndex(dialog.TypeBox->findText(QStringLiteral("Word document (*.docx)")));
+        dialog.TypeBox->setCurrentIndex(
+            dialog.TypeBox->findText(QStringLiteral("Word document (*.docx)")));
         path = dialog.PathBox->text();
     });
     w.Classes->ExportClassReportsItem->trigger();
@@ -450,7 +451,8 @@ void TestClassWindow::exportAsksBeforeReplacing() {
     win.f.prompts.Push(true);
     w.Classes->ExportClassReportsItem->trigger();
     QVERIFY(AppFixture::ReadFile(out).startsWith("%PDF"));
-    QCOMPARE(QDir(win.f.Path(QString())).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(win.f.Path(QString()))
+                 .entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden),
              QStringList({QStringLiteral("8C reports.pdf")}));
 }
 
@@ -459,11 +461,13 @@ void TestClassWindow::exportThroughTemplate() {
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f"));
     ClickLine(w.Sections->SynEdit[0], 0);
-    const QByteArray ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const QByteArray ns =
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
     ZipWriter zip;
     zip.Add(QStringLiteral("word/document.xml"),
-            "<w:document " + ns + "><w:body><w:p><w:r><w:t>{Name}: {Rep</w:t></w:r><w:r>"
-            "<w:t>ort} {Grade}</w:t></w:r></w:p></w:body></w:document>");
+            "<w:document " + ns +
+                "><w:body><w:p><w:r><w:t>{Name}: {Rep</w:t></w:r><w:r>"
+                "<w:t>ort} {Grade}</w:t></w:r></w:p></w:body></w:document>");
     const QString school = win.f.WriteFile("school.docx", zip.Finish());
 
     // One document: what is not known is named before anything is written.

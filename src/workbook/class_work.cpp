@@ -7,12 +7,12 @@
 #include "common/shared_values.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
+#include "export/export_formats.h"
+#include "export/template_fill.h"
 #include "widgets/error_text.h"
 #include "widgets/look.h"
 #include "widgets/problem_bar.h"
 #include "widgets/user_prompts.h"
-#include "export/export_formats.h"
-#include "export/template_fill.h"
 #include "workbook/class_export.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
@@ -263,8 +263,7 @@ bool ClassWork::Copied(bool steppingOn) {
     // the draft equal to the copy, and nothing older is offered.
     draft_->SaveNow();
     // A copy the class could not record keeps the student, and the draft, until it can.
-    if (session_->IsOpen() &&
-        !session_->MarkCopied(panels_.report->ReportText()).isEmpty())
+    if (session_->IsOpen() && !session_->MarkCopied(panels_.report->ReportText()).isEmpty())
         return false;
     draft_->MarkFinished();
     if (steppingOn)
@@ -659,10 +658,10 @@ void ClassWork::WriteFilePerStudent(const SchoolTemplate& school, const ClassDoc
             ++written;
         }
     } catch (const IoError& e) {
-        prompts_.Message(window_, ErrorText(e) + QStringLiteral("\n\n") +
-                                      tr("%1 of %2 files were written.")
-                                          .arg(written)
-                                          .arg(document.students.size()));
+        prompts_.Message(
+            window_,
+            ErrorText(e) + QStringLiteral("\n\n") +
+                tr("%1 of %2 files were written.").arg(written).arg(document.students.size()));
         return;
     }
     panels_.report->ShowStatusMessage(

@@ -25,9 +25,10 @@ class ScriptedPrompts : public UserPrompts {
     };
 
     // Answers are taken in order by the prompts that need one. Questions, choices (true for the
-    // first button) and errors take a bool, file and folder dialogs a QString (an empty string cancels),
-    // pickers a QColor or QFont (an invalid colour cancels), RunModal a callback that acts on the
-    // dialog and returns its result code. A QFont with no families cancels the font picker.
+    // first button) and errors take a bool, file and folder dialogs a QString (an empty string
+    // cancels), pickers a QColor or QFont (an invalid colour cancels), RunModal a callback that
+    // acts on the dialog and returns its result code. A QFont with no families cancels the font
+    // picker.
     using ModalAction = std::function<int(QDialog*)>;
     using Answer = std::variant<bool, QString, QColor, QFont, ModalAction>;
 
