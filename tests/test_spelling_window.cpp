@@ -163,7 +163,7 @@ void TestSpellingWindow::preferencesTurnCheckingOff() {
     // The composing settings are offered beside spelling's.
     QVERIFY(composingShown);
     QVERIFY(Underlined(w).isEmpty());
-    QVERIFY(w.Ini->contains("spelling/check_as_you_type"));
+    QVERIFY(w.Prefs->Has(keys::kCheckAsYouType));
     // A new window reads the preference back.
     f.app.reset();
     TForm1& again = f.Start();

@@ -49,6 +49,8 @@ class ReportPanel : public QFrame {
     // A widget kept at the right of the status bar (the class's progress).
     void AddStatusWidget(QWidget* widget);
     void ShowStatusMessage(const QString& text, int milliseconds);
+    // The report box itself, for the features that mark and correct its words (spelling).
+    QPlainTextEdit* ReportBox() const { return Memo1; }
 
     // ---- The report as a whole, for those who keep it (class files, drafts) ----
     QString ReportText() const;
