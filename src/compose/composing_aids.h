@@ -3,10 +3,10 @@
 // check before copying. It takes the panels it serves, and applies the composing preferences.
 #pragma once
 
+#include "common/guard.h"
 #include "common/preferences.h"
 #include "compose/comment_search.h"
 #include "compose/window_panels.h"
-#include "widgets/guard.h"
 
 #include <QObject>
 #include <QPointer>

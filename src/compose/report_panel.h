@@ -3,10 +3,10 @@
 // with the report log it appends to).
 #pragma once
 
+#include "common/guard.h"
 #include "common/types.h"
 #include "compose/length_status.h"
 #include "compose/preview.h"
-#include "widgets/guard.h"
 
 #include <QFont>
 #include <QFrame>

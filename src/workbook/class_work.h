@@ -5,8 +5,8 @@
 // into them through their methods, never their widgets.
 #pragma once
 
+#include "common/guard.h"
 #include "compose/window_panels.h"
-#include "widgets/guard.h"
 
 #include <QObject>
 #include <QPointer>
