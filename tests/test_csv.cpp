@@ -2,7 +2,7 @@
 #include "compose/report.h"
 #include "workbook/class_list_import.h"
 #include "workbook/csv.h"
-#include "workbook/reports_export.h"
+#include "common/csv_cell.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,7 +1,6 @@
 #include "export/csv_document.h"
 
-#include "workbook/csv.h"
-#include "workbook/reports_export.h"
+#include "common/csv_cell.h"
 
 #include <algorithm>
 

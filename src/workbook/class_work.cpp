@@ -2,14 +2,15 @@
 
 #include "bank/section_area.h"
 #include "classlist/class_list_panel.h"
+#include "common/error_text.h"
 #include "common/file_io.h"
 #include "common/io_error.h"
+#include "common/preferences.h"
 #include "common/shared_values.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "export/export_formats.h"
 #include "export/template_fill.h"
-#include "widgets/error_text.h"
 #include "widgets/look.h"
 #include "widgets/problem_bar.h"
 #include "widgets/user_prompts.h"
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QSettings>
 
 #include <algorithm>
 #include <memory>
@@ -34,9 +34,6 @@
 namespace quillon {
 
 namespace {
-
-constexpr const char* kClassListKey = "classlist/text";
-constexpr const char* kReportLogKey = "reportlog/last";
 
 // At most this many names are listed in a question; the rest are counted.
 constexpr int kNamesListed = 5;
@@ -50,10 +47,10 @@ QString NamesAndMore(const QStringList& names) {
 
 } // namespace
 
-ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
-                     Guard guard, QWidget* window, const QString& draftFolder)
-    : QObject(window), ini_(ini), values_(values), prompts_(prompts), panels_(panels),
-      guard_(std::move(guard)), window_(window) {
+ClassWork::ClassWork(Preferences& preferences, SharedValues& values, UserPrompts& prompts,
+                     Panels panels, Guard guard, QWidget* window, const QString& draftFolder)
+    : QObject(window), preferences_(preferences), values_(values), prompts_(prompts),
+      panels_(panels), guard_(std::move(guard)), window_(window) {
     StudentPanel* student = panels_.student;
     ReportPanel* report = panels_.report;
     DraftKeeper::Source source;
@@ -62,7 +59,7 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     source.gender = [student] { return ToGenderLetter(student->CurrentGender()); };
     draft_ = new DraftKeeper(draftFolder.isEmpty() ? DraftKeeper::DefaultFolder() : draftFolder,
                              std::move(source), this);
-    session_ = new ClassSession(ini_, this);
+    session_ = new ClassSession(preferences_, this);
     // The class is saved right after the draft, never before it: whenever a run ends, the
     // draft is at least as new as the class, so offering it back never takes a report back in
     // time. The class's own timer is only for the class list's edits.
@@ -103,8 +100,8 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     connect(classList, &ClassListPanel::studentLoaded, this,
             [this](int line) { guard_([this, line] { StudentLoaded(line); }); });
     connect(report, &ReportPanel::reportLogChosen, this, [this](const QString& path) {
-        ini_.setValue(QLatin1String(kReportLogKey), path);
-        ini_.sync();
+        preferences_.Set(keys::kLastReportLog, path);
+        preferences_.Flush();
     });
     connect(panels_.sections, &SectionArea::bankInformationChanged, this, [this] {
         if (session_->IsOpen() && !session_->ReadOnly())
@@ -191,9 +188,9 @@ bool IsClassFile(const QString& path) {
 }
 
 void ClassWork::Start(const QString& classFromCommandLine) {
-    panels_.report->LastReportLogPath = ini_.value(QLatin1String(kReportLogKey)).toString();
-    if (ini_.contains(QLatin1String(kClassListKey)))
-        FillClassList(ini_.value(QLatin1String(kClassListKey)).toString(), false);
+    panels_.report->LastReportLogPath = preferences_.Get(keys::kLastReportLog);
+    if (preferences_.Has(keys::kClassListText))
+        FillClassList(preferences_.Get(keys::kClassListText), false);
     const QString reopen =
         classFromCommandLine.isEmpty() ? session_->ClassToReopen() : classFromCommandLine;
     if (!reopen.isEmpty() && !OpenClass(reopen) && classFromCommandLine.isEmpty())
@@ -253,8 +250,8 @@ void ClassWork::LetGoOfPanels() {
 
 void ClassWork::StoreClassListText() {
     classListTimer_.stop();
-    ini_.setValue(QLatin1String(kClassListKey), panels_.classList->ListText());
-    ini_.sync();
+    preferences_.Set(keys::kClassListText, panels_.classList->ListText());
+    preferences_.Flush();
 }
 
 bool ClassWork::Copied(bool steppingOn) {

@@ -5,9 +5,9 @@
 // into them through their methods, never their widgets.
 #pragma once
 
+#include "common/guard.h"
 #include "compose/window_panels.h"
 #include "export/class_document.h"
-#include "widgets/guard.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,12 +19,12 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QSettings;
 class QWidget;
 
 namespace quillon {
 
 class ClassListPanel;
+class Preferences;
 class ClassReportsWindow;
 class ClassSession;
 class DraftKeeper;
@@ -45,7 +45,7 @@ class ClassWork : public QObject {
     using Panels = WindowPanels;
 
     // draftFolder: where the report in progress is kept ("" for the user's data folder).
-    ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
+    ClassWork(Preferences& preferences, SharedValues& values, UserPrompts& prompts, Panels panels,
               Guard guard, QWidget* window, const QString& draftFolder = QString());
     ~ClassWork() override;
 
@@ -141,7 +141,7 @@ class ClassWork : public QObject {
     // Says a failure (or a read-only opening) in a box.
     void Tell(const QString& message);
 
-    QSettings& ini_;
+    Preferences& preferences_;
     SharedValues& values_;
     UserPrompts& prompts_;
     Panels panels_;
