@@ -19,10 +19,6 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-bool IsCandidate(char c) {
-    return c == ',' || c == ';' || c == '\t';
-}
-
 } // namespace
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
