@@ -725,6 +725,8 @@ void TestClassExport::templateFilePerStudent() {
     QCOMPARE(names[5], QStringLiteral("Sam {Nope}.docx"));
     QCOMPARE(FileNamesFor(QStringLiteral("{Report}.odt"), doc, TemplateKind::Odt)[0],
              QStringLiteral("{Report}.odt"));
+    QCOMPARE(FileNamesFor(QStringLiteral("{Surname}.docx"), doc, TemplateKind::Odt)[4],
+             QStringLiteral("D\u00EDaz.odt"));
     QCOMPARE(FileNamesFor(QStringLiteral("{ID}"), doc, TemplateKind::Odt)[2],
              QStringLiteral("Student 3.odt"));
 }

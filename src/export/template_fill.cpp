@@ -614,8 +614,11 @@ QStringList FileNamesFor(const QString& pattern, const ClassDocument& document, 
         name += pattern.mid(last);
         name.replace(forbidden, QStringLiteral("_"));
         name = name.simplified();
-        if (name.endsWith(ending, Qt::CaseInsensitive))
-            name.chop(ending.size());
+        // An ending of either kind typed in the pattern gives way to the template's own.
+        for (const QString& typed : {QStringLiteral(".odt"), QStringLiteral(".docx")}) {
+            if (name.endsWith(typed, Qt::CaseInsensitive))
+                name.chop(typed.size());
+        }
         while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
             name.chop(1);
         if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
