@@ -1,5 +1,6 @@
 #include "export/docx_document.h"
 
+#include "export/xml_tree.h"
 #include "export/zip_archive.h"
 
 #include <QObject>
@@ -81,28 +82,26 @@ void Style(QXmlStreamWriter& out, const char* id, const char* name, bool bold, i
 }
 
 QByteArray Styles() {
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    Start(out, "styles");
-    out.writeStartElement(kW, W("docDefaults"));
-    out.writeStartElement(kW, W("rPrDefault"));
-    out.writeStartElement(kW, W("rPr"));
-    out.writeEmptyElement(kW, W("rFonts"));
-    for (const char* which : {"ascii", "hAnsi", "cs", "eastAsia"})
-        out.writeAttribute(kW, QLatin1String(which), QStringLiteral("Arial"));
-    Value(out, "sz", QStringLiteral("22"));
-    Value(out, "lang", QStringLiteral("en-GB"));
-    out.writeEndElement();
-    out.writeEndElement();
-    out.writeEndElement();
-    Style(out, "Normal", "Normal", false, 22, 0, 120, false);
-    Style(out, "Title", "Title", true, 40, 0, 60, true);
-    Style(out, "Subtitle", "Subtitle", false, 24, 0, 240, true);
-    Style(out, "Heading1", "heading 1", true, 28, 280, 100, true, 0);
-    Style(out, "Footer", "footer", false, 18, 0, 0, false);
-    out.writeEndElement();
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        Start(out, "styles");
+        out.writeStartElement(kW, W("docDefaults"));
+        out.writeStartElement(kW, W("rPrDefault"));
+        out.writeStartElement(kW, W("rPr"));
+        out.writeEmptyElement(kW, W("rFonts"));
+        for (const char* which : {"ascii", "hAnsi", "cs", "eastAsia"})
+            out.writeAttribute(kW, QLatin1String(which), QStringLiteral("Arial"));
+        Value(out, "sz", QStringLiteral("22"));
+        Value(out, "lang", QStringLiteral("en-GB"));
+        out.writeEndElement();
+        out.writeEndElement();
+        out.writeEndElement();
+        Style(out, "Normal", "Normal", false, 22, 0, 120, false);
+        Style(out, "Title", "Title", true, 40, 0, 60, true);
+        Style(out, "Subtitle", "Subtitle", false, 24, 0, 240, true);
+        Style(out, "Heading1", "heading 1", true, 28, 280, 100, true, 0);
+        Style(out, "Footer", "footer", false, 18, 0, 0, false);
+        out.writeEndElement();
+    });
 }
 
 // A field as Word keeps a simple one: PAGE or NUMPAGES, with "1" shown until it is updated.
@@ -114,147 +113,137 @@ void Field(QXmlStreamWriter& out, const char* instruction) {
 }
 
 QByteArray Footer() {
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    Start(out, "ftr");
-    out.writeStartElement(kW, W("p"));
-    out.writeStartElement(kW, W("pPr"));
-    Value(out, "pStyle", QStringLiteral("Footer"));
-    out.writeEndElement();
-    WriteDocxRun(out, QObject::tr("Page "));
-    Field(out, " PAGE ");
-    WriteDocxRun(out, QObject::tr(" of "));
-    Field(out, " NUMPAGES ");
-    out.writeEndElement();
-    out.writeEndElement();
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        Start(out, "ftr");
+        out.writeStartElement(kW, W("p"));
+        out.writeStartElement(kW, W("pPr"));
+        Value(out, "pStyle", QStringLiteral("Footer"));
+        out.writeEndElement();
+        WriteDocxRun(out, QObject::tr("Page "));
+        Field(out, " PAGE ");
+        WriteDocxRun(out, QObject::tr(" of "));
+        Field(out, " NUMPAGES ");
+        out.writeEndElement();
+        out.writeEndElement();
+    });
 }
 
 QByteArray Body(const ClassDocument& document) {
-    QByteArray bytes;
-    bytes.reserve(ExpectedSize(document));
-    QXmlStreamWriter out(&bytes);
-    Start(out, "document");
-    out.writeStartElement(kW, W("body"));
-    Paragraph(out, "Title", DocumentTitle(document.heading));
-    const QString details = HeadingDetails(document.heading);
-    if (!details.isEmpty())
-        Paragraph(out, "Subtitle", details);
-    for (const ExportStudent& student : document.students) {
-        Paragraph(out, "Heading1", student.fullName);
-        for (const QString& paragraph : ReportParagraphs(student.report))
-            Paragraph(out, "Normal", paragraph);
-    }
-    out.writeStartElement(kW, W("sectPr"));
-    out.writeEmptyElement(kW, W("footerReference"));
-    out.writeAttribute(kW, QStringLiteral("type"), QStringLiteral("default"));
-    out.writeAttribute(kR, QStringLiteral("id"), QStringLiteral("rIdFooter"));
-    out.writeEmptyElement(kW, W("pgSz"));
-    out.writeAttribute(kW, QStringLiteral("w"), QStringLiteral("11906"));
-    out.writeAttribute(kW, QStringLiteral("h"), QStringLiteral("16838"));
-    out.writeEmptyElement(kW, W("pgMar"));
-    for (const auto& [side, twips] : {std::pair{"top", "1134"},
-                                      {"right", "1134"},
-                                      {"bottom", "850"},
-                                      {"left", "1134"},
-                                      {"header", "567"},
-                                      {"footer", "425"},
-                                      {"gutter", "0"}})
-        out.writeAttribute(kW, QLatin1String(side), QLatin1String(twips));
-    out.writeEndElement(); // sectPr
-    out.writeEndElement(); // body
-    out.writeEndElement(); // document
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes(
+        [&](QXmlStreamWriter& out) {
+            Start(out, "document");
+            out.writeStartElement(kW, W("body"));
+            Paragraph(out, "Title", DocumentTitle(document.heading));
+            const QString details = HeadingDetails(document.heading);
+            if (!details.isEmpty())
+                Paragraph(out, "Subtitle", details);
+            for (const ExportStudent& student : document.students) {
+                Paragraph(out, "Heading1", student.fullName);
+                for (const QString& paragraph : ReportParagraphs(student.report))
+                    Paragraph(out, "Normal", paragraph);
+            }
+            out.writeStartElement(kW, W("sectPr"));
+            out.writeEmptyElement(kW, W("footerReference"));
+            out.writeAttribute(kW, QStringLiteral("type"), QStringLiteral("default"));
+            out.writeAttribute(kR, QStringLiteral("id"), QStringLiteral("rIdFooter"));
+            out.writeEmptyElement(kW, W("pgSz"));
+            out.writeAttribute(kW, QStringLiteral("w"), QStringLiteral("11906"));
+            out.writeAttribute(kW, QStringLiteral("h"), QStringLiteral("16838"));
+            out.writeEmptyElement(kW, W("pgMar"));
+            for (const auto& [side, twips] : {std::pair{"top", "1134"},
+                                              {"right", "1134"},
+                                              {"bottom", "850"},
+                                              {"left", "1134"},
+                                              {"header", "567"},
+                                              {"footer", "425"},
+                                              {"gutter", "0"}})
+                out.writeAttribute(kW, QLatin1String(side), QLatin1String(twips));
+            out.writeEndElement(); // sectPr
+            out.writeEndElement(); // body
+            out.writeEndElement(); // document
+        },
+        ExpectedSize(document));
 }
 
 QByteArray Relationships(std::initializer_list<std::array<const char*, 3>> links) {
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    out.writeStartDocument(QStringLiteral("1.0"), true);
-    out.writeDefaultNamespace(kPackageRels);
-    out.writeStartElement(kPackageRels, QStringLiteral("Relationships"));
-    for (const auto& [id, type, target] : links) {
-        out.writeEmptyElement(kPackageRels, QStringLiteral("Relationship"));
-        out.writeAttribute(QStringLiteral("Id"), QLatin1String(id));
-        out.writeAttribute(QStringLiteral("Type"),
-                           QLatin1String(type).startsWith(QLatin1String("http"))
-                               ? QString(QLatin1String(type))
-                               : kOfficeRel + QLatin1String(type));
-        out.writeAttribute(QStringLiteral("Target"), QLatin1String(target));
-    }
-    out.writeEndElement();
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        out.writeStartDocument(QStringLiteral("1.0"), true);
+        out.writeDefaultNamespace(kPackageRels);
+        out.writeStartElement(kPackageRels, QStringLiteral("Relationships"));
+        for (const auto& [id, type, target] : links) {
+            out.writeEmptyElement(kPackageRels, QStringLiteral("Relationship"));
+            out.writeAttribute(QStringLiteral("Id"), QLatin1String(id));
+            out.writeAttribute(QStringLiteral("Type"),
+                               QLatin1String(type).startsWith(QLatin1String("http"))
+                                   ? QString(QLatin1String(type))
+                                   : kOfficeRel + QLatin1String(type));
+            out.writeAttribute(QStringLiteral("Target"), QLatin1String(target));
+        }
+        out.writeEndElement();
+    });
 }
 
 QByteArray ContentTypes() {
     const QString types =
         QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types");
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    out.writeStartDocument(QStringLiteral("1.0"), true);
-    out.writeDefaultNamespace(types);
-    out.writeStartElement(types, QStringLiteral("Types"));
-    const auto byEnding = [&](const char* ending, const char* type) {
-        out.writeEmptyElement(types, QStringLiteral("Default"));
-        out.writeAttribute(QStringLiteral("Extension"), QLatin1String(ending));
-        out.writeAttribute(QStringLiteral("ContentType"), QLatin1String(type));
-    };
-    byEnding("rels", "application/vnd.openxmlformats-package.relationships+xml");
-    byEnding("xml", "application/xml");
-    const auto part = [&](const char* name, const QString& type) {
-        out.writeEmptyElement(types, QStringLiteral("Override"));
-        out.writeAttribute(QStringLiteral("PartName"), QLatin1String(name));
-        out.writeAttribute(QStringLiteral("ContentType"), type);
-    };
-    const QString wml =
-        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
-    part("/word/document.xml", kMain);
-    part("/word/styles.xml", wml + QStringLiteral("styles+xml"));
-    part("/word/footer1.xml", wml + QStringLiteral("footer+xml"));
-    part("/docProps/core.xml",
-         QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml"));
-    part("/docProps/app.xml",
-         QStringLiteral("application/vnd.openxmlformats-officedocument.extended-properties+xml"));
-    out.writeEndElement();
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        out.writeStartDocument(QStringLiteral("1.0"), true);
+        out.writeDefaultNamespace(types);
+        out.writeStartElement(types, QStringLiteral("Types"));
+        const auto byEnding = [&](const char* ending, const char* type) {
+            out.writeEmptyElement(types, QStringLiteral("Default"));
+            out.writeAttribute(QStringLiteral("Extension"), QLatin1String(ending));
+            out.writeAttribute(QStringLiteral("ContentType"), QLatin1String(type));
+        };
+        byEnding("rels", "application/vnd.openxmlformats-package.relationships+xml");
+        byEnding("xml", "application/xml");
+        const auto part = [&](const char* name, const QString& type) {
+            out.writeEmptyElement(types, QStringLiteral("Override"));
+            out.writeAttribute(QStringLiteral("PartName"), QLatin1String(name));
+            out.writeAttribute(QStringLiteral("ContentType"), type);
+        };
+        const QString wml =
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
+        part("/word/document.xml", kMain);
+        part("/word/styles.xml", wml + QStringLiteral("styles+xml"));
+        part("/word/footer1.xml", wml + QStringLiteral("footer+xml"));
+        part("/docProps/core.xml",
+             QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml"));
+        part("/docProps/app.xml",
+             QStringLiteral(
+                 "application/vnd.openxmlformats-officedocument.extended-properties+xml"));
+        out.writeEndElement();
+    });
 }
 
 QByteArray CoreProperties(const ClassDocument& document) {
     const QString cp =
         QStringLiteral("http://schemas.openxmlformats.org/package/2006/metadata/core-properties");
     const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    out.writeStartDocument(QStringLiteral("1.0"), true);
-    out.writeNamespace(cp, QStringLiteral("cp"));
-    out.writeNamespace(dc, QStringLiteral("dc"));
-    out.writeStartElement(cp, QStringLiteral("coreProperties"));
-    out.writeTextElement(dc, QStringLiteral("title"), XmlSafe(DocumentTitle(document.heading)));
-    if (!document.heading.subject.isEmpty())
-        out.writeTextElement(dc, QStringLiteral("subject"), XmlSafe(document.heading.subject));
-    if (!document.heading.teacher.isEmpty())
-        out.writeTextElement(dc, QStringLiteral("creator"), XmlSafe(document.heading.teacher));
-    out.writeEndElement();
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        out.writeStartDocument(QStringLiteral("1.0"), true);
+        out.writeNamespace(cp, QStringLiteral("cp"));
+        out.writeNamespace(dc, QStringLiteral("dc"));
+        out.writeStartElement(cp, QStringLiteral("coreProperties"));
+        out.writeTextElement(dc, QStringLiteral("title"), XmlSafe(DocumentTitle(document.heading)));
+        if (!document.heading.subject.isEmpty())
+            out.writeTextElement(dc, QStringLiteral("subject"), XmlSafe(document.heading.subject));
+        if (!document.heading.teacher.isEmpty())
+            out.writeTextElement(dc, QStringLiteral("creator"), XmlSafe(document.heading.teacher));
+        out.writeEndElement();
+    });
 }
 
 QByteArray AppProperties() {
     const QString ep =
         QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    out.writeStartDocument(QStringLiteral("1.0"), true);
-    out.writeDefaultNamespace(ep);
-    out.writeStartElement(ep, QStringLiteral("Properties"));
-    out.writeTextElement(ep, QStringLiteral("Application"), QStringLiteral("Quillon"));
-    out.writeEndElement();
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        out.writeStartDocument(QStringLiteral("1.0"), true);
+        out.writeDefaultNamespace(ep);
+        out.writeStartElement(ep, QStringLiteral("Properties"));
+        out.writeTextElement(ep, QStringLiteral("Application"), QStringLiteral("Quillon"));
+        out.writeEndElement();
+    });
 }
 
 } // namespace

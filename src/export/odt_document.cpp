@@ -1,5 +1,6 @@
 #include "export/odt_document.h"
 
+#include "export/xml_tree.h"
 #include "export/zip_archive.h"
 
 #include <QObject>
@@ -71,145 +72,142 @@ void Style(QXmlStreamWriter& out, const QString& name, const QString& display,
 }
 
 QByteArray Styles() {
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    StartDocument(out, "document-styles");
-    out.writeStartElement(kOffice, QStringLiteral("font-face-decls"));
-    out.writeEmptyElement(kStyle, QStringLiteral("font-face"));
-    out.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Liberation Sans"));
-    out.writeAttribute(kSvg, QStringLiteral("font-family"), QStringLiteral("'Liberation Sans'"));
-    out.writeAttribute(kStyle, QStringLiteral("font-family-generic"), QStringLiteral("swiss"));
-    out.writeEndElement();
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        StartDocument(out, "document-styles");
+        out.writeStartElement(kOffice, QStringLiteral("font-face-decls"));
+        out.writeEmptyElement(kStyle, QStringLiteral("font-face"));
+        out.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Liberation Sans"));
+        out.writeAttribute(kSvg, QStringLiteral("font-family"),
+                           QStringLiteral("'Liberation Sans'"));
+        out.writeAttribute(kStyle, QStringLiteral("font-family-generic"), QStringLiteral("swiss"));
+        out.writeEndElement();
 
-    out.writeStartElement(kOffice, QStringLiteral("styles"));
-    out.writeStartElement(kStyle, QStringLiteral("default-style"));
-    out.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
-    out.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
-    out.writeAttribute(kStyle, QStringLiteral("font-name"), QStringLiteral("Liberation Sans"));
-    out.writeAttribute(kFo, QStringLiteral("font-size"), QStringLiteral("11pt"));
-    out.writeEndElement();
-    Style(out, "Standard", {}, {}, "text", {}, {});
-    Style(out, "Text_20_body", "Text Body", "Standard", "text",
-          {{"margin-top", "0cm"},
-           {"margin-bottom", "0.2cm"},
-           {"line-height", "115%"},
-           {"orphans", "2"},
-           {"widows", "2"}},
-          {});
-    Style(out, "Heading", {}, "Standard", "text",
-          {{"margin-top", "0.5cm"}, {"margin-bottom", "0.2cm"}, {"keep-with-next", "always"}},
-          {{"font-weight", "bold"}});
-    Style(out, "Title", {}, "Heading", "chapter", {{"margin-top", "0cm"}}, {{"font-size", "20pt"}});
-    Style(out, "Subtitle", {}, "Heading", "chapter",
-          {{"margin-top", "0cm"}, {"margin-bottom", "0.4cm"}},
-          {{"font-size", "12pt"}, {"font-weight", "normal"}});
-    Style(out, "Heading_20_1", "Heading 1", "Heading", "text", {}, {{"font-size", "14pt"}});
-    Style(out, "Footer", {}, "Standard", "extra", {{"text-align", "center"}},
-          {{"font-size", "9pt"}});
-    out.writeEndElement(); // styles
+        out.writeStartElement(kOffice, QStringLiteral("styles"));
+        out.writeStartElement(kStyle, QStringLiteral("default-style"));
+        out.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
+        out.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+        out.writeAttribute(kStyle, QStringLiteral("font-name"), QStringLiteral("Liberation Sans"));
+        out.writeAttribute(kFo, QStringLiteral("font-size"), QStringLiteral("11pt"));
+        out.writeEndElement();
+        Style(out, "Standard", {}, {}, "text", {}, {});
+        Style(out, "Text_20_body", "Text Body", "Standard", "text",
+              {{"margin-top", "0cm"},
+               {"margin-bottom", "0.2cm"},
+               {"line-height", "115%"},
+               {"orphans", "2"},
+               {"widows", "2"}},
+              {});
+        Style(out, "Heading", {}, "Standard", "text",
+              {{"margin-top", "0.5cm"}, {"margin-bottom", "0.2cm"}, {"keep-with-next", "always"}},
+              {{"font-weight", "bold"}});
+        Style(out, "Title", {}, "Heading", "chapter", {{"margin-top", "0cm"}},
+              {{"font-size", "20pt"}});
+        Style(out, "Subtitle", {}, "Heading", "chapter",
+              {{"margin-top", "0cm"}, {"margin-bottom", "0.4cm"}},
+              {{"font-size", "12pt"}, {"font-weight", "normal"}});
+        Style(out, "Heading_20_1", "Heading 1", "Heading", "text", {}, {{"font-size", "14pt"}});
+        Style(out, "Footer", {}, "Standard", "extra", {{"text-align", "center"}},
+              {{"font-size", "9pt"}});
+        out.writeEndElement(); // styles
 
-    out.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
-    out.writeStartElement(kStyle, QStringLiteral("page-layout"));
-    out.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("A4"));
-    out.writeEmptyElement(kStyle, QStringLiteral("page-layout-properties"));
-    for (const auto& [key, value] : {std::pair{"page-width", "21cm"},
-                                     {"page-height", "29.7cm"},
-                                     {"margin-top", "2cm"},
-                                     {"margin-bottom", "1.5cm"},
-                                     {"margin-left", "2cm"},
-                                     {"margin-right", "2cm"}})
-        out.writeAttribute(kFo, QLatin1String(key), QLatin1String(value));
-    out.writeAttribute(kStyle, QStringLiteral("print-orientation"), QStringLiteral("portrait"));
-    out.writeStartElement(kStyle, QStringLiteral("footer-style"));
-    out.writeEmptyElement(kStyle, QStringLiteral("header-footer-properties"));
-    out.writeAttribute(kFo, QStringLiteral("min-height"), QStringLiteral("0cm"));
-    out.writeAttribute(kFo, QStringLiteral("margin-top"), QStringLiteral("0.5cm"));
-    out.writeEndElement(); // footer-style
-    out.writeEndElement(); // page-layout
-    out.writeEndElement(); // automatic-styles
+        out.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
+        out.writeStartElement(kStyle, QStringLiteral("page-layout"));
+        out.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("A4"));
+        out.writeEmptyElement(kStyle, QStringLiteral("page-layout-properties"));
+        for (const auto& [key, value] : {std::pair{"page-width", "21cm"},
+                                         {"page-height", "29.7cm"},
+                                         {"margin-top", "2cm"},
+                                         {"margin-bottom", "1.5cm"},
+                                         {"margin-left", "2cm"},
+                                         {"margin-right", "2cm"}})
+            out.writeAttribute(kFo, QLatin1String(key), QLatin1String(value));
+        out.writeAttribute(kStyle, QStringLiteral("print-orientation"), QStringLiteral("portrait"));
+        out.writeStartElement(kStyle, QStringLiteral("footer-style"));
+        out.writeEmptyElement(kStyle, QStringLiteral("header-footer-properties"));
+        out.writeAttribute(kFo, QStringLiteral("min-height"), QStringLiteral("0cm"));
+        out.writeAttribute(kFo, QStringLiteral("margin-top"), QStringLiteral("0.5cm"));
+        out.writeEndElement(); // footer-style
+        out.writeEndElement(); // page-layout
+        out.writeEndElement(); // automatic-styles
 
-    out.writeStartElement(kOffice, QStringLiteral("master-styles"));
-    out.writeStartElement(kStyle, QStringLiteral("master-page"));
-    out.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
-    out.writeAttribute(kStyle, QStringLiteral("page-layout-name"), QStringLiteral("A4"));
-    out.writeStartElement(kStyle, QStringLiteral("footer"));
-    out.writeStartElement(kText, QStringLiteral("p"));
-    out.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Footer"));
-    out.writeCharacters(QObject::tr("Page "));
-    out.writeStartElement(kText, QStringLiteral("page-number"));
-    out.writeAttribute(kText, QStringLiteral("select-page"), QStringLiteral("current"));
-    out.writeCharacters(QStringLiteral("1"));
-    out.writeEndElement();
-    out.writeCharacters(QObject::tr(" of "));
-    out.writeTextElement(kText, QStringLiteral("page-count"), QStringLiteral("1"));
-    out.writeEndElement(); // p
-    out.writeEndElement(); // footer
-    out.writeEndElement(); // master-page
-    out.writeEndElement(); // master-styles
-    out.writeEndDocument();
-    return bytes;
+        out.writeStartElement(kOffice, QStringLiteral("master-styles"));
+        out.writeStartElement(kStyle, QStringLiteral("master-page"));
+        out.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
+        out.writeAttribute(kStyle, QStringLiteral("page-layout-name"), QStringLiteral("A4"));
+        out.writeStartElement(kStyle, QStringLiteral("footer"));
+        out.writeStartElement(kText, QStringLiteral("p"));
+        out.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Footer"));
+        out.writeCharacters(QObject::tr("Page "));
+        out.writeStartElement(kText, QStringLiteral("page-number"));
+        out.writeAttribute(kText, QStringLiteral("select-page"), QStringLiteral("current"));
+        out.writeCharacters(QStringLiteral("1"));
+        out.writeEndElement();
+        out.writeCharacters(QObject::tr(" of "));
+        out.writeTextElement(kText, QStringLiteral("page-count"), QStringLiteral("1"));
+        out.writeEndElement(); // p
+        out.writeEndElement(); // footer
+        out.writeEndElement(); // master-page
+        out.writeEndElement(); // master-styles
+    });
 }
 
 QByteArray Content(const ClassDocument& document) {
-    QByteArray bytes;
-    bytes.reserve(ExpectedSize(document));
-    QXmlStreamWriter out(&bytes);
-    StartDocument(out, "document-content");
-    out.writeStartElement(kOffice, QStringLiteral("body"));
-    out.writeStartElement(kOffice, QStringLiteral("text"));
-    Paragraph(out, QStringLiteral("Title"), DocumentTitle(document.heading));
-    const QString details = HeadingDetails(document.heading);
-    if (!details.isEmpty())
-        Paragraph(out, QStringLiteral("Subtitle"), details);
-    for (const ExportStudent& student : document.students) {
-        out.writeStartElement(kText, QStringLiteral("h"));
-        out.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Heading_20_1"));
-        out.writeAttribute(kText, QStringLiteral("outline-level"), QStringLiteral("1"));
-        WriteOdfText(out, student.fullName);
-        out.writeEndElement();
-        for (const QString& paragraph : ReportParagraphs(student.report))
-            Paragraph(out, QStringLiteral("Text_20_body"), paragraph);
-    }
-    out.writeEndElement(); // text
-    out.writeEndElement(); // body
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes(
+        [&](QXmlStreamWriter& out) {
+            StartDocument(out, "document-content");
+            out.writeStartElement(kOffice, QStringLiteral("body"));
+            out.writeStartElement(kOffice, QStringLiteral("text"));
+            Paragraph(out, QStringLiteral("Title"), DocumentTitle(document.heading));
+            const QString details = HeadingDetails(document.heading);
+            if (!details.isEmpty())
+                Paragraph(out, QStringLiteral("Subtitle"), details);
+            for (const ExportStudent& student : document.students) {
+                out.writeStartElement(kText, QStringLiteral("h"));
+                out.writeAttribute(kText, QStringLiteral("style-name"),
+                                   QStringLiteral("Heading_20_1"));
+                out.writeAttribute(kText, QStringLiteral("outline-level"), QStringLiteral("1"));
+                WriteOdfText(out, student.fullName);
+                out.writeEndElement();
+                for (const QString& paragraph : ReportParagraphs(student.report))
+                    Paragraph(out, QStringLiteral("Text_20_body"), paragraph);
+            }
+            out.writeEndElement(); // text
+            out.writeEndElement(); // body
+        },
+        ExpectedSize(document));
 }
 
 QByteArray Meta(const ClassDocument& document) {
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    StartDocument(out, "document-meta");
-    out.writeStartElement(kOffice, QStringLiteral("meta"));
-    out.writeTextElement(kMeta, QStringLiteral("generator"), QStringLiteral("Quillon"));
-    out.writeTextElement(kDc, QStringLiteral("title"), XmlSafe(DocumentTitle(document.heading)));
-    if (!document.heading.subject.isEmpty())
-        out.writeTextElement(kDc, QStringLiteral("subject"), XmlSafe(document.heading.subject));
-    out.writeEndElement();
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        StartDocument(out, "document-meta");
+        out.writeStartElement(kOffice, QStringLiteral("meta"));
+        out.writeTextElement(kMeta, QStringLiteral("generator"), QStringLiteral("Quillon"));
+        out.writeTextElement(kDc, QStringLiteral("title"),
+                             XmlSafe(DocumentTitle(document.heading)));
+        if (!document.heading.subject.isEmpty())
+            out.writeTextElement(kDc, QStringLiteral("subject"), XmlSafe(document.heading.subject));
+        out.writeEndElement();
+    });
 }
 
 QByteArray Manifest() {
-    QByteArray bytes;
-    QXmlStreamWriter out(&bytes);
-    out.writeStartDocument();
-    out.writeNamespace(kManifest, QStringLiteral("manifest"));
-    out.writeStartElement(kManifest, QStringLiteral("manifest"));
-    out.writeAttribute(kManifest, QStringLiteral("version"), kVersion);
-    const auto entry = [&](const char* path, const QString& type) {
-        out.writeEmptyElement(kManifest, QStringLiteral("file-entry"));
-        out.writeAttribute(kManifest, QStringLiteral("full-path"), QLatin1String(path));
-        if (path == QLatin1String("/"))
-            out.writeAttribute(kManifest, QStringLiteral("version"), kVersion);
-        out.writeAttribute(kManifest, QStringLiteral("media-type"), type);
-    };
-    entry("/", kMimeType);
-    for (const char* part : {"content.xml", "styles.xml", "meta.xml"})
-        entry(part, QStringLiteral("text/xml"));
-    out.writeEndElement();
-    out.writeEndDocument();
-    return bytes;
+    return XmlBytes([&](QXmlStreamWriter& out) {
+        out.writeStartDocument();
+        out.writeNamespace(kManifest, QStringLiteral("manifest"));
+        out.writeStartElement(kManifest, QStringLiteral("manifest"));
+        out.writeAttribute(kManifest, QStringLiteral("version"), kVersion);
+        const auto entry = [&](const char* path, const QString& type) {
+            out.writeEmptyElement(kManifest, QStringLiteral("file-entry"));
+            out.writeAttribute(kManifest, QStringLiteral("full-path"), QLatin1String(path));
+            if (path == QLatin1String("/"))
+                out.writeAttribute(kManifest, QStringLiteral("version"), kVersion);
+            out.writeAttribute(kManifest, QStringLiteral("media-type"), type);
+        };
+        entry("/", kMimeType);
+        for (const char* part : {"content.xml", "styles.xml", "meta.xml"})
+            entry(part, QStringLiteral("text/xml"));
+        out.writeEndElement();
+    });
 }
 
 } // namespace

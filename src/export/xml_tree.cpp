@@ -129,17 +129,25 @@ XmlDocument ParseXml(const QByteArray& bytes) {
     return document;
 }
 
-QByteArray WriteXml(const XmlDocument& document) {
+QByteArray XmlBytes(const std::function<void(QXmlStreamWriter&)>& write, qsizetype expected) {
     QByteArray bytes;
-    bytes.reserve(4096 + document.root.children.size() * 512);
+    bytes.reserve(expected);
     QXmlStreamWriter out(&bytes);
-    if (document.standalone)
-        out.writeStartDocument(QStringLiteral("1.0"), true);
-    else
-        out.writeStartDocument(QStringLiteral("1.0"));
-    Write(out, document.root);
+    write(out);
     out.writeEndDocument();
     return bytes;
+}
+
+QByteArray WriteXml(const XmlDocument& document) {
+    return XmlBytes(
+        [&](QXmlStreamWriter& out) {
+            if (document.standalone)
+                out.writeStartDocument(QStringLiteral("1.0"), true);
+            else
+                out.writeStartDocument(QStringLiteral("1.0"));
+            Write(out, document.root);
+        },
+        4096 + static_cast<qsizetype>(document.root.children.size()) * 512);
 }
 
 } // namespace quillon

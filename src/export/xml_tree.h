@@ -8,7 +8,10 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+class QXmlStreamWriter;
 
 namespace quillon {
 
@@ -42,6 +45,11 @@ struct XmlDocument {
     XmlNode root;
     bool standalone = false;
 };
+
+// The bytes `write` makes of a part, the writer ended for it; `expected` of them reserved at
+// once, since the writer adds a few at a time and a buffer grown to fit each is copied over and
+// over.
+QByteArray XmlBytes(const std::function<void(QXmlStreamWriter&)>& write, qsizetype expected = 0);
 
 // Throws IoError ("not well-formed XML ...") naming no file.
 XmlDocument ParseXml(const QByteArray& bytes);
