@@ -8,6 +8,7 @@
 #include "compose/student_panel.h"
 #include "support/app_fixture.h"
 #include "support/gui_test_main.h"
+#include "support/short_busy_wait.h"
 #include "support/window_helpers.h"
 #include "widgets/bitbtn.h"
 #include "workbook/class_file.h"
@@ -618,6 +619,7 @@ void TestClassWindow::failingSaveKeepsTheStudent_data() {
 
 void TestClassWindow::failingSaveKeepsTheStudent() {
     QFETCH(QString, answer);
+    const test::ShortBusyWait shortWait;
     Window win;
     TForm1& w = win.Start();
     const QString path = NewClass(win, w, kTen);
