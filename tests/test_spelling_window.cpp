@@ -128,9 +128,13 @@ void TestSpellingWindow::preferencesTurnCheckingOff() {
     QVERIFY(composingShown);
     QVERIFY(Underlined(w).isEmpty());
     QVERIFY(w.Ini->contains("spelling/check_as_you_type"));
-    // A new window reads the preference back.
+    // A new window reads the preference back. The report typed was left unfinished, and is
+    // offered back first.
+    w.close();
     f.app.reset();
+    f.prompts.Push(false);
     TForm1& again = f.Start();
+    QCOMPARE(f.prompts.Texts("question"), QStringList{"Restore the unfinished report?"});
     QCOMPARE(again.Spelling->CheckAsYouType(), false);
 }
 
