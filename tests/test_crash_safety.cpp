@@ -20,6 +20,7 @@
 #include <csignal>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -263,7 +264,14 @@ class TestCrashSafety : public QObject {
     Q_OBJECT
   private slots:
     void killedBeforeARestoredDraftIsSaved();
+    // One row a run, each with the time a run may take.
+    void killedFiftyTimes_data();
     void killedFiftyTimes();
+
+  private:
+    // The class the fifty runs work through in turn.
+    std::unique_ptr<Workplace> place_;
+    bool runFailed_ = false;
 };
 
 void TestCrashSafety::killedBeforeARestoredDraftIsSaved() {
@@ -286,16 +294,37 @@ void TestCrashSafety::killedBeforeARestoredDraftIsSaved() {
     place.KillOnce(1, 0);
 }
 
-void TestCrashSafety::killedFiftyTimes() {
-    Workplace place;
+void TestCrashSafety::killedFiftyTimes_data() {
+    QTest::addColumn<int>("run");
+    QTest::addColumn<unsigned long>("afterMs");
+    QTest::addColumn<unsigned long>("stalledMs");
+    QTest::addColumn<unsigned long>("againMs");
     QRandomGenerator random(20261216);
-    for (int run = 0; run < 50 && !QTest::currentTestFailed(); ++run) {
+    for (int run = 0; run < 50; ++run) {
         const auto after = static_cast<unsigned long>(random.bounded(100, 5000));
         // One run in three stalls: a save falls due while the program cannot run.
         const bool stalled = random.bounded(3) == 0;
-        place.KillOnce(run, after, stalled ? random.bounded(200, 1500) : 0,
-                       stalled ? random.bounded(60) : 0);
+        const auto stall = static_cast<unsigned long>(stalled ? random.bounded(200, 1500) : 0);
+        const auto again = static_cast<unsigned long>(stalled ? random.bounded(60) : 0);
+        QTest::addRow("run %d", run) << run << after << stall << again;
     }
+}
+
+void TestCrashSafety::killedFiftyTimes() {
+    QFETCH(int, run);
+    QFETCH(unsigned long, afterMs);
+    QFETCH(unsigned long, stalledMs);
+    QFETCH(unsigned long, againMs);
+    // Each run starts where the one before left the class and the draft.
+    if (runFailed_)
+        QSKIP("A run before this one failed.");
+    runFailed_ = true;
+    if (!place_)
+        place_ = std::make_unique<Workplace>();
+    if (QTest::currentTestFailed())
+        return;
+    place_->KillOnce(run, afterMs, stalledMs, againMs);
+    runFailed_ = QTest::currentTestFailed();
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)
