@@ -7,7 +7,7 @@
 #include "bank/section_area.h"
 #include "app/quillon_app.h"
 #include "support/scripted_prompts.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 

@@ -173,6 +173,26 @@ def main():
         rows.append(("Spelling: check the 2,000-word paragraph again, its words already looked up",
                      f"{m['spell_paragraph_check']:.0f} µs", "", "", ""))
         budget("spell_keystroke", max(ratios), 1.5)
+    # Stalls on big or stale input; informative. The dictionary rows are missing without it.
+    if "ini_first_write_stale_lock" in m:
+        rows.append(("Settings: first write with a stale quillon.ini.lock left by a killed run",
+                     f"{m['ini_first_write_stale_lock']:.1f} ms", "", "", ""))
+    if "first_key_million_personal_words" in m:
+        rows.append(("First keystroke with a personal word list of a million words / until its "
+                     "words are underlined",
+                     f"{m['first_key_million_personal_words']:.1f} ms / "
+                     f"{m['underlined_million_personal_words'] / 1e3:.1f} s", "", "", ""))
+    if "bank_check_20MB" in m:
+        rows.append(("Check Comment Bank, 20 MB: the whole check / the longest the window waited",
+                     f"{m['bank_check_20MB'] / 1e3:.1f} s / {m['bank_check_20MB_longest_stall']:.0f} ms",
+                     "", "", ""))
+    for case, label in [("unspaced", "without spaces"), ("spaced", "with spaces")]:
+        on = f"keystroke_megabyte_{case}_spelling_on"
+        if on in m:
+            off = m[f"keystroke_megabyte_{case}_spelling_off"]
+            rows.append((f"Keystroke in a report holding a 1 MB comment {label}, with its repaint",
+                         f"{m[on] / 1e3:.0f} ms", f"{off / 1e3:.0f} ms (spelling off)", "", ""))
+
     ss, sf = m["search_keystroke_mean"], m["search_floor_mean"]
     rows.append(("Comment search, 10,000 comments, ten queries typed a key at a time: per keystroke (mean)",
                  f"{ss:.0f} µs", f"{sf:.0f} µs (memmem over the comments' bytes)",

@@ -3,12 +3,15 @@
 // at random, and after every change appends what the screen shows to a journal:
 // "<monotonic ms>\t<class list line>\t<name, base64>\t<report, base64>\n", and before a copy
 // or a step, which write to the disk, "<monotonic ms>\tA\n". The journal is written straight to
-// the file, so a kill loses nothing of it.
+// the file, so a kill loses nothing of it. What the screen showed while the window started (a
+// student's saved report before a draft is restored over it) is journaled with a fifth field,
+// "S", and only together with the first screen after start-up, so that the journal appears
+// once the window has started.
 //
 // crash_child <settings file> <class file> <journal> <seed>
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "app/quillon_app.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "bank/section_area.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
@@ -23,9 +26,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace quillon;
@@ -35,10 +41,17 @@ namespace {
 // Every question is answered Yes (the draft is restored), every other box just shown.
 class YesPrompts : public UserPrompts {
   public:
+    // Told of each question before it is answered, with the window that asks.
+    std::function<void(QWidget*)> asked;
+
     void Message(QWidget*, const QString&) override {}
     void Warning(QWidget*, const QString& text) override { Note(text); }
     void Information(QWidget*, const QString&) override {}
-    bool Question(QWidget*, const QString&, const QString&) override { return true; }
+    bool Question(QWidget* parent, const QString&, const QString&) override {
+        if (asked)
+            asked(parent);
+        return true;
+    }
     bool Choose(QWidget*, const QString&, const QString&, const QString&,
                 const QString&) override {
         return true;
@@ -74,6 +87,10 @@ long long MonotonicMs() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A test that dies leaves no program working (or stopped) behind it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1)
+        return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     if (argc != 5) {
@@ -86,11 +103,31 @@ int main(int argc, char** argv) {
         return 2;
     QRandomGenerator random(static_cast<quint32>(std::atoi(argv[4])));
 
+    const auto append = [journal](const QByteArray& lines) {
+        if (::write(journal, lines.constData(), static_cast<size_t>(lines.size())) !=
+            lines.size())
+            std::abort();
+    };
+    const auto screen = [](TForm1& w, const QByteArray& end) {
+        return QByteArray::number(MonotonicMs()) + '\t' +
+               QByteArray::number(w.Classes->Session().CurrentLine()) + '\t' +
+               w.Student->Name().toUtf8().toBase64() + '\t' +
+               w.Report->Memo1->toPlainText().toUtf8().toBase64() + end;
+    };
+
+    // The draft is offered once the class the last run left open is back, with that student's
+    // saved report on the screen until the answer restores the draft over it.
+    QByteArray startUp;
     YesPrompts prompts;
+    prompts.asked = [&](QWidget* parent) {
+        if (auto* form = qobject_cast<TForm1*>(parent ? parent->window() : nullptr))
+            startUp += screen(*form, "\tS\n");
+    };
     AppEnvironment env;
     env.exeFolder = QCoreApplication::applicationDirPath();
     env.settingsPath = QString::fromLocal8Bit(argv[1]);
     QuillonApp app(prompts, env);
+    prompts.asked = nullptr;
     TForm1& w = *app.Form1;
     w.show();
     ClassWork& classes = *w.Classes;
@@ -99,18 +136,9 @@ int main(int argc, char** argv) {
     if (!classes.Session().IsOpen())
         return 3;
 
-    const auto append = [journal](const QByteArray& fields) {
-        const QByteArray line = QByteArray::number(MonotonicMs()) + '\t' + fields + '\n';
-        if (::write(journal, line.constData(), static_cast<size_t>(line.size())) != line.size())
-            std::abort();
-    };
-    const auto record = [&] {
-        append(QByteArray::number(classes.Session().CurrentLine()) + '\t' +
-               w.Student->Name().toUtf8().toBase64() + '\t' +
-               w.Report->Memo1->toPlainText().toUtf8().toBase64());
-    };
-    record();
-    const auto intent = [&] { append("A"); };
+    const auto record = [&] { append(screen(w, "\n")); };
+    append(startUp + screen(w, "\n"));
+    const auto intent = [&] { append(QByteArray::number(MonotonicMs()) + "\tA\n"); };
 
     QTimer act;
     act.setInterval(15);

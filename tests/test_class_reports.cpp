@@ -63,6 +63,8 @@ class TestClassReports : public QObject {
     void importPreview();
     void importRefused_data();
     void importRefused();
+    void importSummaryNotes_data();
+    void importSummaryNotes();
 
   private:
     QTemporaryDir dataDir_;
@@ -234,6 +236,55 @@ void TestClassReports::importRefused() {
     QVERIFY2(dialog.Error().endsWith(QDir::toNativeSeparators(path) + "\"" + error),
              qPrintable(dialog.Error()));
     QCOMPARE(dialog.Summary(), dialog.Error());
+}
+
+void TestClassReports::importSummaryNotes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("notes"); // what the summary says after the columns used
+    QTest::newRow("surname heading not known")
+        << QByteArray("Forename,Surname at birth,Sex\nAmy,Lee,F\nSam,Li,M\n") << "Amy, f/Sam, m"
+        << " No surname column used, though \"Surname at birth\" (column 2) looks like one: the "
+           "names are first names only.";
+    QTest::newRow("first name heading not known")
+        << QByteArray("Surname,Forename 1\nLee,Amy\n") << "Lee"
+        << " No first name column used, though \"Forename 1\" (column 2) looks like one: the "
+           "names are surnames only.";
+    QTest::newRow("no surname at all") << QByteArray("First name,Tutor\nAmy,7A\n") << "Amy"
+                                       << " No surname column: the names are first names only.";
+    QTest::newRow("legal and preferred last names read")
+        << QByteArray("Legal first name,Legal last name,Preferred last name\nAmy,Lee,\n"
+                      "Sam,Li,Smith\n")
+        << "Amy Lee/Sam Smith"
+        << "";
+    QTest::newRow("one name column") << QByteArray("Name\nAmy Lee\n") << "Amy Lee"
+                                     << "";
+    QTest::newRow("names too long")
+        << "Name\n" + QByteArray(200, 'x') + "\nAmy Lee\n" + QByteArray(101, 'y') + "\n"
+        << QString(QByteArray(100, 'x') + "/Amy Lee/" + QByteArray(100, 'y'))
+        << " 2 names longer than 100 characters cut to 100.";
+    QTest::newRow("a name too long beside a missing surname")
+        << "Forename\n" + QByteArray(15 << 20, 'x') + "\n"
+        << QString(QByteArray(100, 'x'))
+        << " No surname column: the names are first names only. 1 name longer than 100 "
+           "characters cut to 100.";
+}
+
+void TestClassReports::importSummaryNotes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, lines);
+    QFETCH(QString, notes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.csv");
+    QVERIFY(quillon::test::WriteAll(path, bytes));
+    ImportClassListDialog dialog(path);
+    QCOMPARE(dialog.Lines().join('/'), lines);
+    // The teacher may still take first names only: the summary says so before OK.
+    QVERIFY(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    const QString summary = dialog.Summary();
+    const QString read = QStringLiteral(" Read as UTF-8, separated by commas.");
+    QVERIFY2(summary.contains(read), qPrintable(summary));
+    QCOMPARE(summary.mid(summary.indexOf(read) + read.size()), notes);
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassReports)

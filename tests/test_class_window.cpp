@@ -1,6 +1,6 @@
 // Class files and drafts in the real main window: what a teacher writes survives closing,
 // stepping and restarting.
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
@@ -15,6 +15,7 @@
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
 #include "workbook/draft.h"
+#include "workbook/draft_keeper.h"
 #include "workbook/sqlite_db.h"
 #include "widgets/problem_bar.h"
 
@@ -115,6 +116,7 @@ class TestClassWindow : public QObject {
     void badClassFileSaysWhy();
     void newerDraftGoesToItsStudent();
     void theyDraftRestoredAsThey();
+    void secondWindowLeavesTheFirstsDraftAlone();
     // With a class open no key takes a student out, moves a report or loses one.
     void undoStaysWithTheStudent_data();
     void undoStaysWithTheStudent();
@@ -371,7 +373,10 @@ void TestClassWindow::newerDraftGoesToItsStudent() {
     ClickLine(w.Sections->SynEdit[0], 0);
     w.close();
     win.f.app.reset();
-    WriteDraft(win.f.Path(QStringLiteral("data/draft")).toStdString(),
+    const QString data = win.f.Path(QStringLiteral("data"));
+    for (const QString& draft : DraftKeeper::Drafts(data))
+        QVERIFY(QFile::remove(draft));
+    WriteDraft(DraftKeeper::DraftPath(data, QStringLiteral("killed")).toStdString(),
                {"Ben Ode", GenderLetter::Male, "Ben Ode listens. Newer."});
     win.f.prompts.Push(true);
     TForm1& again = win.f.Start();
@@ -756,6 +761,48 @@ void TestClassWindow::exportLeavesReadOnlyFile() {
                  said.first().contains(QStringLiteral("read-only")),
              qPrintable(said.first()));
     QCOMPARE(win.f.prompts.Texts("question"), QStringList());
+}
+
+void TestClassWindow::secondWindowLeavesTheFirstsDraftAlone() {
+    Window first;
+    TForm1& a = first.Start();
+    SetStudent(a, QStringLiteral("Harry Jones"), Gender::Male);
+    Type(a, QStringLiteral("Harry has worked hard."));
+    a.Classes->SaveAll();
+
+    // A second window on the same user data folder, with settings of its own.
+    Window second;
+    const QByteArray data = QFile::encodeName(first.f.Path(QStringLiteral("data")));
+    qputenv("QUILLON_DATA_DIR", data);
+    TForm1& b = second.Start();
+    QCOMPARE(second.f.prompts.Texts("question"), QStringList());
+    QCOMPARE(Report(b), QString());
+    SetStudent(b, QStringLiteral("Amelia Hart"), Gender::Female);
+    Type(b, QStringLiteral("Amelia is kind."));
+    b.Classes->SaveAll();
+    Type(a, QStringLiteral(" He listens."));
+    a.Classes->SaveAll();
+    QCOMPARE(QString::fromStdString(ReadDraft(a.Classes->Draft().Path().toStdString())->text),
+             QStringLiteral("Harry has worked hard. He listens."));
+    QCOMPARE(QString::fromStdString(ReadDraft(b.Classes->Draft().Path().toStdString())->text),
+             QStringLiteral("Amelia is kind."));
+
+    // The first window closes with Harry's report unfinished: the next window offers it, not
+    // Amelia's, whose window runs. No throws Harry's away and leaves Amelia's alone.
+    first.f.Form().close();
+    first.f.app.reset();
+    Window third;
+    qputenv("QUILLON_DATA_DIR", data);
+    third.f.prompts.Push(false);
+    third.Start();
+    QCOMPARE(third.f.prompts.Texts("question"),
+             QStringList{QStringLiteral("Restore the unfinished report for Harry Jones?")});
+    QCOMPARE(DraftKeeper::Drafts(QString::fromLocal8Bit(data)),
+             QStringList{b.Classes->Draft().Path()});
+    Type(b, QStringLiteral(" She listens."));
+    QTRY_VERIFY_WITH_TIMEOUT(!b.Classes->Draft().SavePending(), 3000);
+    QCOMPARE(QString::fromStdString(ReadDraft(b.Classes->Draft().Path().toStdString())->text),
+             QStringLiteral("Amelia is kind. She listens."));
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassWindow)

@@ -8,6 +8,7 @@
 #include "compose/name_check_prompt.h"
 #include "compose/preview.h"
 #include "compose/search_bar.h"
+#include "widgets/look.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -409,9 +410,11 @@ void TestComposeAids::nameCheckAsks() {
              copies);
     QCOMPARE(prompts.Texts(QStringLiteral("choice")),
              question.isEmpty() ? QStringList() : QStringList{question});
-    if (!question.isEmpty())
+    if (!question.isEmpty()) {
         QCOMPARE(prompts.lastButtons,
-                 (QStringList{QStringLiteral("Copy Anyway"), QStringLiteral("Go Back")}));
+                 (QStringList{QStringLiteral("&Copy Anyway"), QStringLiteral("&Go Back")}));
+        QCOMPARE(prompts.ShownList().last().defaultButton, QStringLiteral("&Go Back"));
+    }
     QVERIFY(prompts.AllAnswersUsed());
 }
 

@@ -1,7 +1,7 @@
 // The composing aids in the real window: the They button and the class list's x, the preview
 // over the section views, the search bar, the length limit and the name check before Copy, each
 // with its preference set in the file or through Preferences.
-#include "app/composing_aids.h"
+#include "compose/composing_aids.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
@@ -12,7 +12,7 @@
 #include "compose/report_panel.h"
 #include "compose/search_bar.h"
 #include "compose/student_panel.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "settings/preferences_dialog.h"
 #include "settings/quillon_ini.h"
 #include "support/app_fixture.h"
@@ -20,6 +20,7 @@
 #include "support/modal.h"
 #include "support/window_helpers.h"
 #include "widgets/bitbtn.h"
+#include "widgets/look.h"
 
 #include <QAction>
 #include <QApplication>
@@ -641,16 +642,19 @@ void TestComposingWindow::lengthLimitBeforeCopy() {
     const QString over = QString(1012, QLatin1Char('a'));
     w.Report->Memo1->setPlainText(over);
 
-    s.f.prompts.Push(false); // No: nothing happens
+    s.f.prompts.Push(false); // Go Back: nothing happens
     QTest::mouseClick(w.Report->BitBtn2, Qt::LeftButton);
-    QCOMPARE(s.f.prompts.Texts("question"),
+    QCOMPARE(s.f.prompts.Texts("choice"),
              QStringList{"This report is over the limit (1,012 of 1,000 characters). Copy it "
                          "anyway?"});
+    // Enter, pressed by habit, goes back; each answer has its access key.
+    QCOMPARE(s.f.prompts.lastButtons, (QStringList{"&Copy Anyway", "&Go Back"}));
+    QCOMPARE(s.f.prompts.ShownList().last().defaultButton, QString("&Go Back"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
     QCOMPARE(copied.count(), 0);
     QVERIFY(!w.Report->Memo1->textCursor().hasSelection());
 
-    s.f.prompts.Push(true);
+    s.f.prompts.Push(true); // Copy Anyway
     QTest::mouseClick(w.Report->BitBtn2, Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), over);
     QCOMPARE(copied.count(), 1);
@@ -659,7 +663,7 @@ void TestComposingWindow::lengthLimitBeforeCopy() {
     s.f.prompts.ClearShown();
     w.Report->Memo1->setPlainText(QString(1000, QLatin1Char('b')));
     QTest::mouseClick(w.Report->BitBtn2, Qt::LeftButton);
-    QVERIFY(s.f.prompts.Texts("question").isEmpty());
+    QVERIFY(s.f.prompts.ShownList().isEmpty());
     QCOMPARE(QApplication::clipboard()->text(), QString(1000, QLatin1Char('b')));
     QVERIFY(s.f.prompts.AllAnswersUsed());
 }
@@ -682,7 +686,7 @@ void TestComposingWindow::lengthLimitTakesEffectAtOnce() {
     QCOMPARE(w.Report->StatusPanels[0]->width(), 150);
     QCOMPARE(w.Report->StatusPanels[1]->width(), 100);
     QTest::mouseClick(w.Report->BitBtn2, Qt::LeftButton);
-    QVERIFY(s.f.prompts.Texts("question").isEmpty());
+    QVERIFY(s.f.prompts.Texts("choice").isEmpty());
 }
 
 // ---- name check ----------------------------------------------------------------------------
@@ -745,8 +749,10 @@ void TestComposingWindow::nameCheckBeforeCopy() {
     QTest::mouseClick(w.Report->BitBtn2, Qt::LeftButton);
     QCOMPARE(s.f.prompts.Texts("choice"),
              question.isEmpty() ? QStringList() : QStringList{question});
-    if (!question.isEmpty())
-        QCOMPARE(s.f.prompts.lastButtons, (QStringList{"Copy Anyway", "Go Back"}));
+    if (!question.isEmpty()) {
+        QCOMPARE(s.f.prompts.lastButtons, (QStringList{"&Copy Anyway", "&Go Back"}));
+        QCOMPARE(s.f.prompts.ShownList().last().defaultButton, QString("&Go Back"));
+    }
     QCOMPARE(QApplication::clipboard()->text(), report);
     if (list) // copied with the class list shown: on to the next student
         QCOMPARE(w.Student->Name(), next);

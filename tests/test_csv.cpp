@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "compose/report.h"
 #include "workbook/class_list_import.h"
 #include "workbook/csv.h"
@@ -64,6 +65,12 @@ class TestCsv : public QObject {
     void fieldsRoundTrip();
     void importClassList_data();
     void importClassList();
+    void headingRead_data();
+    void headingRead();
+    void unusedNameColumn_data();
+    void unusedNameColumn();
+    void longNameCut_data();
+    void longNameCut();
     void importWithoutNameColumn_data();
     void importWithoutNameColumn();
     void guardFormula_data();
@@ -186,54 +193,141 @@ void TestCsv::fieldsRoundTrip() {
 void TestCsv::importClassList_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("students");
-    QTest::addColumn<QString>("columns"); // first,preferred,surname,name,gender
+    QTest::addColumn<QString>("columns"); // first,preferred,surname,preferred surname,name,gender
     QTest::addColumn<int>("skipped");
 
     QTest::newRow("first name and surname")
         << QByteArray("First name,Surname,Gender\r\nHarry,Jones,M\r\nMaria,Camila,F\r\n")
         << "Harry Jones:m/Maria Camila:f"
-        << "0,-1,1,-1,2" << 0;
+        << "0,-1,1,-1,-1,2" << 0;
     QTest::newRow("headings in other words and cases, semicolons")
         << QByteArray(" FORENAME ;Year;last_name;SEX\nHarry;7;Jones;male\nAmy;7;Lee;Female\n")
         << "Harry Jones:m/Amy Lee:f"
-        << "0,-1,2,-1,3" << 0;
+        << "0,-1,2,-1,-1,3" << 0;
     QTest::newRow("family name and given name, tabs")
         << QByteArray("Family Name\tGiven Name\nJones\tHarry\n") << "Harry Jones:"
-        << "1,-1,0,-1,-1" << 0;
+        << "1,-1,0,-1,-1,-1" << 0;
     QTest::newRow("preferred name wins when given")
         << QByteArray("Legal Forename,Preferred Name,Legal Surname,Gender\n"
                       "Henry,Harry,Jones,M\nMaria,,Camila,F\n")
         << "Harry Jones:m/Maria Camila:f"
-        << "0,1,2,-1,3" << 0;
+        << "0,1,2,-1,-1,3" << 0;
     QTest::newRow("one name column")
         << QByteArray("Name,Gender\nHarry Jones,m\n\"Camila, Maria\",f\nSam,X\n")
         << "Harry Jones:m/Maria Camila:f/Sam:x"
-        << "-1,-1,-1,0,1" << 0;
+        << "-1,-1,-1,-1,0,1" << 0;
     QTest::newRow("name column passed over beside first and surname")
         << QByteArray("Name,First name,Surname\nJones H,Harry,Jones\n") << "Harry Jones:"
-        << "1,-1,2,-1,-1" << 0;
+        << "1,-1,2,-1,-1,-1" << 0;
     QTest::newRow("surname alone") << QByteArray("Surname\nJones\n") << "Jones:"
-                                   << "-1,-1,0,-1,-1" << 0;
+                                   << "-1,-1,0,-1,-1,-1" << 0;
     QTest::newRow("gender variants")
         << QByteArray("Name,Gender\nA,M\nB,f\nC, male \nD,FEMALE\nE,x\nF,\nG,Boy\nH,Unknown\n")
         << "A:m/B:f/C:m/D:f/E:x/F:/G:/H:"
-        << "-1,-1,-1,0,1" << 0;
+        << "-1,-1,-1,-1,0,1" << 0;
     QTest::newRow("blank rows and rows without a name")
         << QByteArray("\r\n,,\r\nFirst name,Surname,Gender\r\n\r\nHarry,Jones,M\r\n,,F\r\n , ,\r\n"
                       "Amy,,F\r\n")
         << "Harry Jones:m/Amy:f"
-        << "0,-1,1,-1,2" << 1;
+        << "0,-1,1,-1,-1,2" << 1;
     QTest::newRow("short rows") << QByteArray("First name,Surname,Gender\nHarry\nAmy,Lee\n")
                                 << "Harry:/Amy Lee:"
-                                << "0,-1,1,-1,2" << 0;
+                                << "0,-1,1,-1,-1,2" << 0;
     QTest::newRow("line break inside a quoted name")
         << QByteArray("Name\n\"Harry\nJones\"\n") << "Harry Jones:"
-        << "-1,-1,-1,0,-1" << 0;
+        << "-1,-1,-1,-1,0,-1" << 0;
     QTest::newRow("Windows-1252") << QByteArray("First name,Surname\nRen\xE9,M\xFCller\n")
-                                  << QString("Ren\u00E9 M\u00FCller:") << "0,-1,1,-1,-1" << 0;
+                                  << QString("Ren\u00E9 M\u00FCller:") << "0,-1,1,-1,-1,-1" << 0;
     QTest::newRow("UTF-8 with BOM")
         << QByteArray("\xEF\xBB\xBF\"First Name\",\"Surname\"\r\n\"Zo\xC3\xAB\",\"Lee\"\r\n")
-        << QString("Zo\u00EB Lee:") << "0,-1,1,-1,-1" << 0;
+        << QString("Zo\u00EB Lee:") << "0,-1,1,-1,-1,-1" << 0;
+    QTest::newRow("legal and preferred first names and surnames")
+        << QByteArray("Legal first name,Legal last name,Preferred first name,Preferred last name,"
+                      "Gender\nHenry,Jones,Harry,,M\nMaria,Camila,,Smith,F\nAmy,,,,F\n")
+        << "Harry Jones:m/Maria Smith:f/Amy:f"
+        << "0,2,1,3,-1,4" << 0;
+    QTest::newRow("preferred surname the only surname")
+        << QByteArray("Legal First Name,Preferred Last Name\nAmy,Lee\n") << "Amy Lee:"
+        << "0,-1,-1,1,-1,-1" << 0;
+    QTest::newRow("school export with a preferred forename")
+        << QByteArray("Adno,Surname,Forename,Preferred forename,Gender,Reg group\n"
+                      "004212,Okafor,Benjamin,Ben,M,8C\n004213,Nguyen,Chloe,,F,8C\n")
+        << "Ben Okafor:m/Chloe Nguyen:f"
+        << "2,3,1,-1,-1,4" << 0;
+}
+
+void TestCsv::headingRead_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("column"); // what the import takes a column so headed for
+    const auto rows = [](const char* column, std::initializer_list<const char*> headings) {
+        for (const char* heading : headings)
+            QTest::newRow(heading) << QString(heading) << QString(column);
+    };
+    rows("surname",
+         {"Surname", "Legal last name", "Legal Surname", "LEGAL_FAMILY_NAME", "Last Name (Legal)",
+          "Student Last Name", "Pupil surname", "Child's family name", "Official surname",
+          "Surnames", "Last", "Family", "lname", "Birth surname"});
+    rows("preferred surname",
+         {"Preferred last name", "Surname (preferred)", "Preferred Family Name", "Chosen surname",
+          "Student preferred "
+          "last name"});
+    rows("first name",
+         {"First name", "Legal first name", "Legal given names", "First Name (Legal)",
+          "Student First Name", "Forenames", "fname", "Christian name", "First", "Given"});
+    rows("preferred name",
+         {"Preferred first name", "Preferred given name", "Preferred forename", "Known as",
+          "Known name", "Nickname", "Preferred name", "Chosen first name", "Pupil preferred name"});
+    rows("name",
+         {"Name", "Full name", "Student name", "Pupil Name", "Legal name", "Student full name"});
+    rows("none",
+         {"Student", "Preferred", "Legal", "Student ID", "Date of birth", "Surname at birth",
+          "Year group", "Last updated", "Family member", "School name", "Last name 2"});
+}
+
+void TestCsv::headingRead() {
+    QFETCH(QString, heading);
+    QFETCH(QString, column);
+    const std::string bytes = "\"" + heading.toStdString() + "\",Sex\nAmy,F\n";
+    try {
+        const ImportColumns c = ImportClassList(bytes).columns;
+        QCOMPARE(c.gender, 1);
+        const QString read = c.surname == 0            ? "surname"
+                             : c.preferredSurname == 0 ? "preferred surname"
+                             : c.firstName == 0        ? "first name"
+                             : c.preferredName == 0    ? "preferred name"
+                             : c.name == 0             ? "name"
+                                                       : "none";
+        QCOMPARE(read, column);
+    } catch (const ImportError&) {
+        QCOMPARE(QString("none"), column);
+    }
+}
+
+void TestCsv::unusedNameColumn_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("unusedSurname");
+    QTest::addColumn<int>("unusedFirstName");
+    QTest::newRow("surname at birth beside first names")
+        << QByteArray("Id,First name,Surname at birth\n1,Amy,Lee\n") << 2 << -1;
+    QTest::newRow("a numbered last name")
+        << QByteArray("Last name 2,Forename,Last name 3\nLee,Amy,Li\n") << 0 << -1;
+    QTest::newRow("first name passed over beside a surname")
+        << QByteArray("Surname,Firstname_1\nLee,Amy\n") << -1 << 1;
+    QTest::newRow("first names only, nothing like a surname")
+        << QByteArray("Forename,Tutor\nAmy,7A\n") << -1 << -1;
+    QTest::newRow("both taken") << QByteArray("Surname at birth,Legal Last Name,Forename\nx,y,z\n")
+                                << -1 << -1;
+    QTest::newRow("one name column")
+        << QByteArray("Name,Surname at birth\nAmy Lee,Lee\n") << -1 << -1;
+}
+
+void TestCsv::unusedNameColumn() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, unusedSurname);
+    QFETCH(int, unusedFirstName);
+    const ClassListImport result = ImportClassList(Str(bytes));
+    QCOMPARE(result.unusedSurname, unusedSurname);
+    QCOMPARE(result.unusedFirstName, unusedFirstName);
 }
 
 void TestCsv::importClassList() {
@@ -244,15 +338,45 @@ void TestCsv::importClassList() {
     const ClassListImport result = ImportClassList(Str(bytes));
     QCOMPARE(Show(result.students), students);
     const ImportColumns& c = result.columns;
-    QCOMPARE(QString("%1,%2,%3,%4,%5")
+    QCOMPARE(QString("%1,%2,%3,%4,%5,%6")
                  .arg(c.firstName)
                  .arg(c.preferredName)
                  .arg(c.surname)
+                 .arg(c.preferredSurname)
                  .arg(c.name)
                  .arg(c.gender),
              columns);
     QCOMPARE(result.skippedRows, skipped);
     QVERIFY(!result.header.empty());
+}
+
+void TestCsv::longNameCut_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cut");
+    const QByteArray a99(99, 'a');
+    QTest::newRow("100 characters kept") << "Name\n" + a99 + "b\n" << QString(a99 + "b") << 0;
+    QTest::newRow("101 characters cut") << "Name\n" + a99 + "bc\nSam\n" << QString(a99 + "b") << 1;
+    QTest::newRow("cut after whole characters") << "Name\n" + a99 + "\xC3\xA9\xE2\x82\xAC\n"
+                                                << QString(a99 + "\u00E9") << 1;
+    QTest::newRow("blank at the cut dropped") << "Name\n" + a99 + " b\n" << QString(a99) << 1;
+    QTest::newRow("first name and surname together")
+        << "First name,Surname\n" + QByteArray(60, 'f') + "," + QByteArray(60, 's') + "\n"
+        << QString(QByteArray(60, 'f') + " " + QByteArray(39, 's')) << 1;
+    QTest::newRow("fifteen megabytes") << "Name\n" + QByteArray(15 << 20, 'x') + "\n"
+                                       << QString(QByteArray(100, 'x')) << 1;
+}
+
+void TestCsv::longNameCut() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(int, cut);
+    const ClassListImport result = ImportClassList(Str(bytes));
+    QVERIFY(!result.students.empty());
+    QCOMPARE(QString::fromStdString(result.students.front().name), name);
+    QCOMPARE(result.cutNames, cut);
+    for (const ClassStudent& s : result.students)
+        QVERIFY(Utf8Length(s.name) <= kLongestImportedName);
 }
 
 void TestCsv::importWithoutNameColumn_data() {

@@ -1,5 +1,6 @@
 // The settings dialogs, Reset All, the font command, and the help, about and upgrade windows,
-// driven through the main window's commands with every modal window answered by a script.
+// driven through the main window's commands with every modal window answered by a script; and
+// the real message boxes, answered by keys.
 #include "bank/section_area.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
@@ -9,15 +10,16 @@
 
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
-#include "info/aboutbox.h"
-#include "info/help.h"
-#include "info/upgrade.h"
+#include "compose/name_check_prompt.h"
+#include "info/about_box.h"
+#include "info/help_window.h"
+#include "info/update_dialog.h"
 #include "info/web_addresses.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "settings/settings_file.h"
-#include "settings/tform2.h"
-#include "settings/tform3.h"
-#include "settings/tform4.h"
+#include "settings/shortcut_words_dialog.h"
+#include "settings/options_dialog.h"
+#include "settings/colours_dialog.h"
 #include "widgets/bitbtn.h"
 #include "widgets/colour.h"
 #include "widgets/user_prompts.h"
@@ -28,15 +30,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace quillon;
@@ -143,6 +147,44 @@ QColor TextColour(const QWidget* w) {
     return w->palette().color(QPalette::Text);
 }
 
+// One real box, shown by `ask` and answered by `keys` once it is up.
+struct BoxRun {
+    bool answer = false;
+    bool closedByKeys = false;
+    QString title;
+    QString defaultButton;
+    QStringList buttons;
+    int width = 0;
+};
+
+BoxRun RunBox(const std::function<bool()>& ask, const QKeySequence& keys) {
+    BoxRun run;
+    QTimer::singleShot(0, [&run, keys] {
+        QMessageBox* box = nullptr;
+        if (!QTest::qWaitFor([&box] {
+                return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            }))
+            return;
+        run.title = box->windowTitle();
+        run.width = box->width();
+        for (QAbstractButton* b : box->buttons()) {
+            run.buttons << b->text();
+            if (auto* p = qobject_cast<QPushButton*>(b); p && p->isDefault())
+                run.defaultButton = p->text();
+        }
+        // Access keys answer only in the active window, as a real box is once it is up.
+        box->activateWindow();
+        if (!QTest::qWaitForWindowActive(box))
+            return box->done(QDialog::Rejected);
+        QTest::keySequence(box, keys);
+        run.closedByKeys = QTest::qWaitFor([box] { return !box->isVisible(); });
+        if (!run.closedByKeys)
+            box->done(QDialog::Rejected);
+    });
+    run.answer = ask();
+    return run;
+}
+
 } // namespace
 
 class TestDialogs : public QObject {
@@ -191,6 +233,11 @@ class TestDialogs : public QObject {
     void upgrade();
     void webLinks_data();
     void webLinks();
+
+    void boxAnswers_data();
+    void boxAnswers();
+    void boxShowsItsTitle_data();
+    void boxShowsItsTitle();
 };
 
 // ---- All six windows ----
@@ -979,8 +1026,10 @@ void TestDialogs::helpPages_data() {
                                << "Simply press the \"copy to clipboard\" comment and then paste";
     QTest::newRow("2: five leading blanks")
         << 2 << 35 << 6 << "     ie Positive and then press Enter.";
-    QTest::newRow("2: spelling kept")
-        << 2 << 35 << 9 << "    gender based comments with approriate shortcuts.";
+    QTest::newRow("1: paste it into your document")
+        << 1 << 15 << 13 << "it into your document/report";
+    QTest::newRow("2: spelling mended")
+        << 2 << 35 << 9 << "    gender based comments with appropriate shortcuts.";
     QTest::newRow("2: two trailing blanks")
         << 2 << 35 << 11 << "4. If you want to add another title for a new group of comments  ";
     QTest::newRow("2: quote in step 5")
@@ -1071,6 +1120,92 @@ void TestDialogs::webLinks() {
     action->trigger();
     QCOMPARE(f.prompts.Texts("url"), QStringList{url});
     QCOMPARE(f.prompts.ShownList().size(), 1);
+}
+
+// ---- The real boxes and dialogs ----
+
+void TestDialogs::boxAnswers_data() {
+    QTest::addColumn<bool>("choice"); // else a Yes/No question
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("answer");
+    // Before Copy, the answer that copies nothing is the default: Enter by habit goes back.
+    QTest::newRow("choice: Enter goes back") << true << QKeySequence(Qt::Key_Return) << false;
+    QTest::newRow("choice: Esc goes back") << true << QKeySequence(Qt::Key_Escape) << false;
+    QTest::newRow("choice: Alt+C copies") << true << QKeySequence(Qt::ALT | Qt::Key_C) << true;
+    QTest::newRow("choice: Alt+G goes back") << true << QKeySequence(Qt::ALT | Qt::Key_G) << false;
+    // The program's Yes/No questions keep Yes as their default.
+    QTest::newRow("question: Enter is Yes") << false << QKeySequence(Qt::Key_Return) << true;
+    QTest::newRow("question: Esc is No") << false << QKeySequence(Qt::Key_Escape) << false;
+}
+
+void TestDialogs::boxAnswers() {
+    QFETCH(bool, choice);
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, answer);
+    QtUserPrompts prompts;
+    const QString text = QStringLiteral("This report is over the limit. <b>Copy</b> it anyway?");
+    const BoxRun run = RunBox(
+        [&] {
+            return choice ? prompts.Choose(nullptr, QStringLiteral("Quillon"), text,
+                                           QObject::tr(kCopyAnyway), QObject::tr(kGoBack))
+                          : prompts.Question(nullptr, QStringLiteral("Quillon"), text);
+        },
+        keys);
+    QVERIFY(run.closedByKeys);
+    QCOMPARE(run.answer, answer);
+    if (choice) {
+        QCOMPARE(run.buttons, (QStringList{"&Copy Anyway", "&Go Back"}));
+        QCOMPARE(run.defaultButton, QString("&Go Back"));
+    } else {
+        QCOMPARE(run.defaultButton, QString("&Yes"));
+    }
+}
+
+void TestDialogs::boxShowsItsTitle_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("message (No More Names)") << 0;
+    QTest::newRow("warning") << 1;
+    QTest::newRow("information") << 2;
+    QTest::newRow("question") << 3;
+    QTest::newRow("choice") << 4;
+    QTest::newRow("error") << 5;
+}
+
+void TestDialogs::boxShowsItsTitle() {
+    QFETCH(int, kind);
+    QtUserPrompts prompts;
+    const QString text = QStringLiteral("No More Names");
+    const BoxRun run = RunBox(
+        [&] {
+            switch (kind) {
+            case 0:
+                prompts.Message(nullptr, text);
+                return true;
+            case 1:
+                prompts.Warning(nullptr, text);
+                return true;
+            case 2:
+                prompts.Information(nullptr, text);
+                return true;
+            case 3:
+                return prompts.Question(nullptr, QStringLiteral("Quillon"), text);
+            case 4:
+                return prompts.Choose(nullptr, QStringLiteral("Quillon"), text, "A", "B");
+            default:
+                return prompts.Error(nullptr, text);
+            }
+        },
+        QKeySequence(Qt::Key_Escape));
+    QVERIFY(!run.title.isEmpty());
+    // A title bar holds, besides the title, the window's icon (24 px) and up to three buttons as
+    // wide as the widest usual ones (46 px); its font is often bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int titleBar = QFontMetrics(font).horizontalAdvance(run.title) + 24 + 3 * 46;
+    QVERIFY2(run.width >= titleBar, qPrintable(QStringLiteral("%1 px wide, %2 px needed for \"%3\"")
+                                                   .arg(run.width)
+                                                   .arg(titleBar)
+                                                   .arg(run.title)));
 }
 
 void TestDialogs::saveDialogKeepsATypedQuote() {

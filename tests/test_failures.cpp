@@ -8,7 +8,7 @@
 
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 
 #include <QAction>
 #include <QDir>

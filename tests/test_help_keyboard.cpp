@@ -1,7 +1,7 @@
 // The help window's "Keyboard" page: every key of the program, shown alone when asked for, with
 // the four tabbed pages as they were.
 #include "support/gui_test_main.h"
-#include "info/help.h"
+#include "info/help_window.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

@@ -10,14 +10,15 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 #include "compose/preview.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "info/help.h"
-#include "settings/change_lang.h"
+#include "info/help_window.h"
+#include "common/shared_values.h"
 #include "widgets/bitbtn.h"
 #include "widgets/colour.h"
+#include "widgets/look.h"
 #include "workbook/class_session.h"
 
 #include <QAction>
@@ -154,6 +155,8 @@ class TestKeyboard : public QObject {
     void tabLeavesTextBoxes();
     void lineKeysMoveTheHighlight_data();
     void lineKeysMoveTheHighlight();
+    void previewTipLeavesTheNextLinesInSight_data();
+    void previewTipLeavesTheNextLinesInSight();
     void highlightKeptWhenTheFocusComesBack();
     void highlightedLineIsPreviewed();
     void arrowChoosesWhenNoGenderIs();
@@ -376,6 +379,65 @@ void TestKeyboard::highlightedLineIsPreviewed() {
     QVERIFY(keys.Press(Qt::Key_Down));
     QVERIFY(keys.Press(Qt::Key_Down));
     QTRY_COMPARE(QToolTip::text(), PlainToolTip(QStringLiteral("Ann Lee comment 2.")));
+    QToolTip::hideText();
+}
+
+// Where the preview tip stands on the screen; empty while none is shown.
+QRect TipOnScreen() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w->geometry();
+    return {};
+}
+
+// A line of the view, across the view's whole width, on the screen.
+QRect LineOnScreen(SectionView* view, int line) {
+    const QRect caret = view->cursorRect(QTextCursor(view->document()->findBlockByNumber(line)));
+    return QRect(view->viewport()->mapToGlobal(QPoint(0, caret.top())),
+                 QSize(view->viewport()->width(), caret.height()));
+}
+
+void TestKeyboard::previewTipLeavesTheNextLinesInSight_data() {
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("step"); // the way the teacher reads on: +1 down, -1 up
+    QTest::newRow("focus coming in") << QList<int>{} << 0 << 1;
+    QTest::newRow("stepping down")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 4 << 1;
+    QTest::newRow("stepping back up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                                                    Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                      << 4 << -1;
+    QTest::newRow("End, then up") << QList<int>{Qt::Key_End, Qt::Key_Up} << 18 << -1;
+}
+
+void TestKeyboard::previewTipLeavesTheNextLinesInSight() {
+    QFETCH(QList<int>, presses);
+    QFETCH(int, line);
+    QFETCH(int, step);
+    Started s(LongBank(20));
+    QVERIFY(s.active);
+    quillon::test::SetStudent(*s.w, "Ann Lee", Gender::Female);
+    SectionView* view = s.w->Sections->SynEdit[0];
+    Keyboard keys;
+    while (FocusName() != "SynEdit1")
+        QVERIFY(keys.Press(Qt::Key_Tab));
+    for (int key : presses)
+        QVERIFY(keys.Press(Qt::Key(key)));
+    QCOMPARE(view->HighlightedLine(), line);
+    const QString said = PlainToolTip(QStringLiteral("Ann Lee comment %1.").arg(line));
+    QTRY_COMPARE(QToolTip::text(), said);
+    const QRect tip = TipOnScreen();
+    QVERIFY(!tip.isEmpty());
+    // Neither the highlighted line nor the two read next are covered.
+    for (int i = 0; i < 3; ++i) {
+        const QRect covered = tip.intersected(LineOnScreen(view, line + i * step));
+        QVERIFY2(covered.isEmpty(),
+                 qPrintable(QStringLiteral("line %1 covered").arg(line + i * step)));
+    }
+    // Still beside the line it previews, not somewhere off across the window.
+    const QRect shown = LineOnScreen(view, line);
+    QVERIFY(tip.top() - shown.bottom() < 2 * shown.height() &&
+            shown.top() - tip.bottom() < 2 * shown.height());
     QToolTip::hideText();
 }
 

@@ -2,6 +2,7 @@
 #include "bank/section_area.h"
 #include "compose/student_panel.h"
 #include "compose/report_panel.h"
+#include "workbook/class_work.h"
 #include "classlist/class_list_panel.h"
 #include "support/gui_test_main.h"
 #include "support/app_fixture.h"
@@ -10,7 +11,7 @@
 #include "bank/bank_text.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "widgets/readable_colour.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -96,6 +98,7 @@ class TestMainWindow : public QObject {
     void fKeysWorkWhereverTheFocusIs();
     void exitWritesSettings();
     void bankMarkupAndEncodingShownAsText();
+    void fileNamesWithMarkupShownAsText();
     void textBreakCharactersKeepCommentWhole_data();
     void textBreakCharactersKeepCommentWhole();
     void unreadableBankShowsErrorAndKeepsTabs();
@@ -123,6 +126,15 @@ void TestMainWindow::firstStartWithoutSettingsFile() {
     QCOMPARE(w.Student->Label6->text(), QString("# = Student Name"));
     QCOMPARE(w.Report->StatusPanels[0]->text(), QString("Characters = "));
     QCOMPARE(w.Report->StatusPanels[1]->text(), QString("Words = "));
+    // Until a bank is loaded, the bank's panel points a newcomer to the keys and the class
+    // files, by the menu items' own names.
+    QCOMPARE(w.Report->StatusPanels[2]->text(),
+             QString("New here? See Help > Keyboard and File > New Class."));
+    QCOMPARE(Shown(w.KeyboardItem->text()), QString("Keyboard"));
+    QCOMPARE(Shown(w.Classes->NewClassItem->text()), QString("New Class..."));
+    const QString more = w.Report->StatusPanels[2]->toolTip();
+    QVERIFY(more.contains("F8") && more.contains("File > Export Class Reports"));
+    QCOMPARE(Shown(w.Classes->ExportClassReportsItem->text()), QString("Export Class Reports..."));
     QVERIFY(f.prompts.ShownList().isEmpty());
     QCOMPARE(w.Sections->TabControl1->Count(), 1);
     QCOMPARE(w.Sections->TabIndex(), 0);
@@ -150,6 +162,7 @@ void TestMainWindow::storedBankIsReloaded() {
     for (int k = 2; k < kMaxSections; ++k)
         QVERIFY(w.Sections->SynEdit[k]->Lines().isEmpty());
     QCOMPARE(w.Report->StatusPanels[2]->text(), QString("Year 7 effort and behaviour"));
+    QVERIFY(w.Report->StatusPanels[2]->toolTip().isEmpty());
     QCOMPARE(w.Sections->SavedSections[0],
              QString("# tries hard in every lesson.\r\n~ homework is always on time.\r\n"));
     QCOMPARE(w.Sections->SavedSections[2], QString());
@@ -505,6 +518,37 @@ void TestMainWindow::bankMarkupAndEncodingShownAsText() {
     QCOMPARE(w.Report->StatusPanels[2]->text(), QString::fromUtf8("<b>Bold</b> caf\u00e9"));
     QCOMPARE(w.Sections->TabControl1->Captions(), QStringList{"T&amp"});
     QCOMPARE(w.Sections->SynEdit[0]->Lines(), QStringList{QString::fromUtf8("\u00e9l\u00e8ve")});
+}
+
+// A tooltip as it shows: read as markup when it looks like markup.
+QString ShownTip(const QString& tip) {
+    QTextDocument doc;
+    if (Qt::mightBeRichText(tip))
+        doc.setHtml(tip);
+    else
+        doc.setPlainText(tip);
+    return doc.toPlainText();
+}
+
+void TestMainWindow::fileNamesWithMarkupShownAsText() {
+    AppFixture f;
+    // A file's name cannot hold "/", so no closing tag; an opening one is markup enough.
+    const QString bank = BankPath(f, "Effort\r\n# tries hard.\r\n\"\r\n", "<b>Y8 bank.txt");
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
+    TForm1& w = f.Start();
+    // The recent banks menu names the bank's whole path in its tooltip.
+    emit w.RecentBanksMenu->aboutToShow();
+    const QList<QAction*> recent = w.RecentBanksMenu->actions();
+    QVERIFY(!recent.isEmpty());
+    QCOMPARE(ShownTip(recent.first()->toolTip()), QDir::toNativeSeparators(bank));
+
+    // A class takes its name from its file; the status bar shows it as it is spelt.
+    w.ClassList->Memo3->setPlainText(QStringLiteral("Ann Lee, f\nBen Ode, m"));
+    f.prompts.Push(f.Path(QStringLiteral("<b>8C<i>.qclass")));
+    w.Classes->NewClassItem->trigger();
+    const QLabel* status = w.Classes->ClassStatus();
+    QCOMPARE(status->text(), QStringLiteral("<b>8C<i>: 0 of 2 copied"));
+    QCOMPARE(status->textFormat(), Qt::PlainText);
 }
 
 void TestMainWindow::textBreakCharactersKeepCommentWhole_data() {

@@ -15,9 +15,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,8 @@ class TestPreferences : public QObject {
     void fileGroupedByFeature();
     void readsHandEdits_data();
     void readsHandEdits();
+    void staleLockCleared_data();
+    void staleLockCleared();
 
     void dialogShowsTheFile();
     void okSavesEverything();
@@ -157,6 +161,15 @@ void TestPreferences::readsHandEdits_data() {
         << "a b";
     QTest::newRow("empty word") << QByteArray("[composing]\nthem_word=\n") << "them"
                                 << "";
+    QTest::newRow("word with a comma, unquoted")
+        << QByteArray("[composing]\nthem_word=him, her\n") << "them"
+        << "him, her";
+    QTest::newRow("yes and no in any case, with blanks")
+        << QByteArray("[composing]\noffer_they= ON \nname_check=No\n") << "both"
+        << "true false";
+    QTest::newRow("limit with commas is not a number")
+        << QByteArray("[composing]\nlength_limit=1,500\n") << "limit"
+        << "0";
 }
 
 void TestPreferences::readsHandEdits() {
@@ -180,6 +193,58 @@ void TestPreferences::readsHandEdits() {
     else
         got = QString::fromStdString(p.theyWords.them);
     QCOMPARE(got, value);
+}
+
+void TestPreferences::staleLockCleared_data() {
+    QTest::addColumn<QString>("owner"); // whose number the lock file holds
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("this process (a killed run's number given again)") << "self" << true;
+    QTest::newRow("a process that has ended") << "ended" << true;
+    QTest::newRow("another machine") << "elsewhere" << true;
+    QTest::newRow("unreadable") << "garbage" << true;
+    QTest::newRow("empty (killed while writing it)") << "empty" << true;
+    QTest::newRow("a running process of this machine") << "running" << false;
+}
+
+// A lock left beside quillon.ini by a killed run is cleared before the file is opened, so the
+// first write does not wait half a minute for it; one a running process holds is kept.
+void TestPreferences::staleLockCleared() {
+    QFETCH(QString, owner);
+    QFETCH(bool, cleared);
+    IniFixture f;
+    const QString lock = f.IniPath() + ".lock";
+    QProcess other;
+    qint64 pid = QCoreApplication::applicationPid();
+    if (owner == "ended" || owner == "running") {
+        other.start("sleep", {owner == "ended" ? "0" : "60"});
+        QVERIFY(other.waitForStarted());
+        pid = other.processId();
+        if (owner == "ended")
+            QVERIFY(other.waitForFinished());
+    }
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QByteArray text =
+        QByteArray::number(pid) + "\nquillon\n" + host + "\n" + QSysInfo::machineUniqueId() + "\n";
+    if (owner == "elsewhere")
+        text = QByteArray::number(pid) + "\nquillon\nanother-" + host + "\nffff\n";
+    else if (owner == "garbage")
+        text = "\x01\x02 not a lock";
+    else if (owner == "empty")
+        text.clear();
+    QVERIFY(WriteAll(lock, text));
+
+    f.ini = OpenIni(f.settingsPath);
+    QCOMPARE(QFile::exists(lock), !cleared);
+    if (cleared) {
+        f.ini->setValue("composing/name_check", false);
+        f.ini->sync();
+        QCOMPARE(f.ini->status(), QSettings::NoError);
+        QCOMPARE(f.Reread().nameCheck, false);
+    }
+    if (other.state() != QProcess::NotRunning) {
+        other.kill();
+        other.waitForFinished();
+    }
 }
 
 void TestPreferences::dialogShowsTheFile() {

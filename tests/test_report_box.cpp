@@ -11,7 +11,8 @@
 #include "widgets/bitbtn.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
+#include "compose/report_wrap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <QTextLayout>
 
 using namespace quillon;
 using quillon::test::AppFixture;
@@ -64,6 +66,7 @@ class TestReportBox : public QObject {
     void counts();
     void newParagraphThenComment();
     void wordLongerThanAnyLineWrapsAnywhere();
+    void longParagraphKeepsItsLayout();
     void copyEmptyReportKeepsClipboardAndLogsEmptyEntry();
     void copyLogsIntoExistingFileInOrder();
     void unwritableLogShowsMessageAndKeepsTheClass();
@@ -493,6 +496,42 @@ void TestReportBox::wordLongerThanAnyLineWrapsAnywhere() {
     QCOMPARE(wrap(), QTextOption::WrapAnywhere);
     s.w->Report->Memo1->clear();
     QCOMPARE(wrap(), words);
+}
+
+// Qt lays a paragraph out afresh for every use unless it keeps its layout: a keystroke in a
+// paragraph of a megabyte would lay it out a handful of times. Long paragraphs keep theirs,
+// and only while they are long.
+void TestReportBox::longParagraphKeepsItsLayout() {
+    Started s;
+    QPlainTextEdit* box = s.w->Report->Memo1;
+    const auto cached = [box](int paragraph) {
+        return box->document()->findBlockByNumber(paragraph).layout()->cacheEnabled();
+    };
+    box->setPlainText("Sam tries hard.\n" + QString(18000, 'x') + "\nShort.");
+    QVERIFY(!cached(0));
+    QVERIFY(cached(1));
+    QVERIFY(!cached(2));
+    // Split in two short halves by a line break typed in its middle.
+    QTextCursor cursor(box->document()->findBlockByNumber(1));
+    cursor.setPosition(cursor.position() + 9000);
+    box->setTextCursor(cursor);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!cached(1));
+    QVERIFY(!cached(2));
+    // Joined again by Backspace, and typed onto.
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QVERIFY(cached(1));
+    QTest::keyClicks(box, "abc");
+    QVERIFY(cached(1));
+    QCOMPARE(box->document()->findBlockByNumber(1).text(),
+             QString(9000, 'x') + "abc" + QString(9000, 'x'));
+    // A short paragraph made long by a paste.
+    cursor.setPosition(box->document()->findBlockByNumber(2).position());
+    cursor.insertText(QString(kLongestUncachedParagraph, 'y'));
+    QVERIFY(cached(2));
+    box->setPlainText("Short again.");
+    QVERIFY(!cached(0));
 }
 
 void TestReportBox::enterOnFocusedButtonPressesIt_data() {

@@ -98,7 +98,10 @@ class TestSpelling : public QObject {
     void findWords();
     void misspellings_data();
     void misspellings();
+    void longRunsOfLettersUnread_data();
+    void longRunsOfLettersUnread();
     void bankCheckFixture();
+    void bankCheckStreamed();
     void bankStructure_data();
     void bankStructure();
     void bankShortcutWords_data();
@@ -411,6 +414,36 @@ void TestSpelling::misspellings() {
     QCOMPARE(Describe(FindMisspellings(cached, Str(text), skip), text), marked);
 }
 
+void TestSpelling::longRunsOfLettersUnread_data() {
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<int>("remembered"); // words the memo holds after checking it
+    QTest::newRow("as long as a word is looked at") << QByteArray(400, 'a') << 1;
+    QTest::newRow("one letter longer") << QByteArray(401, 'a') << 0;
+    QTest::newRow("a megabyte") << QByteArray(1 << 20, 'q') << 0;
+    QByteArray hyphenated;
+    while (hyphenated.size() < (1 << 20))
+        hyphenated += "work-";
+    hyphenated += "work";
+    QTest::newRow("a megabyte of known words joined by hyphens") << hyphenated << 0;
+}
+
+// A comment of a megabyte with no spaces is one run of letters: it is marked whole without
+// being looked up or remembered, so each keystroke in the report does not cost its length
+// again (and the memo does not grow by a megabyte a keystroke).
+void TestSpelling::longRunsOfLettersUnread() {
+    QFETCH(QByteArray, word);
+    QFETCH(int, remembered);
+    const QByteArray text = "Sam works " + word + " hard.";
+    const QByteArrayList marked{"10:" + word};
+    CheckedWords cached(*speller_);
+    for (int keystroke = 0; keystroke < 3; ++keystroke) {
+        const QByteArray typed = text + QByteArray(keystroke, '!');
+        QCOMPARE(Describe(FindMisspellings(cached, Str(typed)), typed), marked);
+    }
+    QCOMPARE(cached.Size(), std::size_t(remembered + 3)); // and Sam, works, hard
+    QCOMPARE(Describe(FindMisspellings(*speller_, Str(text)), text), marked);
+}
+
 void TestSpelling::bankCheckFixture() {
     const QByteArray bytes = ReadAll(QUILLON_TEST_DATA "/spelling_bank.txt");
     QVERIFY(!bytes.isEmpty());
@@ -436,6 +469,74 @@ void TestSpelling::bankCheckFixture() {
     // Without a dictionary the layout is still checked.
     const QByteArrayList layout{expected[4], expected[5]};
     QCOMPARE(Format(CheckCommentBank(Str(bytes), nullptr, ShortcutTable::Defaults())), layout);
+}
+
+// Handed over as found, in batches of lines, the entries put in place make the same list as the
+// check that returns them all; a progress that says stop ends the check there.
+void TestSpelling::bankCheckStreamed() {
+    QByteArray bank = ReadAll(QUILLON_TEST_DATA "/spelling_bank.txt");
+    bank.truncate(bank.lastIndexOf("Homework"));
+    for (int section = 1; section <= 16; ++section) {
+        bank += "Section " + QByteArray::number(section) + "\n";
+        for (int i = 0; i < 1500; ++i)
+            bank += i % 300 == 7 ? "# has workd hard.\n" : "# has worked hard.\n";
+        // A long line with an unknown word in it: two entries of one line, the word's first.
+        bank += "# tries " + QByteArray(1200, 'y') + " recieve.\n\"\n";
+    }
+    const std::vector<BankCheckEntry> all =
+        CheckCommentBank(Str(bank), speller_.get(), ShortcutTable::Defaults());
+
+    std::vector<BankCheckEntry> shown;
+    std::vector<int> lines;
+    std::vector<std::size_t> progress;
+    std::size_t lineCount = 0;
+    const bool done = CheckCommentBank(
+        Str(bank), speller_.get(), ShortcutTable::Defaults(),
+        [&](std::vector<BankCheckEntry>& found, std::size_t linesDone, std::size_t total) {
+            lineCount = total;
+            progress.push_back(linesDone);
+            for (const BankCheckEntry& e : found) {
+                const std::size_t place = BankCheckPlace(lines, e);
+                shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(place), e);
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place), e.line);
+            }
+            return true;
+        });
+    QVERIFY(done);
+    QCOMPARE(Format(shown), Format(all));
+    QVERIFY2(progress.size() >= 10, qPrintable(QString::number(progress.size())));
+    QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    QCOMPARE(lineCount, std::size_t(bank.count('\n')));
+    QCOMPARE(progress.back(), lineCount);
+    const QByteArrayList formatted = Format(all);
+    const qsizetype word =
+        formatted.indexOf(R"(Line 1515, section 4 "Section 1": unknown word "recieve")");
+    QVERIFY(word >= 0);
+    QCOMPARE(formatted.value(word + 1),
+             QByteArray(R"(Line 1515, section 4 "Section 1": the line is 1,217 characters long )"
+                        "(more than 1,000)"));
+    QVERIFY(formatted.contains("Line 18050: more than fifteen sections; this line and the rest of "
+                               "the file are not read"));
+
+    // Stopped at the first report: what was found before it, and no more.
+    std::vector<BankCheckEntry> before;
+    int reports = 0;
+    int stoppedAt = 0;
+    QVERIFY(!CheckCommentBank(
+        Str(bank), speller_.get(), ShortcutTable::Defaults(),
+        [&](std::vector<BankCheckEntry>& found, std::size_t linesDone, std::size_t total) {
+            ++reports;
+            before = found;
+            stoppedAt = static_cast<int>(linesDone);
+            return linesDone == total;
+        }));
+    QCOMPARE(reports, 1);
+    QVERIFY(!before.empty());
+    QVERIFY(before.size() < all.size());
+    for (const BankCheckEntry& e : before) {
+        QVERIFY(e.line <= stoppedAt);
+        QVERIFY(formatted.contains(Bytes(FormatBankCheckEntry(e))));
+    }
 }
 
 void TestSpelling::bankStructure_data() {

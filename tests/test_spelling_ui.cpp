@@ -1,18 +1,23 @@
 // The spelling pieces of the window, each built alone on a plain text box: the underline, the
 // right-click menu, the check dialog, the bank check window and the service that owns the
 // dictionary, with the British English dictionary that scripts/setup.sh installs.
-#include "support/gui_test_main.h"
-#include "support/scripted_prompts.h"
+#include "settings/preferences_dialog.h"
+#include "spelling/bank_check.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/check_spelling_dialog.h"
 #include "spelling/dictionaries.h"
 #include "spelling/spell_highlighter.h"
 #include "spelling/spelling_menu.h"
 #include "spelling/spelling_service.h"
+#include "support/files.h"
+#include "support/gui_test_main.h"
+#include "support/scripted_prompts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -22,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -110,6 +116,36 @@ QMenu* OpenPopup() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// A bank of three sections and about the given number of lines, with a misspelt word every
+// hundred lines (every line when unique), a line too long in the middle and no closing line at
+// the end. Unique misspellings are each looked up afresh, which keeps the check busy.
+QByteArray BigBank(int lines, bool unique = false) {
+    QByteArray bank;
+    for (int section = 1; section <= 3; ++section) {
+        bank += "Section " + QByteArray::number(section) + "\n";
+        for (int i = 0; i < lines / 3; ++i) {
+            if (unique)
+                bank += "# works " + quillon::test::UnknownWord(section * lines + i) + " hard.\n";
+            else if (i % 100 == 50)
+                bank += "# has workd hard in lesson " + QByteArray::number(i) + ".\n";
+            else if (section == 2 && i == lines / 6)
+                bank += "# tries hard " + QByteArray(2000, 'x') + " recieve.\n";
+            else
+                bank += "# has worked hard in lesson " + QByteArray::number(i) + ".\n";
+        }
+        if (section < 3)
+            bank += "\"\n";
+    }
+    return bank;
+}
+
+QStringList Formatted(const std::vector<BankCheckEntry>& entries) {
+    QStringList out;
+    for (const BankCheckEntry& e : entries)
+        out << QString::fromStdString(FormatBankCheckEntry(e));
+    return out;
+}
+
 } // namespace
 
 class TestSpellingUi : public QObject {
@@ -125,6 +161,7 @@ class TestSpellingUi : public QObject {
     void underlineFollowsNamesAndSwitch();
     void typingMarksTheParagraph();
     void dictionaryOpenedLater();
+    void longPersonalListReadOffTheWindowsThread();
 
     void menuSuggestionReplacesAsOneEdit();
     void menuAddAndIgnore_data();
@@ -137,11 +174,16 @@ class TestSpellingUi : public QObject {
 
     void bankWindow();
     void bankWindowShowsMarkupAsText();
+    void bankCheckedOnAnotherThread();
+    void bankCheckCancelled();
+    void bankCheckWindowClosedWhileChecking();
 
     void unusableDictionary_data();
     void unusableDictionary();
     void personalListUnusable();
     void languageAndPreferenceKept();
+    void handEditedPreferenceAgrees_data();
+    void handEditedPreferenceAgrees();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -277,6 +319,39 @@ void TestSpellingUi::dictionaryOpenedLater() {
     QTRY_VERIFY(b.service.IsOpen());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(Underlined(b.box), (QStringList{"errrors"}));
+}
+
+// A personal word list of many thousand words takes seconds to read: it is read on another
+// thread, the box takes keys meanwhile, and the words are underlined once it is read.
+void TestSpellingUi::longPersonalListReadOffTheWindowsThread() {
+    QByteArray list = "Zorbix\n";
+    for (int i = 0; i < 200000; ++i)
+        list += quillon::test::UnknownWord(i) + "\n";
+    WriteAll(dir_->filePath("personal_words.txt"), list);
+    Box b(dir_->path());
+    QSignalSpy opened(&b.service, &SpellingService::opened);
+    b.box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.box));
+    b.box.setPlainText("Zorbix has errrors.");
+    // What the window does next runs while the list is read, not after it.
+    bool ranWhileOpening = false;
+    QMetaObject::invokeMethod(
+        &b.box, [&] { ranWhileOpening = !b.service.IsOpen(); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    QVERIFY(ranWhileOpening);
+    QVERIFY(b.service.IsOpening());
+    b.box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&b.box, " Wel");
+    QCOMPARE(b.box.toPlainText(), QString("Zorbix has errrors. Wel"));
+    QVERIFY(!b.service.IsOpen());
+    QCOMPARE(Underlined(b.box), QStringList{});
+    QTRY_VERIFY_WITH_TIMEOUT(b.service.IsOpen(), 60000);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(Underlined(b.box), (QStringList{"errrors", "Wel"}));
+    QCOMPARE(b.service.Misspellings(quillon::test::UnknownWord(199999) + " and " +
+                                        quillon::test::UnknownWord(7) + " qzzzzzzz",
+                                    {}),
+             (QList<TextRange>{{15, 8}}));
 }
 
 void TestSpellingUi::menuSuggestionReplacesAsOneEdit() {
@@ -477,6 +552,7 @@ void TestSpellingUi::bankWindow() {
     const QByteArray bytes = ReadAll(QUILLON_TEST_DATA "/spelling_bank.txt");
     QVERIFY(!bytes.isEmpty());
     BankCheckWindow window(bytes, "spelling_bank.txt", b.service, ShortcutTable::Defaults());
+    QTRY_VERIFY(!window.Checking());
     const QStringList expected{
         R"(Line 3, section 1 "Effort": unknown word "evry")",
         R"(Line 4, section 1 "Effort": unknown word "orgnised")",
@@ -511,10 +587,122 @@ void TestSpellingUi::bankWindowShowsMarkupAsText() {
     Box b(dir_->path());
     BankCheckWindow window("<b>Efort</b>\n# is <i>grate</i>.\n\"\n", "<h1>bank</h1>", b.service,
                            ShortcutTable::Defaults());
+    QTRY_VERIFY(!window.Checking());
     QCOMPARE(window.Entries(),
              QStringList{R"(Line 1, section 1 "<b>Efort</b>": unknown word "Efort")"});
     QCOMPARE(window.findChild<QListWidget*>("EntryList")->item(0)->text(), window.Entries()[0]);
     QVERIFY(window.windowTitle().contains("<h1>bank</h1>"));
+}
+
+// The check runs on another thread: the window is built and shown before anything is found,
+// its entries come in batches as the lines are checked, and the list ends as the one-pass
+// check gives it, in the bank's order.
+void TestSpellingUi::bankCheckedOnAnotherThread() {
+    Box b(dir_->path());
+    QVERIFY(b.service.Open());
+    const QByteArray bytes = BigBank(30000);
+    BankCheckWindow window(bytes, "big.txt", b.service, ShortcutTable::Defaults());
+    QVERIFY(window.Checking());
+    QCOMPARE(window.Entries(), QStringList{});
+    auto* progress = window.findChild<QProgressBar*>("CheckProgress");
+    auto* cancel = window.findChild<QPushButton*>("CancelButton");
+    auto* summary = window.findChild<QLabel*>("Summary");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(progress->isVisible());
+    QVERIFY(cancel->isVisible());
+    QCOMPARE(summary->text(), QString("Checking..."));
+
+    struct Seen {
+        int line;
+        qsizetype entries;
+        QString summary;
+    };
+    QList<Seen> seen;
+    connect(progress, &QProgressBar::valueChanged, &window, [&](int line) {
+        seen.append({line, window.Entries().size(), summary->text()});
+    });
+    QSignalSpy ended(&window, &BankCheckWindow::checkEnded);
+    QVERIFY(ended.wait(120000));
+    QVERIFY(!window.Checking());
+
+    const QStringList all = Formatted(CheckCommentBank(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        b.service.SharedSpeller().get(), ShortcutTable::Defaults()));
+    // A word every hundred lines; the long line, its run of x and its misspelt word; the end.
+    QCOMPARE(all.size(), 304);
+    QCOMPARE(window.Entries(), all);
+    QCOMPARE(window.findChild<QListWidget*>("EntryList")->count(), all.size());
+    // Shown as they came: lines and entries grew together, each step told in the summary.
+    QVERIFY2(seen.size() >= 10, qPrintable(QString::number(seen.size())));
+    for (qsizetype i = 1; i < seen.size(); ++i) {
+        QVERIFY(seen[i].line > seen[i - 1].line);
+        QVERIFY(seen[i].entries > seen[i - 1].entries);
+    }
+    QVERIFY(seen.first().entries > 0 && seen.first().entries < all.size());
+    QVERIFY2(seen.first().summary.startsWith(
+                 QString("Checking line %1 of ").arg(QLocale().toString(seen.first().line))),
+             qPrintable(seen.first().summary));
+    QCOMPARE(summary->text(), QString("302 unknown words, 2 problems with the layout."));
+    QVERIFY(!progress->isVisible());
+    QVERIFY(!cancel->isVisible());
+}
+
+// Cancel stops the check where it has got to: what was found stays, the summary says where it
+// stopped, and nothing more comes.
+void TestSpellingUi::bankCheckCancelled() {
+    Box b(dir_->path());
+    QVERIFY(b.service.Open());
+    const QByteArray bytes = BigBank(300000, true);
+    BankCheckWindow window(bytes, "big.txt", b.service, ShortcutTable::Defaults());
+    window.show();
+    auto* list = window.findChild<QListWidget*>("EntryList");
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() > 0, 60000);
+    QTest::mouseClick(window.findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+    QTRY_VERIFY(!window.Checking());
+    const QStringList found = window.Entries();
+    const QString summary = window.findChild<QLabel*>("Summary")->text();
+    QVERIFY2(summary.startsWith("Cancelled at line ") && summary.contains(" unknown words"),
+             qPrintable(summary));
+    QVERIFY2(found.size() < 300000, qPrintable(summary));
+    QCOMPARE(list->count(), found.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        QVERIFY(found[i].contains(QString("unknown word \"qz")));
+    QVERIFY(!window.findChild<QPushButton*>("CancelButton")->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(window.Entries(), found);
+}
+
+// Closing the window while the check runs stops it; the window goes at once and nothing it
+// was sent arrives after it.
+void TestSpellingUi::bankCheckWindowClosedWhileChecking() {
+    Box b(dir_->path());
+    QVERIFY(b.service.Open());
+    const QByteArray bytes = BigBank(300000, true);
+    {
+        BankCheckWindow window(bytes, "big.txt", b.service, ShortcutTable::Defaults());
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Entries().isEmpty(), 60000);
+        QTest::mouseClick(window.findChild<QPushButton*>("CloseButton"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QTRY_VERIFY(!window.Checking());
+    }
+    {
+        // Gone before it found anything, and again while its dictionary is still opening.
+        auto* window = new BankCheckWindow(bytes, "big.txt", b.service, ShortcutTable::Defaults());
+        delete window;
+        Box opening(dir_->path());
+        window = new BankCheckWindow(bytes, "big.txt", opening.service, ShortcutTable::Defaults());
+        QVERIFY(opening.service.IsOpening());
+        window->reject();
+        QVERIFY(!window->Checking());
+        QCOMPARE(window->findChild<QLabel*>("Summary")->text(),
+                 QString("Cancelled before any line was checked."));
+        delete window;
+    }
+    QCoreApplication::processEvents();
+    // The speller the checks shared is still the service's, and still answers.
+    QCOMPARE(b.service.Misspellings("Some errrors.", {}), (QList<TextRange>{{5, 7}}));
 }
 
 void TestSpellingUi::unusableDictionary_data() {
@@ -582,6 +770,7 @@ void TestSpellingUi::unusableDictionary() {
 
     // The layout of a bank is still checked, and the window says why words were not.
     BankCheckWindow bank("T\nerrrors\n\"\n\n", QString(), b.service, ShortcutTable::Defaults());
+    QTRY_VERIFY(!bank.Checking());
     QCOMPARE(bank.Entries(), QStringList{});
     QCOMPARE(bank.findChild<QLabel*>("Summary")->text(), "No problems with the layout.\n" + status);
 
@@ -654,6 +843,53 @@ void TestSpellingUi::languageAndPreferenceKept() {
     QCOMPARE(b.service.Language(), QStringLiteral("xx_LATIN"));
     QVERIFY(!b.service.CheckAsYouType());
     QVERIFY(!b.highlighter.Enabled());
+}
+
+void TestSpellingUi::handEditedPreferenceAgrees_data() {
+    QTest::addColumn<QByteArray>("file"); // quillon.ini as the teacher left it
+    QTest::addColumn<bool>("checking");
+    QTest::addColumn<QString>("language");
+    const auto value = [](const char* text) {
+        return QByteArray("[spelling]\ncheck_as_you_type=") + text + "\n";
+    };
+    for (const char* off : {"no", "false", "0", "off", "No", " OFF ", "FALSE"})
+        QTest::addRow("off: %s", off) << value(off) << false << "en_GB";
+    for (const char* on : {"yes", "true", "1", "on", "YES", " True "})
+        QTest::addRow("on: %s", on) << value(on) << true << "en_GB";
+    // Anything else keeps the default (on), in the dialog and in the box alike.
+    for (const char* junk : {"junk", "", "2", "nope", "no, thanks", "\"no\"x", "-1"})
+        QTest::addRow("junk: %s", junk) << value(junk) << true << "en_GB";
+    QTest::newRow("no key") << QByteArray("[spelling]\n") << true << "en_GB";
+    QTest::newRow("no file") << QByteArray() << true << "en_GB";
+    QTest::newRow("language with blanks, checking off")
+        << QByteArray("[spelling]\nlanguage=\"  xx_LATIN \"\ncheck_as_you_type=Off\n") << false
+        << "xx_LATIN";
+}
+
+// What the Preferences dialog shows of a hand-edited quillon.ini is what the report box does.
+void TestSpellingUi::handEditedPreferenceAgrees() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, checking);
+    QFETCH(QString, language);
+    const QString folder = dir_->filePath("dictionaries");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"xx_LATIN.aff", "xx_LATIN.dic"})
+        QVERIFY(QFile::copy(QString(QUILLON_TEST_DATA "/latin1/") + name, folder + "/" + name));
+    for (const char* name : {"en_GB.aff", "en_GB.dic"})
+        QVERIFY(QFile::copy(QString("/usr/share/hunspell/") + name, folder + "/" + name));
+    if (!file.isEmpty())
+        WriteAll(dir_->filePath("quillon.ini"), file);
+
+    Box b(dir_->path(), folder);
+    PreferencesDialog dialog(b.ini, FindDictionaries(folder.toStdString()), nullptr);
+    QCOMPARE(dialog.CheckAsYouTypeBox->isChecked(), checking);
+    QCOMPARE(dialog.LanguageBox->currentText(), language);
+    QCOMPARE(b.service.CheckAsYouTypePreference(), checking);
+    QCOMPARE(b.service.CheckAsYouType(), checking);
+    QCOMPARE(b.service.Language(), language);
+    QCOMPARE(b.highlighter.Enabled(), checking);
+    b.SetReport("Some errrors.");
+    QCOMPARE(Underlined(b.box), checking ? QStringList{"errrors"} : QStringList{});
 }
 
 QUILLON_GUI_TEST_MAIN(TestSpellingUi)

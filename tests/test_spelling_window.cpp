@@ -1,6 +1,7 @@
 // Spelling in the main window: the report box underlines as the teacher types, never the names in
 // use; F7 steps through the report; the loaded bank is checked; Preferences turns checking off.
 #include "support/app_fixture.h"
+#include "support/files.h"
 #include "support/gui_test_main.h"
 #include "support/scripted_prompts.h"
 #include "support/window_helpers.h"
@@ -8,6 +9,7 @@
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
 #include "settings/preferences_dialog.h"
+#include "spelling/bank_check_window.h"
 #include "spelling/spell_highlighter.h"
 #include "spelling/spelling_service.h"
 
@@ -48,6 +50,7 @@ class TestSpellingWindow : public QObject {
     void typingUnderlinesAllButNames();
     void checkSpellingStepsThroughTheReport();
     void checkCommentBankListsUnknownWords();
+    void checkCommentBankShownWhileChecking();
     void preferencesTurnCheckingOff();
 };
 
@@ -99,6 +102,9 @@ void TestSpellingWindow::checkCommentBankListsUnknownWords() {
     TForm1& w = f.Start();
     QStringList entries;
     f.prompts.Push(ScriptedPrompts::ModalAction([&](QDialog* d) {
+        auto* window = qobject_cast<BankCheckWindow*>(d);
+        if (!QTest::qWaitFor([window] { return !window->Checking(); }))
+            return 0;
         auto* list = d->findChild<QListWidget*>("EntryList");
         for (int i = 0; i < list->count(); ++i)
             entries << list->item(i)->text();
@@ -109,6 +115,36 @@ void TestSpellingWindow::checkCommentBankListsUnknownWords() {
     QVERIFY2(entries[0].contains("workd") && entries[0].contains("Effort"), qPrintable(entries[0]));
     QVERIFY2(entries[1].contains("qwertyx") && entries[1].contains("Behaviour"),
              qPrintable(entries[1]));
+}
+
+// A bank of many megabytes: the check window shows at once, while the check runs on, and closing
+// it stops the check; the main window goes on as before.
+void TestSpellingWindow::checkCommentBankShownWhileChecking() {
+    AppFixture f;
+    QByteArray bank;
+    for (int section = 1; section <= 2; ++section) {
+        bank += "Section " + QByteArray::number(section) + "\r\n";
+        for (int i = 0; i < 100000; ++i)
+            bank += "# works " + quillon::test::UnknownWord(section * 100000 + i) + " hard.\r\n";
+        bank += "\"\r\n";
+    }
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.WriteFile("bank.txt", bank)));
+    TForm1& w = f.Start();
+    bool checkingWhenShown = false;
+    bool foundBeforeClosing = false;
+    f.prompts.Push(ScriptedPrompts::ModalAction([&](QDialog* d) {
+        auto* window = qobject_cast<BankCheckWindow*>(d);
+        checkingWhenShown = window->Checking();
+        foundBeforeClosing = QTest::qWaitFor([window] { return !window->Entries().isEmpty(); });
+        QTest::mouseClick(d->findChild<QPushButton*>("CloseButton"), Qt::LeftButton);
+        return 0;
+    }));
+    w.CheckBankItem->trigger();
+    QVERIFY(f.prompts.AllAnswersUsed());
+    QVERIFY(checkingWhenShown);
+    QVERIFY(foundBeforeClosing);
+    Type(w, "Sam workd.");
+    QTRY_COMPARE(Underlined(w), QStringList{"workd"});
 }
 
 void TestSpellingWindow::preferencesTurnCheckingOff() {

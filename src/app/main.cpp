@@ -2,7 +2,7 @@
 #include "app/font_warm_up.h"
 #include "app/quillon_app.h"
 #include "app/session_end.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "widgets/user_prompts.h"
 #include "settings/settings_file.h"
 

@@ -1,13 +1,13 @@
 #include "app/quillon_app.h"
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "compose/student_panel.h"
-#include "info/aboutbox.h"
-#include "info/help.h"
-#include "info/upgrade.h"
-#include "settings/tform2.h"
-#include "settings/tform3.h"
-#include "settings/tform4.h"
+#include "info/about_box.h"
+#include "info/help_window.h"
+#include "info/update_dialog.h"
+#include "settings/shortcut_words_dialog.h"
+#include "settings/options_dialog.h"
+#include "settings/colours_dialog.h"
 #include "widgets/error_text.h"
 #include "widgets/user_prompts.h"
 
@@ -15,8 +15,7 @@
 
 namespace quillon {
 
-QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env)
-    : prompts(p), environment(std::move(env)) {
+QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env) : AppServices(p, std::move(env)) {
     // The settings dialogs fill their controls from the values the main window has just read.
     Form1 = std::make_unique<TForm1>(*this);
     Form2 = new TForm2(values, Form1.get());
@@ -30,7 +29,7 @@ QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env)
 
 QuillonApp::~QuillonApp() = default;
 
-QString QuillonApp::ErrorText(const std::exception& error) {
+QString AppServices::ErrorText(const std::exception& error) {
     return quillon::ErrorText(error);
 }
 

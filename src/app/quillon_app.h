@@ -1,63 +1,29 @@
-// The program: the shared values, the prompts and the seven windows, created in order and kept
-// until the end.
+// quillon_app: QuillonApp, the program: the shared values, the prompts and the seven windows,
+// created in order and kept until the end.
 #pragma once
 
-#include "settings/change_lang.h"
+#include "app/app_services.h"
 
-#include <QString>
-
-#include <exception>
 #include <memory>
 
 namespace quillon {
 
 class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TAboutbox;
-class Thelp;
-class Tupdate1;
-class UserPrompts;
 
-struct AppEnvironment {
-    QString exeFolder;    // the running program's folder
-    QString settingsPath; // the settings file to read at start and write at exit
-    // The bank named on the command line, opened instead of the one used last; empty for none.
-    QString bankFromCommandLine;
-};
-
-class QuillonApp {
+class QuillonApp : public AppServices {
   public:
     QuillonApp(UserPrompts& prompts, AppEnvironment environment);
-    ~QuillonApp();
-
-    QuillonApp(const QuillonApp&) = delete;
-    QuillonApp& operator=(const QuillonApp&) = delete;
-
-    SharedValues values;
-    UserPrompts& prompts;
-    AppEnvironment environment;
+    ~QuillonApp() override;
 
     std::unique_ptr<TForm1> Form1;
-    TForm2* Form2 = nullptr;
-    TAboutbox* Aboutbox = nullptr;
-    TForm3* Form3 = nullptr;
-    Thelp* help = nullptr;
-    Tupdate1* update1 = nullptr;
-    TForm4* Form4 = nullptr;
 
-    // Shows a file or number error; returns false when the user chose to end the program.
-    bool ReportError(const std::exception& error);
-    bool ReportErrorText(const QString& text);
+    bool ReportError(const std::exception& error) override;
+    bool ReportErrorText(const QString& text) override;
     bool EndRequested() const { return endRequested_; }
 
     // Ends the program as closing the main window does, for an end that does not come from
     // the window (the session ending); an error in writing the settings is not shown.
     void EndSession();
-
-    // The text shown for an error.
-    static QString ErrorText(const std::exception& error);
 
   private:
     bool endRequested_ = false;

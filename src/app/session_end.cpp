@@ -1,7 +1,7 @@
 #include "app/session_end.h"
 
 #include "app/quillon_app.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

@@ -1,16 +1,16 @@
 // The main window from the keyboard: the keys that work wherever the focus is (sections, the
 // class, the report), the order Tab takes through the window, the access keys (Alt with an
 // underlined letter), the standard shortcuts and Help > Keyboard.
-#include "app/tform1.h"
+#include "app/main_window.h"
 
-#include "app/class_work.h"
-#include "app/quillon_app.h"
+#include "workbook/class_work.h"
+#include "app/app_services.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "info/help.h"
+#include "info/help_window.h"
 #include "widgets/bitbtn.h"
 #include "widgets/user_prompts.h"
 

@@ -6,7 +6,7 @@
 #include "common/file_io.h"
 #include "common/io_error.h"
 #include "info/web_addresses.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "widgets/colour.h"
 #include "widgets/current_student.h"
 #include "widgets/user_prompts.h"
@@ -302,6 +302,26 @@ void SectionArea::ResetToStart() {
 void SectionArea::SetColours(const ColourSet& colours) {
     for (SectionView* view : SynEdit)
         view->SetColours(ToQColor(colours.bankBackground), ToQColor(colours.bankText));
+}
+
+bool SectionArea::CommentsShown() const {
+    // A bank gives at least one tab; Reset All takes them all away. Before either, the one
+    // empty tab shows the start text.
+    return TabControl1->Count() > 0;
+}
+
+QStringList SectionArea::SectionTitles() const {
+    return TabControl1->Captions();
+}
+
+QStringList SectionArea::SectionLines(int section) const {
+    return section >= 0 && section < kMaxSections ? SynEdit[section]->Lines() : QStringList();
+}
+
+void SectionArea::FocusShownView() {
+    const int tab = TabIndex();
+    if (tab >= 0 && tab < kMaxSections)
+        SynEdit[tab]->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace quillon

@@ -55,6 +55,12 @@ class SectionArea : public QFrame {
     void TabControl1Change();
     void SetTabIndex(int index);
     int TabIndex() const;
+    // A bank's sections are shown (not the start text): their titles, and a section's lines.
+    bool CommentsShown() const;
+    QStringList SectionTitles() const;
+    QStringList SectionLines(int section) const;
+    // The keys go to the view of the tab shown.
+    void FocusShownView();
 
     // The section keys: the next or previous tab (step 1 or -1, round from the last to the
     // first), or the tab at an index; a change as a click on the tab makes. The focus then goes

@@ -34,6 +34,7 @@ ClassListPanel::ClassListPanel(UserPrompts& prompts, CurrentStudent& student, Gu
                                        "Maria Camila, f\nJohn, m\n\nIt has to be one name per \n"
                                        "line.\n \n "));
     l->addWidget(Memo3);
+    connect(Memo3, &QPlainTextEdit::textChanged, this, &ClassListPanel::listEdited);
     connect(Memo3->document(), &QTextDocument::contentsChange, this,
             [this](int from, int, int added) {
                 const QTextDocument* doc = Memo3->document();
@@ -103,6 +104,38 @@ QStringList ClassListPanel::Lines() const {
     for (QTextBlock b = Memo3->document()->firstBlock(); b.isValid(); b = b.next())
         lines << b.text();
     return lines;
+}
+
+QString ClassListPanel::ListText() const {
+    return Memo3->toPlainText();
+}
+
+void ClassListPanel::SetListText(const QString& text, bool undoably, int caret) {
+    if (undoably)
+        ReplaceUndoably(Memo3, text);
+    else
+        Memo3->setPlainText(text);
+    if (caret >= 0) {
+        QTextCursor cursor = Memo3->textCursor();
+        cursor.setPosition(std::min(caret, Memo3->document()->characterCount() - 1));
+        Memo3->setTextCursor(cursor);
+    }
+    // The marked line's place went with the text it stood in.
+    MarkLine(markedLine_);
+}
+
+int ClassListPanel::Caret() const {
+    return Memo3->textCursor().position();
+}
+
+void ClassListPanel::ShowList() {
+    show();
+}
+
+void ClassListPanel::GoToLine(int line) {
+    show();
+    NamePosition = line;
+    BitBtn6Click();
 }
 
 QString ClassListPanel::OneLine(QString text) {

@@ -44,6 +44,16 @@ class ClassListPanel : public QFrame {
     void SetLeaveCheck(std::function<bool()> check) { leaveCheck_ = std::move(check); }
     // Asked before the list's Clear empties it; false keeps the list.
     void SetClearCheck(std::function<bool()> check) { clearCheck_ = std::move(check); }
+    // The list's whole text, for keeping it between runs.
+    QString ListText() const;
+    // The window fills the list (a class opened, an import, the list kept from the last run):
+    // undoably or not. With a caret position, the caret goes back there.
+    void SetListText(const QString& text, bool undoably, int caret = -1);
+    int Caret() const;
+    // Shows the panel as it stands: the position and the focus stay.
+    void ShowList();
+    // Go at this line, as Class Reports chooses a student.
+    void GoToLine(int line);
     // Marks the line of the student being written for, without touching the list's text; -1
     // for none.
     void MarkLine(int line);
@@ -60,6 +70,8 @@ class ClassListPanel : public QFrame {
     int NamePosition = 0;            // class list line index
 
   signals:
+    // The list's text changed: typed, pasted, cleared or filled.
+    void listEdited();
     // Go, Restart or a Scroll button is about to change the student.
     void studentChanging();
     // Go, Restart or a Scroll button has put the student of a line in the student panel: the

@@ -16,8 +16,9 @@ namespace quillon {
 
 class UserPrompts;
 
-inline constexpr const char* kCopyAnyway = "Copy Anyway";
-inline constexpr const char* kGoBack = "Go Back";
+// Both questions before Copy answer with these; Go Back, which changes nothing, is the default.
+inline constexpr const char* kCopyAnyway = "&Copy Anyway";
+inline constexpr const char* kGoBack = "&Go Back";
 
 // Each finding as a sentence, in the order found, one after another:
 // "Mentions Ben (another student). Uses 'his' (Amelia is Female)."

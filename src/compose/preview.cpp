@@ -37,13 +37,4 @@ QString PreviewText(const QString& line, const StudentExpansion& student) {
     return CutShort(*expanded);
 }
 
-QString PlainToolTip(const QString& text) {
-    // A tooltip's markup is laid out narrow, a short text in a box of three or four short lines;
-    // a comment that fits on one line of the screen is kept on one.
-    const bool oneLine = text.size() <= kOneLineToolTip && !text.contains(QLatin1Char('\n'));
-    return (oneLine ? QStringLiteral("<p style='white-space:pre'>")
-                    : QStringLiteral("<p style='white-space:pre-wrap'>")) +
-           text.toHtmlEscaped() + QStringLiteral("</p>");
-}
-
 } // namespace quillon

@@ -35,10 +35,4 @@ inline constexpr const char* kPreviewNeedsStudent = "Enter a name and gender to 
 // Plain text; a very long comment is cut short.
 QString PreviewText(const QString& line, const StudentExpansion& student);
 
-// Tooltips take markup when the text looks like it, so a comment holding "<b>" is escaped into
-// markup that shows it as written: on one line up to kOneLineToolTip characters, wrapped when
-// longer.
-inline constexpr int kOneLineToolTip = 110;
-QString PlainToolTip(const QString& text);
-
 } // namespace quillon

@@ -5,6 +5,7 @@
 #include "compose/preview.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -22,7 +23,11 @@ class PreviewTips : public QObject {
 
     // Hovering a line of the view shows its preview.
     void Watch(SectionView* view);
-    // Shows the preview of a line beside it; for a line highlighted by the keyboard.
+    // Follows the keyboard's highlight in a view: every move tells the way it goes, and the line
+    // it rests on, the view having the focus, is previewed.
+    void HighlightMoved(SectionView* view, int line);
+    // Shows the preview of a highlighted line: above it when the highlight came down to it,
+    // below it when it came up, so the tip hides neither the line nor the ones read next.
     void ShowForLine(SectionView* view, int line);
     // The tooltip's text for a line; empty where no tip is shown (a blank line, no comments).
     QString TipText(const QString& line) const;
@@ -33,6 +38,10 @@ class PreviewTips : public QObject {
   private:
     std::function<StudentExpansion()> student_;
     std::function<bool()> shown_;
+    // The highlight's last place, and whether it came up to it.
+    QPointer<SectionView> lastView_;
+    int lastLine_ = -1;
+    bool cameUp_ = false;
 };
 
 } // namespace quillon

@@ -5,10 +5,11 @@
 #include "common/io_error.h"
 #include "compose/expand.h"
 #include "compose/length_panel.h"
+#include "compose/name_check_prompt.h"
 #include "compose/report.h"
 #include "compose/report_counts.h"
 #include "compose/report_wrap.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "settings/settings_file.h"
 #include "widgets/bitbtn.h"
 #include "widgets/bytes.h"
@@ -91,6 +92,10 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     report->addWidget(StatusBar1);
     StatusPanels[0]->setText(tr("Characters = "));
     StatusPanels[1]->setText(tr("Words = "));
+    // The start text tells nothing of the keys or the class files; this stays until a bank says
+    // more.
+    StatusPanels[2]->setText(tr(kNewHere));
+    StatusPanels[2]->setToolTip(tr(kNewHereMore));
 
     // The buttons stand in the student column, below the key box.
     buttons_ = new QFrame(this);
@@ -138,7 +143,10 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
     click(BitBtn1, &ReportPanel::BitBtn1Click);
     connect(CheckBox1, &QCheckBox::toggled, this,
             [this, guard] { guard([this] { CheckBox1Change(); }); });
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        Memo1Change();
+        emit reportChanged();
+    });
     Memo1->installEventFilter(this);
     fontPoints_ = PointsOf(Memo1->font());
     DescribeForAccessibility();
@@ -147,6 +155,32 @@ ReportPanel::ReportPanel(SharedValues& values, UserPrompts& prompts, CurrentStud
 void ReportPanel::PlaceAboveReport(QWidget* bar) {
     // The panel keeps its height: while the bar shows, the box gives up the room.
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
+void ReportPanel::AddStatusWidget(QWidget* widget) {
+    StatusBar1->addPermanentWidget(widget);
+}
+
+void ReportPanel::ShowStatusMessage(const QString& text, int milliseconds) {
+    StatusBar1->showMessage(text, milliseconds);
+}
+
+QString ReportPanel::ReportText() const {
+    return Memo1->toPlainText();
+}
+
+void ReportPanel::LoadReport(const QString& text) {
+    ReplaceReport(text);
+    Memo1->document()->clearUndoRedoStacks();
+}
+
+void ReportPanel::ReplaceReport(const QString& text) {
+    if (Memo1->toPlainText() != text)
+        ReplaceUndoably(Memo1, text);
+}
+
+void ReportPanel::SetReportEditable(bool editable) {
+    Memo1->setReadOnly(!editable);
 }
 
 void ReportPanel::DescribeForAccessibility() {
@@ -275,14 +309,17 @@ bool ReportPanel::ConfirmCopy() {
     const ReportCounts counts = CountReport(*Memo1->document());
     if (!OverLengthLimit(counts.characters, counts.words, lengthLimit_, lengthUnit_))
         return true;
-    return prompts_.Question(this, tr("Quillon"),
-                             QString::fromStdString(OverLimitQuestion(
-                                 counts.characters, counts.words, lengthLimit_, lengthUnit_)));
+    // Enter, pressed by habit, must not copy a report the teacher meant to shorten.
+    return prompts_.Choose(this, tr("Quillon"),
+                           QString::fromStdString(OverLimitQuestion(counts.characters, counts.words,
+                                                                    lengthLimit_, lengthUnit_)),
+                           tr(kCopyAnyway), tr(kGoBack));
 }
 
 void ReportPanel::SetBankInformation(const QString& information) {
     BankInformation = information;
     StatusPanels[2]->setText(CutShort(information));
+    StatusPanels[2]->setToolTip(QString());
 }
 
 void ReportPanel::BitBtn3Click() {

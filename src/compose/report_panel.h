@@ -29,6 +29,13 @@ struct ReportFontSettings;
 struct SharedValues;
 class UserPrompts;
 
+// What the bank information panel says until a bank is loaded, and its tooltip.
+inline constexpr const char* kNewHere = "New here? See Help > Keyboard and File > New Class.";
+inline constexpr const char* kNewHereMore =
+    "Help > Keyboard lists every key (F8 shows the class's reports).\n"
+    "File > New Class makes a class file that keeps each student's report;\n"
+    "File > Export Class Reports saves them all in one file.";
+
 class ReportPanel : public QFrame {
     Q_OBJECT
   public:
@@ -39,6 +46,19 @@ class ReportPanel : public QFrame {
     QFrame* Buttons() const { return buttons_; }
     // A bar shown above the report box (a save that failed), across the box's width.
     void PlaceAboveReport(QWidget* bar);
+    // A widget kept at the right of the status bar (the class's progress).
+    void AddStatusWidget(QWidget* widget);
+    void ShowStatusMessage(const QString& text, int milliseconds);
+
+    // ---- The report as a whole, for those who keep it (class files, drafts) ----
+    QString ReportText() const;
+    // A student's saved report comes into the box: not an undo step, and the box's undo
+    // history starts again, so Ctrl+Z never brings back another student's text.
+    void LoadReport(const QString& text);
+    // The whole report replaced as one edit that Ctrl+Z takes back (a restored draft).
+    void ReplaceReport(const QString& text);
+    // A report that could not be read is not open to be typed over.
+    void SetReportEditable(bool editable);
     // Whether the class list is shown: Clear then asks nothing.
     void SetClassListShown(std::function<bool()> shown) { classListShown_ = std::move(shown); }
 
@@ -93,6 +113,8 @@ class ReportPanel : public QFrame {
     void cleared();
     // "Save as ..." was given a report log.
     void reportLogChosen(const QString& path);
+    // The report's text changed: typed, chosen, cleared or loaded.
+    void reportChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

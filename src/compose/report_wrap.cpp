@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -32,6 +34,13 @@ void SetWrapAnywhere(QTextDocument* doc, bool anywhere) {
     doc->setDefaultTextOption(option);
 }
 
+// The paragraphs a change touched keep their layouts while they are long.
+void CacheLongParagraphs(QTextDocument* doc, int from, int to) {
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+        if (QTextLayout* layout = b.layout())
+            layout->setCacheEnabled(b.length() > kLongestUncachedParagraph);
+}
+
 } // namespace
 
 void KeepWrappingLinear(QPlainTextEdit* box) {
@@ -53,6 +62,9 @@ void KeepWrappingLinear(QPlainTextEdit* box) {
                            QTextCursor::KeepAnchor);
         if (HasLongWord(around.selectedText()))
             SetWrapAnywhere(doc, true);
+    });
+    QObject::connect(doc, &QTextDocument::contentsChange, box, [doc](int pos, int, int added) {
+        CacheLongParagraphs(doc, pos, pos + added);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "bank/bank_text.h"
 #include "classlist/class_line.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "widgets/bitbtn.h"
 #include "widgets/bytes.h"
 #include "widgets/look.h"
@@ -56,6 +56,8 @@ StudentPanel::StudentPanel(SharedValues& values, UserPrompts& prompts, Guard gua
     GenderGroup->addButton(RadioButton1);
     GenderGroup->addButton(RadioButton2);
     GenderGroup->addButton(RadioButton3);
+    connect(Edit1, &QLineEdit::textChanged, this, &StudentPanel::studentEdited);
+    connect(GenderGroup, &QButtonGroup::idToggled, this, &StudentPanel::studentEdited);
 
     GroupBox3 = new QGroupBox(tr("Key"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
@@ -198,9 +200,7 @@ void StudentPanel::FillKeyLines() {
         // written, never as markup.
         const bool cut =
             lines[i]->fontMetrics().horizontalAdvance(text) > lines[i]->contentsRect().width();
-        lines[i]->setToolTip(cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-                                       .arg(text.toHtmlEscaped())
-                                 : QString());
+        lines[i]->setToolTip(cut ? PlainToolTip(text) : QString());
     }
 }
 
@@ -209,6 +209,7 @@ void StudentPanel::BitBtn4Click() {
     if (shortcutDialog_)
         prompts_.RunModal(shortcutDialog_);
     FillKeyLines();
+    emit shortcutWordsChanged();
 }
 
 } // namespace quillon

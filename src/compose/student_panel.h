@@ -56,6 +56,12 @@ class StudentPanel : public QFrame, public CurrentStudent {
     QLabel* Label9 = nullptr;
     BitBtn* BitBtn10 = nullptr; // User Defined
 
+  signals:
+    // The name or the gender changed, typed, chosen or set by the program.
+    void studentEdited();
+    // User Defined closed: the shortcut words may have changed.
+    void shortcutWordsChanged();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -12,6 +12,11 @@ namespace quillon {
 
 inline constexpr int kMostLengthLimit = 1000000;
 
+// The keys a feature writes on its own as the teacher changes it (the spelling menu's language);
+// every reading goes through Preferences::Load.
+inline const QString kCheckAsYouTypeKey = QStringLiteral("spelling/check_as_you_type");
+inline const QString kLanguageKey = QStringLiteral("spelling/language");
+
 struct Preferences {
     // [composing]
     bool offerThey = false;
@@ -23,7 +28,8 @@ struct Preferences {
     bool checkAsYouType = true; // only while a dictionary is installed
     QString spellingLanguage;   // empty: British English when installed, else the first found
 
-    // What the file holds; a key missing or not readable as its kind keeps its default.
+    // What the file holds; a key missing or not readable as its kind keeps its default. The one
+    // reading of these keys: whatever acts on one takes it from here.
     static Preferences Load(QSettings& ini);
     // Every key, written when the settings object syncs.
     void Save(QSettings& ini) const;

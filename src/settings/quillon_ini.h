@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -15,7 +16,27 @@ inline constexpr const char* kIniFileName = "quillon.ini";
 QString IniPathBeside(const QString& settingsPath);
 
 // The INI file beside qbk.cfg, read now and written when the object goes or sync() is called.
+// A stale lock beside it is cleared first.
 std::unique_ptr<QSettings> OpenIni(const QString& settingsPath);
+
+// Removes the lock file QSettings keeps beside the INI file while it writes (path + ".lock")
+// unless a process still holds it; true when one was removed. QSettings waits until a lock is
+// 30 seconds old unless it can tell its owner is gone, and it cannot when a killed run's
+// number was given to this process, or the machine's name changed since (a new container).
+bool ClearStaleIniLock(const QString& iniPath);
+
+// quillon.ini may be edited by hand. Its values are read through these alone, so that every
+// reader of a key (a dialog showing it, the feature acting on it) takes it the same way.
+
+// yes, true, on and 1 are true; no, false, off and 0 are false; in any case, with blanks
+// around. Anything else, or no value, gives nothing.
+std::optional<bool> ParseIniBool(const QString& text);
+bool ReadIniBool(const QSettings& ini, const QString& key, bool fallback);
+// A whole number with blanks around; nothing when missing or not one.
+std::optional<qlonglong> ReadIniNumber(const QSettings& ini, const QString& key);
+// The value as one line, as written: line breaks (a hand edit may quote one in) become blanks.
+// Nothing when the key is missing.
+std::optional<QString> ReadIniLine(const QSettings& ini, const QString& key);
 
 // The user's data folder (~/.local/share/quillon), created when missing. QUILLON_DATA_DIR, when
 // set, stands in for it, so tests and a second copy never touch the user's own.

@@ -1,5 +1,7 @@
 #include "settings/recent_list.h"
 
+#include "widgets/look.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -92,7 +94,7 @@ void FillRecentMenu(QMenu* menu, RecentList& list,
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths[i];
         QAction* entry = menu->addAction(RecentMenuCaption(i + 1, path));
-        entry->setToolTip(QDir::toNativeSeparators(path));
+        entry->setToolTip(PlainToolTip(QDir::toNativeSeparators(path)));
         entry->setStatusTip(QDir::toNativeSeparators(path));
         entry->setEnabled(QFileInfo(path).isFile());
         QObject::connect(entry, &QAction::triggered, menu, [open, path] { open(path); });

@@ -2,7 +2,7 @@
 // that knows which line feeds which value.
 #pragma once
 
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "settings/settings_file.h"
 
 #include <string>

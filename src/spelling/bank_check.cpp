@@ -82,10 +82,34 @@ int LineNumber(std::size_t index) {
     return static_cast<int>(index + 1);
 }
 
+// Lines checked between two reports of progress: often enough for a bar that moves, rarely
+// enough that the reports cost nothing beside the words.
+constexpr std::size_t kLinesBetweenReports = 2000;
+
 } // namespace
 
 std::vector<BankCheckEntry> CheckCommentBank(std::string_view bytes, const Speller* speller,
                                              const ShortcutTable& shortcutWords) {
+    std::vector<BankCheckEntry> entries;
+    CheckCommentBank(bytes, speller, shortcutWords,
+                     [&entries](std::vector<BankCheckEntry>& found, std::size_t, std::size_t) {
+                         entries.insert(entries.end(), std::make_move_iterator(found.begin()),
+                                        std::make_move_iterator(found.end()));
+                         return true;
+                     });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const BankCheckEntry& a, const BankCheckEntry& b) { return a.line < b.line; });
+    return entries;
+}
+
+std::size_t BankCheckPlace(const std::vector<int>& linesShown, const BankCheckEntry& entry) {
+    return static_cast<std::size_t>(
+        std::upper_bound(linesShown.begin(), linesShown.end(), entry.line) - linesShown.begin());
+}
+
+bool CheckCommentBank(std::string_view bytes, const Speller* speller,
+                      const ShortcutTable& shortcutWords, const BankCheckProgress& progress) {
     const CommentBankView bank = ParseCommentBankView(bytes);
     std::string_view text = bytes;
     if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
@@ -113,7 +137,14 @@ std::vector<BankCheckEntry> CheckCommentBank(std::string_view bytes, const Spell
     for (std::size_t i = titleLine[last]; emptyEnd && i < n; ++i)
         emptyEnd = IsBlankLine(lines[i]);
 
-    std::vector<BankCheckEntry> entries;
+    std::vector<BankCheckEntry> entries; // found since the last report
+    std::size_t reportedAt = 0;
+    const auto report = [&](std::size_t linesDone) {
+        reportedAt = linesDone;
+        const bool goOn = progress(entries, linesDone, n);
+        entries.clear();
+        return goOn;
+    };
     const auto add = [&](BankProblem problem, std::size_t line,
                          std::size_t section) -> BankCheckEntry& {
         BankCheckEntry& e = entries.emplace_back();
@@ -145,8 +176,12 @@ std::vector<BankCheckEntry> CheckCommentBank(std::string_view bytes, const Spell
         if (section.title.empty())
             add(BankProblem::EmptyTitle, titleLine[k], k + 1);
         checkWords(section.title, titleLine[k], k + 1);
-        for (const std::string_view comment : section.comments)
-            checkWords(comment, lines.IndexOf(comment), k + 1);
+        for (const std::string_view comment : section.comments) {
+            const std::size_t line = lines.IndexOf(comment);
+            checkWords(comment, line, k + 1);
+            if (line < n && line >= reportedAt + kLinesBetweenReports && !report(line))
+                return false;
+        }
     }
 
     std::size_t lastRead = n == 0 ? 0 : n - 1;
@@ -174,11 +209,7 @@ std::vector<BankCheckEntry> CheckCommentBank(std::string_view bytes, const Spell
         }
         add(BankProblem::LongLine, i, section).characters = characters;
     }
-
-    std::stable_sort(
-        entries.begin(), entries.end(),
-        [](const BankCheckEntry& a, const BankCheckEntry& b) { return a.line < b.line; });
-    return entries;
+    return report(n);
 }
 
 std::string FormatBankCheckEntry(const BankCheckEntry& entry) {

@@ -5,6 +5,7 @@
 #include "common/types.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,20 @@ struct BankCheckEntry {
 // well as comments. Without a speller only the layout is checked.
 std::vector<BankCheckEntry> CheckCommentBank(std::string_view bytes, const Speller* speller,
                                              const ShortcutTable& shortcutWords);
+
+// Told every so often, and once at the end, of the entries found since it was last told (it may
+// take them) and of how many of the bank's lines are checked; false stops the check.
+using BankCheckProgress = std::function<bool(std::vector<BankCheckEntry>& found,
+                                             std::size_t linesDone, std::size_t lines)>;
+
+// The same check, its entries handed over as they are found. Entries of different lines may
+// come out of order (the layout's last slips come last); put each after those of lines up to
+// its own, and the list is the one above. False when the progress stopped it.
+bool CheckCommentBank(std::string_view bytes, const Speller* speller,
+                      const ShortcutTable& shortcutWords, const BankCheckProgress& progress);
+
+// Where the entry goes in a list in the order above: after every entry of its line or before.
+std::size_t BankCheckPlace(const std::vector<int>& linesShown, const BankCheckEntry& entry);
 
 // One line of plain text for the entry, for the list and for copying.
 std::string FormatBankCheckEntry(const BankCheckEntry& entry);

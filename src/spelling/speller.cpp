@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -26,11 +27,16 @@ namespace quillon {
 
 namespace {
 
-// Hunspell gives up on words of more than 100 characters; no word is that long.
-constexpr std::size_t kMaxWordBytes = 400;
+// That table is one for the whole process, and its count is kept without a lock: dictionaries
+// are opened and closed one at a time, whichever thread opens them.
+std::mutex& OpeningAndClosing() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 struct HunspellCloser {
     void operator()(Hunhandle* h) const {
+        const std::lock_guard<std::mutex> one(OpeningAndClosing());
         if (std::strcmp(Hunspell_get_dic_encoding(h), "UTF-8") != 0)
             ::initialize_utf_tbl(); // the use this closing takes off
         Hunspell_destroy(h);
@@ -127,6 +133,7 @@ class Speller::Impl {
         const std::string normal = NormaliseWord(word);
         if (HasControlByte(normal))
             return false;
+        const std::lock_guard<std::mutex> alone(mutex_);
         if (Accepted(normal))
             return true;
         if (EndsWithApostropheS(normal) && Accepted(normal.substr(0, normal.size() - 2)))
@@ -140,6 +147,7 @@ class Speller::Impl {
         if (word.empty() || HasDigit(word) || max == 0)
             return out;
         const std::string normal = NormaliseWord(word);
+        const std::lock_guard<std::mutex> alone(mutex_); // the converters keep state too
         const std::optional<std::string> bytes =
             HasControlByte(normal) ? std::nullopt : ToDictionary(normal);
         if (!bytes)
@@ -162,12 +170,17 @@ class Speller::Impl {
         const std::string normal = NormaliseWord(Trim(word));
         if (normal.empty() || HasControlByte(normal))
             return;
+        const std::lock_guard<std::mutex> alone(mutex_);
         Accept(normal);
         if (list_)
             list_->Add(normal);
     }
 
-    void Ignore(std::string_view word) { ignored_.insert(NormaliseWord(word)); }
+    void Ignore(std::string_view word) {
+        std::string normal = NormaliseWord(word);
+        const std::lock_guard<std::mutex> alone(mutex_);
+        ignored_.insert(std::move(normal));
+    }
 
     const std::string& Language() const { return language_; }
     const std::string& Encoding() const { return encodingName_; }
@@ -176,14 +189,16 @@ class Speller::Impl {
     static HunspellPtr Open(const Dictionary& dictionary) {
         ReadHead(dictionary.affPath, 1);
         CheckDicFile(dictionary.dicPath);
+        std::unique_lock<std::mutex> one(OpeningAndClosing());
         HunspellPtr h(Hunspell_create(dictionary.affPath.c_str(), dictionary.dicPath.c_str()));
+        one.unlock();
         if (!h)
             throw IoError("Hunspell could not open the dictionary", dictionary.dicPath);
         return h;
     }
 
     std::optional<std::string> ToDictionary(const std::string& word) const {
-        if (word.size() > kMaxWordBytes)
+        if (word.size() > kLongestCheckedWord)
             return std::nullopt;
         return encoding_.FromUtf8(word);
     }
@@ -207,6 +222,9 @@ class Speller::Impl {
     std::optional<PersonalWordList> list_;
     std::unordered_set<std::string> personal_;
     std::unordered_set<std::string> ignored_;
+    // A Hunhandle and an iconv converter keep working state between calls: one call at a time,
+    // whichever thread.
+    mutable std::mutex mutex_;
 };
 
 Speller::Speller(const Dictionary& dictionary, const std::string& personalListPath)

@@ -14,6 +14,11 @@ namespace quillon {
 
 inline constexpr std::size_t kMaxSuggestions = 8;
 
+// Hunspell gives up on words of more than 100 characters; no word is that long. A longer run of
+// letters is unknown without being looked up.
+inline constexpr std::size_t kLongestCheckedWord = 400; // bytes
+
+// One speller may be used from several threads: its calls take turns.
 class Speller {
   public:
     // Opens the dictionary and, when a path is given, the personal word list, whose words are

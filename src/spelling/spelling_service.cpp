@@ -1,6 +1,7 @@
 #include "spelling/spelling_service.h"
 
 #include "common/io_error.h"
+#include "settings/preferences.h"
 #include "settings/quillon_ini.h"
 #include "spelling/speller.h"
 #include "spelling/text_check.h"
@@ -8,15 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaObject>
 #include <QSettings>
-#include <QTimer>
 
 namespace quillon {
 
 namespace {
-
-const char* const kLanguageKey = "spelling/language";
-const char* const kCheckAsYouTypeKey = "spelling/check_as_you_type";
 
 // Past this many remembered words the memo starts again, so a long session cannot grow it
 // without end.
@@ -125,8 +123,10 @@ SpellingService::SpellingService(QSettings& ini, const QString& dictionaryFolder
                                  const QString& personalListPath, QObject* parent)
     : QObject(parent), ini_(ini), dictionaries_(FindDictionaries(FileName(dictionaryFolder))),
       personalListPath_(personalListPath) {
-    checkAsYouType_ = ini_.value(QString::fromLatin1(kCheckAsYouTypeKey), true).toBool();
-    const QString chosen = ini_.value(QString::fromLatin1(kLanguageKey)).toString().trimmed();
+    // Read as the Preferences dialog reads it, so that what it shows is what is done.
+    const Preferences preferences = Preferences::Load(ini_);
+    checkAsYouType_ = preferences.checkAsYouType;
+    const QString chosen = preferences.spellingLanguage;
     if (chosen.isEmpty())
         dictionary_ = DefaultDictionary(dictionaries_);
     else
@@ -142,7 +142,11 @@ SpellingService::SpellingService(QSettings& ini, const QString& dictionaryFolder
     }
 }
 
-SpellingService::~SpellingService() = default;
+SpellingService::~SpellingService() {
+    // An opening under way is waited for: it must not outlive the service.
+    if (opening_.valid())
+        opening_.wait();
+}
 
 QString SpellingService::DefaultPersonalListPath() {
     return QDir(UserDataFolder()).filePath(QStringLiteral("personal_words.txt"));
@@ -156,10 +160,10 @@ QStringList SpellingService::Languages() const {
 }
 
 void SpellingService::SetLanguage(const QString& language) {
-    if (language == language_ && ini_.contains(QString::fromLatin1(kLanguageKey)))
+    if (language == language_ && ini_.contains(kLanguageKey))
         return;
     const bool wasChecking = CheckAsYouType();
-    ini_.setValue(QString::fromLatin1(kLanguageKey), language);
+    ini_.setValue(kLanguageKey, language);
     Close();
     language_ = language;
     dictionary_ = FindDictionary(dictionaries_, language.toStdString());
@@ -174,7 +178,7 @@ void SpellingService::SetLanguage(const QString& language) {
 }
 
 void SpellingService::SetCheckAsYouType(bool on) {
-    ini_.setValue(QString::fromLatin1(kCheckAsYouTypeKey), on);
+    ini_.setValue(kCheckAsYouTypeKey, on);
     if (on == checkAsYouType_)
         return;
     const bool wasChecking = CheckAsYouType();
@@ -190,56 +194,94 @@ void SpellingService::AnnounceOnce() {
     emit statusMessage(status_);
 }
 
+SpellingService::Opening SpellingService::OpenSpeller(const Dictionary& dictionary,
+                                                      const std::string& personalList) {
+    Opening opening;
+    try {
+        try {
+            opening.speller = std::make_shared<Speller>(dictionary, personalList);
+        } catch (const IoError& e) {
+            if (personalList.empty() || e.Path() != personalList)
+                throw;
+            // Checking goes on without the teacher's words rather than not at all.
+            opening.speller = std::make_shared<Speller>(dictionary);
+            opening.listFailure = e.what();
+        }
+    } catch (const IoError& e) {
+        opening.speller.reset();
+        opening.failure = e.what();
+    }
+    return opening;
+}
+
 Speller* SpellingService::Open() {
     if (speller_)
         return speller_.get();
+    if (opening_.valid()) {
+        Speller* speller = Finish(opening_.get());
+        emit opened();
+        return speller;
+    }
     if (!Available()) {
         AnnounceOnce();
         return nullptr;
     }
-    const std::string list = FileName(personalListPath_);
-    try {
-        try {
-            speller_ = std::make_unique<Speller>(*dictionary_, list);
-        } catch (const IoError& e) {
-            if (list.empty() || e.Path() != list)
-                throw;
-            // Checking goes on without the teacher's words rather than not at all.
-            speller_ = std::make_unique<Speller>(*dictionary_);
-            status_ = tr("The personal word list cannot be read: %1")
-                          .arg(QString::fromStdString(e.what()));
-        }
-    } catch (const IoError& e) {
+    return Finish(OpenSpeller(*dictionary_, FileName(personalListPath_)));
+}
+
+Speller* SpellingService::Finish(Opening opening) {
+    if (!opening.speller) {
         const bool wasChecking = CheckAsYouType();
         failed_ = true;
-        status_ = tr("Spelling is not checked: %1").arg(QString::fromStdString(e.what()));
+        status_ = tr("Spelling is not checked: %1").arg(QString::fromStdString(opening.failure));
         AnnounceOnce();
         if (wasChecking)
             emit checkAsYouTypeChanged(false);
         return nullptr;
     }
+    speller_ = std::move(opening.speller);
+    if (!opening.listFailure.empty())
+        status_ = tr("The personal word list cannot be read: %1")
+                      .arg(QString::fromStdString(opening.listFailure));
     AnnounceOnce();
     emit wordsChanged();
     return speller_.get();
 }
 
 void SpellingService::OpenLater() {
-    if (speller_ || openPending_)
+    if (speller_ || opening_.valid())
         return;
     if (!Available()) {
         AnnounceOnce();
         return;
     }
-    openPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        openPending_ = false;
-        Open();
+    const int generation = ++generation_;
+    opening_ = std::async(std::launch::async, [this, generation, dictionary = *dictionary_,
+                                               list = FileName(personalListPath_)] {
+        Opening opening = OpenSpeller(dictionary, list);
+        // Posted to the window's thread; dropped with the service if it goes first.
+        QMetaObject::invokeMethod(
+            this, [this, generation] { FinishLater(generation); }, Qt::QueuedConnection);
+        return opening;
     });
+}
+
+void SpellingService::FinishLater(int generation) {
+    // A switch of language, or a wait for it, may have come first.
+    if (generation != generation_ || !opening_.valid())
+        return;
+    Finish(opening_.get());
+    emit opened();
 }
 
 void SpellingService::Close() {
     memo_.reset(); // it refers to the speller
     speller_.reset();
+    if (opening_.valid()) {
+        opening_.wait();
+        opening_ = {};
+    }
+    ++generation_;
 }
 
 CheckedWords& SpellingService::Memo() {

@@ -12,8 +12,10 @@
 
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QSettings;
@@ -70,11 +72,16 @@ class SpellingService : public QObject {
     QString StatusText() const { return status_; }
 
     bool IsOpen() const { return speller_ != nullptr; }
-    // Opens the dictionary now when it is not open yet; null when it cannot be used.
+    // Opens the dictionary now when it is not open yet (waiting for an opening under way);
+    // null when it cannot be used.
     Speller* Open();
-    // Opens the dictionary once the events waiting now have run (e.g. the window's first
-    // paint); does nothing when it is open or has failed.
+    // Opens the dictionary and reads the personal word list on another thread, so that a long
+    // list does not hold up the window; opened() follows. Does nothing when it is open, being
+    // opened or has failed.
     void OpenLater();
+    bool IsOpening() const { return opening_.valid(); }
+    // The open speller, for work on another thread (its calls take turns); null when not open.
+    std::shared_ptr<const Speller> SharedSpeller() const { return speller_; }
 
     // The misspelt words of the text, in order; none when the dictionary is not open.
     QList<TextRange> Misspellings(const QString& text, const NeverMarked& names);
@@ -96,8 +103,19 @@ class SpellingService : public QObject {
     // One line for the status bar, given once when the dictionary cannot be used.
     void statusMessage(const QString& text);
     void checkAsYouTypeChanged(bool on);
+    // An opening asked for by OpenLater() ended, with the speller open or not.
+    void opened();
 
   private:
+    // What opening gave: the speller, or why there is none; why the teacher's words are missing.
+    struct Opening {
+        std::shared_ptr<Speller> speller;
+        std::string failure;
+        std::string listFailure;
+    };
+    static Opening OpenSpeller(const Dictionary& dictionary, const std::string& personalList);
+    Speller* Finish(Opening opening);
+    void FinishLater(int generation);
     void Close();
     void AnnounceOnce();
     CheckedWords& Memo();
@@ -109,11 +127,12 @@ class SpellingService : public QObject {
     QString personalListPath_;
     bool checkAsYouType_ = true;
     bool failed_ = false;
-    bool openPending_ = false;
     bool statusGiven_ = false;
     QString status_;
-    std::unique_ptr<Speller> speller_;
+    std::shared_ptr<Speller> speller_;
     std::unique_ptr<CheckedWords> memo_;
+    std::future<Opening> opening_; // on another thread
+    int generation_ = 0;           // of the opening under way; an older one's news is stale
 };
 
 } // namespace quillon

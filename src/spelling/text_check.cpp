@@ -13,6 +13,12 @@ std::vector<WordSpan> Misspellings(IsKnown&& isKnown, std::string_view text,
     std::string withStop;
     for (const WordSpan& w : FindWords(text, names)) {
         const std::string_view word = text.substr(w.offset, w.length);
+        // A run of letters this long is marked whole, unread: looking it up (and its hyphenated
+        // parts, and remembering it) would cost its length again on every keystroke.
+        if (word.size() > kLongestCheckedWord) {
+            out.push_back(w);
+            continue;
+        }
         if (isKnown(word))
             continue;
         const std::size_t end = w.offset + w.length;

@@ -27,7 +27,9 @@ class CheckedWords {
 
 // Each unknown word of the text, by byte offset and length. Of a hyphenated word that is
 // unknown whole, only its unknown parts are given (the whole when every part is known alone).
-// A word the dictionary knows only with a full stop ("etc.") is known when one follows it.
+// A word the dictionary knows only with a full stop ("etc.") is known when one follows it. A
+// word longer than kLongestCheckedWord is unknown whole, and is neither looked up nor
+// remembered.
 std::vector<WordSpan> FindMisspellings(const Speller& speller, std::string_view text,
                                        const NeverMarked& names = {});
 std::vector<WordSpan> FindMisspellings(CheckedWords& words, std::string_view text,

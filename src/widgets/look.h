@@ -31,4 +31,15 @@ inline QLabel* PlainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// Tooltips take markup when the text looks like it, so a text holding "<b>" is escaped into
+// markup that shows it as written: on one line up to kOneLineToolTip characters, wrapped when
+// longer (a tooltip's markup is otherwise laid out narrow, in three or four short lines).
+inline constexpr int kOneLineToolTip = 110;
+inline QString PlainToolTip(const QString& text) {
+    const bool oneLine = text.size() <= kOneLineToolTip && !text.contains(QLatin1Char('\n'));
+    return (oneLine ? QStringLiteral("<p style='white-space:pre'>")
+                    : QStringLiteral("<p style='white-space:pre-wrap'>")) +
+           text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 } // namespace quillon

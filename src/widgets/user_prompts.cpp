@@ -1,12 +1,16 @@
 #include "widgets/user_prompts.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,11 +19,34 @@ namespace quillon {
 
 namespace {
 
+// Room in a title bar besides the title: the window's icon and up to three buttons of the
+// widest common kind.
+constexpr int kTitleBarRoom = 170;
+
+// A box is laid out for its text and buttons alone, so one with a short text ("No More Names")
+// left the window manager too little width for the title. The width is held by the row of
+// buttons, which spans the box and leaves its height alone.
+void FitTitle(QMessageBox& box) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int wanted = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (!buttons)
+        return;
+    const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+    buttons->setMinimumWidth(wanted - margins.left() - margins.right());
+}
+
 // Text from files and the user is never rendered as markup.
+int Run(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    FitTitle(box);
+    return box.exec();
+}
+
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, QStringLiteral("Quillon"), text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Run(box);
 }
 
 } // namespace
@@ -35,37 +62,34 @@ void QtUserPrompts::Warning(QWidget* parent, const QString& text) {
 void QtUserPrompts::Information(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QObject::tr("Information"), text, QMessageBox::Ok,
                     parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Run(box);
 }
 
 bool QtUserPrompts::Question(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
+    box.setDefaultButton(QMessageBox::Yes);
+    return Run(box) == QMessageBox::Yes;
 }
 
 bool QtUserPrompts::Choose(QWidget* parent, const QString& title, const QString& text,
                            const QString& first, const QString& second) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(first, QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(second, QMessageBox::RejectRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
-    box.exec();
+    Run(box);
     return box.clickedButton() == yes;
 }
 
 bool QtUserPrompts::Error(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillon"), text, QMessageBox::NoButton,
                     parent);
-    box.setTextFormat(Qt::PlainText);
     QPushButton* carryOn = box.addButton(QObject::tr("Carry On"), QMessageBox::AcceptRole);
     box.addButton(QObject::tr("End Quillon"), QMessageBox::DestructiveRole);
     box.setDefaultButton(carryOn);
     box.setEscapeButton(carryOn);
-    box.exec();
+    Run(box);
     return box.clickedButton() == carryOn;
 }
 

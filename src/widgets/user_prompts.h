@@ -24,7 +24,7 @@ class UserPrompts {
     virtual void Warning(QWidget* parent, const QString& text) = 0;
     // An information box with an OK button.
     virtual void Information(QWidget* parent, const QString& text) = 0;
-    // A question with Yes and No buttons and no icon; true for Yes.
+    // A question with Yes and No buttons and no icon; true for Yes, which Enter answers.
     virtual bool Question(QWidget* parent, const QString& title, const QString& text) = 0;
     // A question with two buttons of the given captions and no icon; true for the first. The
     // second, the one that changes nothing, is the default and answers Esc.

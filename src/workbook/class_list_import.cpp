@@ -23,20 +23,102 @@ std::string HeadingKey(std::string_view heading) {
 }
 
 template <std::size_t N>
-bool IsOneOf(const std::string& key, const std::array<std::string_view, N>& names) {
+bool IsOneOf(std::string_view key, const std::array<std::string_view, N>& names) {
     return std::find(names.begin(), names.end(), key) != names.end();
 }
 
-constexpr std::array<std::string_view, 7> kFirstNames = {
-    "firstname",  "forename",      "forenames",     "givenname",
-    "givennames", "legalforename", "legalfirstname"};
-constexpr std::array<std::string_view, 4> kPreferredNames = {"preferredname", "preferredforename",
-                                                             "preferredfirstname", "knownas"};
-constexpr std::array<std::string_view, 5> kSurnames = {"surname", "lastname", "familyname",
-                                                       "legalsurname", "preferredsurname"};
-constexpr std::array<std::string_view, 4> kWholeNames = {"name", "fullname", "studentname",
-                                                         "pupilname"};
+bool Contains(std::string_view key, std::string_view part) {
+    return key.find(part) != std::string_view::npos;
+}
+
+enum class NameWords { None, First, Preferred, Surname, Whole, Gender };
+
+constexpr std::array<std::string_view, 10> kFirstNames = {
+    "firstname",  "firstnames", "forename", "forenames", "givenname",
+    "givennames", "first",      "given",    "fname",     "christianname"};
+constexpr std::array<std::string_view, 9> kSurnames = {"surname",   "surnames",   "lastname",
+                                                       "lastnames", "familyname", "familynames",
+                                                       "last",      "family",     "lname"};
+constexpr std::array<std::string_view, 2> kPreferredFirstNames = {"knownas", "nickname"};
+constexpr std::array<std::string_view, 2> kWholeNames = {"name", "fullname"};
 constexpr std::array<std::string_view, 2> kGenders = {"gender", "sex"};
+
+// Words around the name words that say whose name it is, or which of a student's two names.
+struct Qualifier {
+    std::string_view word;
+    bool preferred;
+};
+constexpr std::array<Qualifier, 15> kQualifiers = {{{"preferred", true},
+                                                    {"chosen", true},
+                                                    {"known", true},
+                                                    {"legal", false},
+                                                    {"official", false},
+                                                    {"registered", false},
+                                                    {"birth", false},
+                                                    {"students", false},
+                                                    {"student", false},
+                                                    {"pupils", false},
+                                                    {"pupil", false},
+                                                    {"learners", false},
+                                                    {"learner", false},
+                                                    {"childs", false},
+                                                    {"child", false}}};
+
+struct Heading {
+    NameWords words = NameWords::None;
+    bool preferred = false;
+};
+
+NameWords Words(std::string_view core) {
+    if (IsOneOf(core, kFirstNames))
+        return NameWords::First;
+    if (IsOneOf(core, kSurnames))
+        return NameWords::Surname;
+    if (IsOneOf(core, kPreferredFirstNames))
+        return NameWords::Preferred;
+    if (IsOneOf(core, kWholeNames))
+        return NameWords::Whole;
+    if (IsOneOf(core, kGenders))
+        return NameWords::Gender;
+    return NameWords::None;
+}
+
+// The words around the name words, taken off either end in every order until the rest are
+// name words: "pupilsurname" is "pupil" and "surname", not "pupils" and "urname".
+Heading ReadHeading(std::string_view key, bool preferred = false) {
+    // A longer heading is no name heading, and would cost a deep search to rule out.
+    constexpr std::size_t kLongestHeading = 64;
+    if (key.size() > kLongestHeading)
+        return {};
+    Heading heading{Words(key), preferred};
+    // A preferred name on its own is the name a student goes by in place of the first name.
+    if (heading.words == NameWords::Whole && preferred && key == "name")
+        heading.words = NameWords::Preferred;
+    if (heading.words != NameWords::None)
+        return heading;
+    for (const Qualifier& q : kQualifiers) {
+        if (key.size() <= q.word.size())
+            continue;
+        const std::size_t rest = key.size() - q.word.size();
+        if (key.substr(0, q.word.size()) == q.word)
+            heading = ReadHeading(key.substr(q.word.size()), preferred || q.preferred);
+        if (heading.words == NameWords::None && key.substr(rest) == q.word)
+            heading = ReadHeading(key.substr(0, rest), preferred || q.preferred);
+        if (heading.words != NameWords::None)
+            return heading;
+    }
+    return heading;
+}
+
+// Headings that no name words matched but that a reader would take for a surname or a first
+// name: "Surname at birth", "Last name 2".
+bool LooksLikeSurname(std::string_view key) {
+    return Contains(key, "surname") || Contains(key, "lastname") || Contains(key, "familyname");
+}
+
+bool LooksLikeFirstName(std::string_view key) {
+    return Contains(key, "firstname") || Contains(key, "forename") || Contains(key, "givenname");
+}
 
 ImportColumns FindColumns(const CsvRecord& header) {
     ImportColumns columns;
@@ -45,20 +127,42 @@ ImportColumns FindColumns(const CsvRecord& header) {
             column = i;
     };
     for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string key = HeadingKey(header[i]);
+        const Heading heading = ReadHeading(HeadingKey(header[i]));
         const int index = static_cast<int>(i);
-        if (IsOneOf(key, kFirstNames))
-            take(columns.firstName, index);
-        else if (IsOneOf(key, kPreferredNames))
+        switch (heading.words) {
+        case NameWords::First:
+            take(heading.preferred ? columns.preferredName : columns.firstName, index);
+            break;
+        case NameWords::Preferred:
             take(columns.preferredName, index);
-        else if (IsOneOf(key, kSurnames))
-            take(columns.surname, index);
-        else if (IsOneOf(key, kWholeNames))
+            break;
+        case NameWords::Surname:
+            take(heading.preferred ? columns.preferredSurname : columns.surname, index);
+            break;
+        case NameWords::Whole:
             take(columns.name, index);
-        else if (IsOneOf(key, kGenders))
+            break;
+        case NameWords::Gender:
             take(columns.gender, index);
+            break;
+        case NameWords::None:
+            break;
+        }
     }
     return columns;
+}
+
+// The first column not taken whose heading looks like a name of the kind, -1 for none.
+int Unused(const CsvRecord& header, const ImportColumns& c, bool (*looksLike)(std::string_view)) {
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (index == c.firstName || index == c.preferredName || index == c.surname ||
+            index == c.preferredSurname || index == c.gender)
+            continue;
+        if (looksLike(HeadingKey(header[i])))
+            return index;
+    }
+    return -1;
 }
 
 // The cell, trimmed, with line breaks and tabs inside made blanks: a name is one line.
@@ -87,6 +191,20 @@ std::string TurnRound(const std::string& name) {
         return name;
     return JoinName(std::string(Trim(std::string_view(name).substr(comma + 1))),
                     std::string(Trim(std::string_view(name).substr(0, comma))));
+}
+
+// Cuts the name after so many characters (whole UTF-8 sequences); whether it was longer.
+bool CutName(std::string& name, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
+            continue;
+        if (seen++ == characters) {
+            name.resize(TrimRight(std::string_view(name).substr(0, i)).size());
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsBlankRecord(const CsvRecord& record) {
@@ -121,12 +239,19 @@ ClassListImport ImportClassList(std::string_view bytes) {
         result.header = *row++;
     result.columns = FindColumns(result.header);
     const ImportColumns& c = result.columns;
-    const bool parts = c.firstName >= 0 || c.preferredName >= 0 || c.surname >= 0;
+    const bool firsts = c.firstName >= 0 || c.preferredName >= 0;
+    const bool surnames = c.surname >= 0 || c.preferredSurname >= 0;
+    const bool parts = firsts || surnames;
     if (!parts && c.name < 0)
         throw ImportError("No name column found: the first row needs a \"First name\" or "
                           "\"Surname\" heading, or a \"Name\" heading.");
-    if (parts)
+    if (parts) {
         result.columns.name = -1;
+        if (!surnames)
+            result.unusedSurname = Unused(result.header, c, LooksLikeSurname);
+        if (!firsts)
+            result.unusedFirstName = Unused(result.header, c, LooksLikeFirstName);
+    }
 
     for (; row != records.end(); ++row) {
         if (IsBlankRecord(*row))
@@ -136,7 +261,10 @@ ClassListImport ImportClassList(std::string_view bytes) {
             std::string first = Cell(*row, c.preferredName);
             if (first.empty())
                 first = Cell(*row, c.firstName);
-            name = JoinName(first, Cell(*row, c.surname));
+            std::string surname = Cell(*row, c.preferredSurname);
+            if (surname.empty())
+                surname = Cell(*row, c.surname);
+            name = JoinName(first, surname);
         } else {
             name = TurnRound(Cell(*row, c.name));
         }
@@ -144,6 +272,8 @@ ClassListImport ImportClassList(std::string_view bytes) {
             ++result.skippedRows;
             continue;
         }
+        if (CutName(name, kLongestImportedName))
+            ++result.cutNames;
         result.students.push_back({std::move(name), ReadGenderCell(Cell(*row, c.gender))});
     }
     return result;

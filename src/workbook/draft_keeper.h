@@ -1,12 +1,15 @@
 // Keeps the report in progress in the user's data folder while the teacher works, so that a
 // run that ends before the report is copied or cleared (closed, killed, crashed) can offer it
-// back at the next start.
+// back at the next start. Each window keeps a draft of its own, locked for as long as the
+// window runs: another window started meanwhile neither offers nor touches it.
 #pragma once
 
+#include "workbook/file_lock.h"
 #include "workbook/student.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -35,11 +38,20 @@ class DraftKeeper : public QObject {
         std::function<GenderLetter()> gender;
     };
 
-    // "draft" in the user's data folder.
-    static QString DefaultPath();
+    // The user's data folder.
+    static QString DefaultFolder();
+    // A window's draft in the folder: "draft-<id>.txt", locked by "draft-<id>.lock" while the
+    // window runs.
+    static QString DraftPath(const QString& folder, const QString& id);
+    // Every window's draft in the folder, running or ended, the newest first.
+    static QStringList Drafts(const QString& folder);
 
-    // Reads the draft a previous run left before anything can overwrite it: see Pending().
-    DraftKeeper(QString path, Source source, QObject* parent = nullptr);
+    // Takes a draft of its own in the folder, and reads the one to offer before anything can
+    // overwrite it (see Pending()): the newest draft of a window that ended, taken over as this
+    // window's own; else the single "draft" file of earlier versions, taken over likewise.
+    DraftKeeper(QString folder, Source source, QObject* parent = nullptr);
+    // Lets go of the draft: a report left unfinished is offered by the next window to start.
+    ~DraftKeeper() override;
 
     // The report a previous run left unfinished; nothing when there is none, or when it holds
     // no text (a name alone is no report to restore). Nothing is written until it is answered.
@@ -55,6 +67,7 @@ class DraftKeeper : public QObject {
     int Delay() const { return timer_.interval(); }
     // A change is waiting to be written.
     bool SavePending() const { return timer_.isActive(); }
+    // This window's draft file.
     const QString& Path() const { return path_; }
     // The last write failed, and nothing has been written since.
     bool SaveFailing() const { return failing_; }
@@ -77,10 +90,16 @@ class DraftKeeper : public QObject {
     void saveRecovered();
 
   private:
+    // The newest draft of a window that ended, now locked as this one's.
+    bool TakeOverEnded(const QString& folder);
+    // A draft of a new name, then the earlier versions' draft when one is left.
+    void TakeNew(const QString& folder);
+    static void RemoveLeftLocks(const QString& folder);
     void Write();
     void Fail(const QString& message);
     void Recovered();
 
+    FileLock lock_;
     QString path_;
     Source source_;
     QTimer timer_;

@@ -67,6 +67,29 @@ QString GenderShown(GenderLetter letter) {
 
 } // namespace
 
+QString MissingPart(const ClassListImport& imported) {
+    const ImportColumns& c = imported.columns;
+    if (c.name >= 0)
+        return QString();
+    const bool firsts = c.firstName >= 0 || c.preferredName >= 0;
+    const bool surnames = c.surname >= 0 || c.preferredSurname >= 0;
+    // A first name alone is a class list a teacher may want; a surname column passed over is a
+    // heading the import did not know, and the teacher should hear of it before OK.
+    if (!surnames && imported.unusedSurname >= 0)
+        return QObject::tr(" No surname column used, though %1 looks like one: the names are "
+                           "first names only.")
+            .arg(Heading(imported, imported.unusedSurname));
+    if (!firsts && imported.unusedFirstName >= 0)
+        return QObject::tr(" No first name column used, though %1 looks like one: the names are "
+                           "surnames only.")
+            .arg(Heading(imported, imported.unusedFirstName));
+    if (!surnames)
+        return QObject::tr(" No surname column: the names are first names only.");
+    if (!firsts)
+        return QObject::tr(" No first name column: the names are surnames only.");
+    return QString();
+}
+
 QString ColumnsUsed(const ClassListImport& imported) {
     const ImportColumns& c = imported.columns;
     QStringList parts;
@@ -76,6 +99,8 @@ QString ColumnsUsed(const ClassListImport& imported) {
         parts << QStringLiteral("preferred name %1").arg(Heading(imported, c.preferredName));
     if (c.surname >= 0)
         parts << QStringLiteral("surname %1").arg(Heading(imported, c.surname));
+    if (c.preferredSurname >= 0)
+        parts << QStringLiteral("preferred surname %1").arg(Heading(imported, c.preferredSurname));
     if (c.name >= 0)
         parts << QStringLiteral("name %1").arg(Heading(imported, c.name));
     parts << (c.gender >= 0 ? QStringLiteral("gender %1").arg(Heading(imported, c.gender))
@@ -144,10 +169,17 @@ void ImportClassListDialog::Show(const ClassListImport& imported) {
                    tr(" Columns used: %1.").arg(ColumnsUsed(imported)) +
                    tr(" Read as %1, separated by %2.")
                        .arg(EncodingName(imported.encoding), SeparatorName(imported.separator));
+    text += MissingPart(imported);
     if (imported.skippedRows == 1)
         text += tr(" 1 row without a name left out.");
     else if (imported.skippedRows > 1)
         text += tr(" %1 rows without a name left out.").arg(imported.skippedRows);
+    if (imported.cutNames == 1)
+        text += tr(" 1 name longer than %1 characters cut to %1.").arg(kLongestImportedName);
+    else if (imported.cutNames > 1)
+        text += tr(" %1 names longer than %2 characters cut to %2.")
+                    .arg(imported.cutNames)
+                    .arg(kLongestImportedName);
     summary_->setText(text);
 }
 

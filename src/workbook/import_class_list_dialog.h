@@ -46,4 +46,8 @@ class ImportClassListDialog : public QDialog {
 // its columns from.
 QString ColumnsUsed(const ClassListImport& imported);
 
+// "" when the names have both a first name and a surname, or come from one name column; else
+// which part is missing, naming a column whose heading looks like that part but was not taken.
+QString MissingPart(const ClassListImport& imported);
+
 } // namespace quillon

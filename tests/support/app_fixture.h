@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/quillon_app.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "files.h"
 #include "support/scripted_prompts.h"
 

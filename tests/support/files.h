@@ -20,6 +20,17 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A word of its own for each number, written in the letters a to z so that it is checked (a
+// word holding a digit never is) and no dictionary knows it: "qzb", "qzba"...
+inline QByteArray UnknownWord(int n) {
+    QByteArray letters;
+    do {
+        letters.prepend(static_cast<char>('a' + n % 26));
+        n /= 26;
+    } while (n > 0);
+    return "qz" + letters;
+}
+
 #ifdef QUILLON_TEST_DATA
 // The 25 lines of a new settings file, as tests/data/default_qbk.cfg holds them.
 inline QByteArrayList DefaultSettingsLines() {

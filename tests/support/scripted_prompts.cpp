@@ -25,31 +25,32 @@ QStringList ScriptedPrompts::Texts(const QString& kind) const {
 }
 
 void ScriptedPrompts::Message(QWidget*, const QString& text) {
-    shown_.push_back({"message", text, {}});
+    shown_.push_back({"message", text, {}, {}});
 }
 
 void ScriptedPrompts::Warning(QWidget*, const QString& text) {
-    shown_.push_back({"warning", text, {}});
+    shown_.push_back({"warning", text, {}, {}});
 }
 
 void ScriptedPrompts::Information(QWidget*, const QString& text) {
-    shown_.push_back({"information", text, {}});
+    shown_.push_back({"information", text, {}, {}});
 }
 
 bool ScriptedPrompts::Question(QWidget*, const QString& title, const QString& text) {
-    shown_.push_back({"question", text, title});
+    // The real box, given no default, makes Yes the default.
+    shown_.push_back({"question", text, title, QStringLiteral("Yes")});
     return Take<bool>("question");
 }
 
 bool ScriptedPrompts::Choose(QWidget*, const QString& title, const QString& text,
                              const QString& first, const QString& second) {
-    shown_.push_back({"choice", text, title});
+    shown_.push_back({"choice", text, title, second});
     lastButtons = QStringList{first, second};
     return Take<bool>("choice");
 }
 
 bool ScriptedPrompts::Error(QWidget*, const QString& text) {
-    shown_.push_back({"error", text, {}});
+    shown_.push_back({"error", text, {}, {}});
     // An error nobody scripted means carry on, so a test sees it in the list instead of hanging.
     if (answers_.empty() || !std::holds_alternative<bool>(answers_.front()))
         return true;
@@ -58,7 +59,7 @@ bool ScriptedPrompts::Error(QWidget*, const QString& text) {
 
 std::optional<QString> ScriptedPrompts::OpenFile(QWidget*, const QString& title,
                                                  const QString& filter) {
-    shown_.push_back({"open", filter, title});
+    shown_.push_back({"open", filter, title, {}});
     lastFilter = filter;
     QString path = Take<QString>("open");
     if (path.isEmpty())
@@ -69,7 +70,7 @@ std::optional<QString> ScriptedPrompts::OpenFile(QWidget*, const QString& title,
 std::optional<QString> ScriptedPrompts::SaveFile(QWidget*, const QString& title,
                                                  const QString& folder, const QString& filter,
                                                  const QString& defaultSuffix) {
-    shown_.push_back({"save", filter, title});
+    shown_.push_back({"save", filter, title, {}});
     lastFilter = filter;
     lastFolder = folder;
     lastSuffix = defaultSuffix;
@@ -80,7 +81,7 @@ std::optional<QString> ScriptedPrompts::SaveFile(QWidget*, const QString& title,
 }
 
 std::optional<QColor> ScriptedPrompts::PickColour(QWidget*, const QColor& initial) {
-    shown_.push_back({"colour", initial.name(), {}});
+    shown_.push_back({"colour", initial.name(), {}, {}});
     lastInitialColour = initial;
     QColor c = Take<QColor>("colour");
     if (!c.isValid())
@@ -89,7 +90,7 @@ std::optional<QColor> ScriptedPrompts::PickColour(QWidget*, const QColor& initia
 }
 
 std::optional<QFont> ScriptedPrompts::PickFont(QWidget*, const QFont& initial) {
-    shown_.push_back({"font", initial.family(), {}});
+    shown_.push_back({"font", initial.family(), {}, {}});
     lastInitialFont = initial;
     QFont f = Take<QFont>("font");
     if (f.families().isEmpty())
@@ -98,11 +99,11 @@ std::optional<QFont> ScriptedPrompts::PickFont(QWidget*, const QFont& initial) {
 }
 
 void ScriptedPrompts::OpenUrl(const QUrl& url) {
-    shown_.push_back({"url", url.toString(), {}});
+    shown_.push_back({"url", url.toString(), {}, {}});
 }
 
 int ScriptedPrompts::RunModal(QDialog* dialog) {
-    shown_.push_back({"modal", dialog->windowTitle(), {}});
+    shown_.push_back({"modal", dialog->windowTitle(), {}, {}});
     ModalAction action = Take<ModalAction>("modal");
     return action(dialog);
 }

@@ -20,6 +20,8 @@ class ScriptedPrompts : public UserPrompts {
         QString kind;
         QString text;
         QString title;
+        // For a question or a choice, the caption of the button Enter presses in the real box.
+        QString defaultButton;
     };
 
     // Answers are taken in order by the prompts that need one. Questions, choices (true for the

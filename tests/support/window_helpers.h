@@ -2,7 +2,7 @@
 // setting the student, seeing which views are shown.
 #pragma once
 
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "compose/student_panel.h"

@@ -3,15 +3,15 @@
 // writes FOLDER/<palette>-<window>.png for the light, dark and high-contrast palettes. Run it on
 // a real display (Xvfb will do); the program itself has no way to be given a palette.
 #include "app/quillon_app.h"
-#include "app/tform1.h"
+#include "app/main_window.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
-#include "info/aboutbox.h"
-#include "info/upgrade.h"
+#include "info/about_box.h"
+#include "info/update_dialog.h"
 #include "settings/preferences_dialog.h"
-#include "settings/tform2.h"
-#include "settings/tform3.h"
-#include "settings/tform4.h"
+#include "settings/shortcut_words_dialog.h"
+#include "settings/options_dialog.h"
+#include "settings/colours_dialog.h"
 
 #include "support/app_fixture.h"
 #include "support/palettes.h"

@@ -1,3 +1,4 @@
+// update_dialog: Tupdate1, the "Upgrade Information" window.
 #pragma once
 
 #include <QDialog>

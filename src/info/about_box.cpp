@@ -1,4 +1,4 @@
-#include "info/aboutbox.h"
+#include "info/about_box.h"
 
 #include "widgets/bitbtn.h"
 #include "widgets/dialog_look.h"

@@ -1,27 +1,27 @@
-#include "app/tform1.h"
+#include "app/main_window.h"
 
-#include "app/class_work.h"
-#include "app/composing_aids.h"
-#include "app/quillon_app.h"
+#include "workbook/class_work.h"
+#include "compose/composing_aids.h"
+#include "app/app_services.h"
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "info/aboutbox.h"
-#include "info/help.h"
-#include "info/upgrade.h"
+#include "info/about_box.h"
+#include "info/help_window.h"
+#include "info/update_dialog.h"
 #include "info/web_addresses.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 #include "settings/preferences.h"
 #include "settings/preferences_dialog.h"
 #include "settings/quillon_ini.h"
 #include "settings/recent_list.h"
 #include "settings/settings_file.h"
 #include "settings/settings_values.h"
-#include "settings/tform3.h"
-#include "settings/tform4.h"
+#include "settings/options_dialog.h"
+#include "settings/colours_dialog.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/check_spelling_dialog.h"
 #include "spelling/dictionaries.h"
@@ -63,7 +63,7 @@ TForm1* TForm1::MainWindow() {
     return mainWindow;
 }
 
-TForm1::TForm1(QuillonApp& app) : QMainWindow(nullptr), app_(app) {
+TForm1::TForm1(AppServices& app) : QMainWindow(nullptr), app_(app) {
     mainWindow = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(ProgramIcon());
@@ -331,7 +331,9 @@ void TForm1::OpenStartBank() {
 }
 
 void TForm1::ConnectComposing() {
-    Composing = new ComposingAids(*this);
+    const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
+    Composing = new ComposingAids({Sections, Student, Report, ClassList}, *Ini, Preferences,
+                                  Prompts(), guard, this);
 }
 
 QStringList TForm1::NamesInUse() const {
@@ -406,7 +408,7 @@ void TForm1::FormCreate() {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
-                texts << QuillonApp::ErrorText(e);
+                texts << AppServices::ErrorText(e);
             }
         }
         QString text = texts.join(QStringLiteral("\n\n"));
@@ -526,6 +528,8 @@ void TForm1::MenuItem22Click() {
     Student->SetGender(Gender::None);
     ApplyColourSet();
     Report->RestoreStartFont();
+    // The shortcut words are back to their first values: the search reads comments anew.
+    Composing->StudentChanged();
 }
 
 void TForm1::MenuItem11Click() {

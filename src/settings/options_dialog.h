@@ -1,3 +1,4 @@
+// options_dialog: TForm3, the "Options" dialog.
 #pragma once
 
 #include <QDialog>

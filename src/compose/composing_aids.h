@@ -1,29 +1,45 @@
-// The composing aids in the main window: they/them, the preview of the section views, the search
-// of the whole bank, the report's length limit and the name check before copying. The window
-// makes one once its panels stand; it wires them and applies the composing preferences.
+// composing_aids: ComposingAids, the composing aids in the main window: they/them, the preview
+// of the section views, the search of the whole bank, the report's length limit and the name
+// check before copying. It takes the panels it serves, and applies the composing preferences.
 #pragma once
 
 #include "compose/comment_search.h"
 #include "settings/preferences.h"
+#include "widgets/guard.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QAction;
+class QSettings;
 class QWidget;
 
 namespace quillon {
 
+class ClassListPanel;
+class PreferencesDialog;
 class PreviewTips;
+class ReportPanel;
 class SearchBar;
-class TForm1;
+class SectionArea;
+class StudentPanel;
+class UserPrompts;
 
 class ComposingAids : public QObject {
     Q_OBJECT
   public:
-    // Reads the preferences from the window's quillon.ini and applies them.
-    explicit ComposingAids(TForm1& window);
+    struct Panels {
+        SectionArea* sections;
+        StudentPanel* student;
+        ReportPanel* report;
+        ClassListPanel* classList;
+    };
+
+    // Reads the preferences from quillon.ini and applies them, and again whenever the
+    // Preferences dialog saves them. Ctrl+F becomes a key of the window.
+    ComposingAids(Panels panels, QSettings& ini, PreferencesDialog* preferences,
+                  UserPrompts& prompts, Guard guard, QWidget* window);
 
     // Every composing setting takes effect at once: at start-up and when Preferences is
     // accepted.
@@ -40,14 +56,20 @@ class ComposingAids : public QObject {
     SearchBar* Bar = nullptr;
     PreviewTips* Preview = nullptr;
 
+    // What a comment becomes changed: the student, or the shortcut words (User Defined, Reset
+    // All). The search shows its matches as they now read.
+    void StudentChanged();
+
   private:
     // The search follows the bank and the student only while it is open; opening catches up.
     void SectionsChanged();
-    void StudentChanged();
     void SearchClosed();
     bool ClassListPresent() const;
 
-    TForm1& w_;
+    Panels panels_;
+    UserPrompts& prompts_;
+    Guard guard_;
+    QWidget* window_;
     CommentSearch search_;
     Preferences inForce_;
     // A bank is shown in the views; until then the first view holds the start text.

@@ -1,9 +1,9 @@
-#include "settings/tform3.h"
+#include "settings/options_dialog.h"
 
 #include "widgets/bitbtn.h"
 #include "widgets/dialog_look.h"
 #include "widgets/user_prompts.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 
 #include <QGroupBox>
 #include <QIcon>

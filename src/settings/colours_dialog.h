@@ -1,3 +1,4 @@
+// colours_dialog: TForm4, the "Colour Changer" dialog for the views' and the report box's colours.
 #pragma once
 
 #include "common/types.h"

@@ -1,3 +1,4 @@
+// help_window: Thelp, the "Help" window with its pages.
 #pragma once
 
 #include <QDialog>

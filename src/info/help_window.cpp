@@ -1,4 +1,4 @@
-#include "info/help.h"
+#include "info/help_window.h"
 
 #include "widgets/dialog_look.h"
 #include "info/web_addresses.h"
@@ -45,7 +45,7 @@ QString Thelp::PageText(int page) {
             tr("box where it has been pasted and change it."),
             QString(),
             tr("Simply press the \"copy to clipboard\" comment and then paste"),
-            tr("it your document/report"),
+            tr("it into your document/report"),
             QString(),
             tr("Press Clear and start again. Hope it helps"),
         };
@@ -60,7 +60,7 @@ QString Thelp::PageText(int page) {
             tr("     ie Positive and then press Enter."),
             QString(),
             tr("3. Write your comments each on a new line, but remember to replace all"),
-            tr("    gender based comments with approriate shortcuts."),
+            tr("    gender based comments with appropriate shortcuts."),
             QString(),
             tr("4. If you want to add another title for a new group of comments  "),
             tr("    put quote marks \" on a new line and then the next line put your"),

@@ -1,3 +1,4 @@
+// about_box: TAboutbox, the "About this Program" box.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// shortcut_words_dialog: TForm2, the "Change Shortcuts" dialog that edits the shortcut words.
 #pragma once
 
 #include <QDialog>

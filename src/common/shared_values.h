@@ -1,4 +1,4 @@
-// The values that several windows share, read and written in place.
+// shared_values: SharedValues, the values that several windows share, read and written in place.
 #pragma once
 
 #include "common/types.h"

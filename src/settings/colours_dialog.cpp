@@ -1,10 +1,10 @@
-#include "settings/tform4.h"
+#include "settings/colours_dialog.h"
 
 #include "widgets/bitbtn.h"
 #include "widgets/colour.h"
 #include "widgets/dialog_look.h"
 #include "widgets/user_prompts.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,7 +1,7 @@
-// The main window, a shell: it builds the menus, places the four panels (the section area, the
-// student panel, the report panel and the class list panel) and wires them together. It also
-// runs start-up and shutdown, which read and write the settings file, and the menu commands
-// that span the window (Options, Colours, Reset All, the help menu).
+// main_window: TForm1, the main window. A shell: it builds the menus, places the four panels
+// (the section area, the student panel, the report panel and the class list panel) and wires
+// them together. It also runs start-up and shutdown, which read and write the settings file, and
+// the menu commands that span the window (Options, Colours, Reset All, the help menu).
 #pragma once
 
 #include "bank/comment_bank.h"
@@ -25,7 +25,7 @@ class ClassListPanel;
 class ClassWork;
 class ComposingAids;
 class PreferencesDialog;
-class QuillonApp;
+class AppServices;
 class RecentList;
 class ReportPanel;
 class SectionArea;
@@ -39,7 +39,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
     // Builds the window and runs FormCreate.
-    explicit TForm1(QuillonApp& app);
+    explicit TForm1(AppServices& app);
     ~TForm1() override;
 
     // The window while it stands, for the end of the program when nothing else can reach it.
@@ -124,7 +124,7 @@ class TForm1 : public QMainWindow {
     void PreferencesClick();
     void KeyboardItemClick(); // the help window's keys page
 
-    QuillonApp& App() { return app_; }
+    AppServices& App() { return app_; }
     SharedValues& Values();
     UserPrompts& Prompts();
 
@@ -166,7 +166,7 @@ class TForm1 : public QMainWindow {
     void OrderFocus();
     void StopOnChosenGender();
 
-    QuillonApp& app_;
+    AppServices& app_;
     bool settingsWrittenAtEnd_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "info/upgrade.h"
+#include "info/update_dialog.h"
 
 #include "widgets/bitbtn.h"
 #include "widgets/dialog_look.h"

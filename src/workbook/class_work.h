@@ -1,7 +1,8 @@
-// The window's side of class files and drafts: the File and Tools menu items for classes, the
-// draft of the report in progress, the class open in the window and the student it is saved
-// to, and what quillon.ini keeps between runs (the class list's text, the report log used last).
-// The panels know nothing of it; it listens to them and loads into them.
+// class_work: ClassWork, the window's side of class files and drafts: the File and Tools menu
+// items for classes, the draft of the report in progress, the class open in the window and the
+// student it is saved to, and what quillon.ini keeps between runs (the class list's text, the
+// report log used last). The panels know nothing of it; it listens to their signals and loads
+// into them through their methods, never their widgets.
 #pragma once
 
 #include "widgets/guard.h"
@@ -45,9 +46,9 @@ class ClassWork : public QObject {
         ClassListPanel* classList;
     };
 
-    // draftPath: where the report in progress is kept ("" for the user's data folder).
+    // draftFolder: where the report in progress is kept ("" for the user's data folder).
     ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
-              Guard guard, QWidget* window, const QString& draftPath = QString());
+              Guard guard, QWidget* window, const QString& draftFolder = QString());
     ~ClassWork() override;
 
     // New Class, Open Class, Recent Classes, Close Class, Import Class List and Export Class
@@ -109,7 +110,7 @@ class ClassWork : public QObject {
     void StudentLoaded(int line);
     void ReplaceReport(const QString& text);
     // Fills the class list box from the window (not an edit of the teacher's).
-    void FillClassList(const QString& text, bool undoably);
+    void FillClassList(const QString& text, bool undoably, int caret = -1);
     // An edit of the class list that takes students with saved reports out of the class is
     // asked about first; kept, it becomes the class's students with the next save.
     void FlushClassListCheck();

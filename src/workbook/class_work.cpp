@@ -1,15 +1,15 @@
-#include "app/class_work.h"
+#include "workbook/class_work.h"
 
 #include "bank/section_area.h"
 #include "classlist/class_list_panel.h"
+#include "common/file_io.h"
 #include "common/io_error.h"
+#include "common/shared_values.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "common/file_io.h"
-#include "settings/settings_values.h"
 #include "widgets/error_text.h"
+#include "widgets/look.h"
 #include "widgets/problem_bar.h"
-#include "widgets/text_box.h"
 #include "widgets/user_prompts.h"
 #include "workbook/class_export.h"
 #include "workbook/class_reports_window.h"
@@ -18,15 +18,11 @@
 #include "workbook/import_class_list_dialog.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QSettings>
-#include <QStatusBar>
 
 #include <algorithm>
 #include <utility>
@@ -51,16 +47,16 @@ QString NamesAndMore(const QStringList& names) {
 } // namespace
 
 ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
-                     Guard guard, QWidget* window, const QString& draftPath)
+                     Guard guard, QWidget* window, const QString& draftFolder)
     : QObject(window), ini_(ini), values_(values), prompts_(prompts), panels_(panels),
       guard_(std::move(guard)), window_(window) {
     StudentPanel* student = panels_.student;
     ReportPanel* report = panels_.report;
     DraftKeeper::Source source;
-    source.text = [report] { return report->Memo1->toPlainText(); };
+    source.text = [report] { return report->ReportText(); };
     source.name = [student] { return student->Name(); };
     source.gender = [student] { return ToGenderLetter(student->CurrentGender()); };
-    draft_ = new DraftKeeper(draftPath.isEmpty() ? DraftKeeper::DefaultPath() : draftPath,
+    draft_ = new DraftKeeper(draftFolder.isEmpty() ? DraftKeeper::DefaultFolder() : draftFolder,
                              std::move(source), this);
     session_ = new ClassSession(ini_, this);
     // The class is saved right after the draft, never before it: whenever a run ends, the
@@ -68,28 +64,27 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     // time. The class's own timer is only for the class list's edits.
     session_->SetDelay(draft_->Delay() + 200);
     connect(draft_, &DraftKeeper::written, session_, &ClassSession::SaveNow);
-    session_->SetReportSource([report] { return report->Memo1->toPlainText(); });
+    session_->SetReportSource([report] { return report->ReportText(); });
     ClassListPanel* classList = panels_.classList;
     session_->SetClassListSource([classList] { return classList->Lines(); });
     classList->SetClearCheck(GuardedCheck(&ClassWork::ConfirmClearingList));
     classList->SetLeaveCheck(GuardedCheck(&ClassWork::ReportSafeToLeave));
 
-    status_ = new QLabel(report->StatusBar1);
+    status_ = new QLabel(report);
     status_->setObjectName(QStringLiteral("ClassStatus"));
     // The class's name comes from its file's name.
     status_->setTextFormat(Qt::PlainText);
-    report->StatusBar1->addPermanentWidget(status_);
+    report->AddStatusWidget(status_);
     status_->hide();
 
-    connect(report->Memo1, &QPlainTextEdit::textChanged, this, [this] {
+    connect(report, &ReportPanel::reportChanged, this, [this] {
         if (filling_)
             return;
         draft_->NoteChanged();
         session_->NoteReportChanged();
     });
-    connect(student->Edit1, &QLineEdit::textChanged, draft_, &DraftKeeper::NoteChanged);
-    connect(student->GenderGroup, &QButtonGroup::idToggled, draft_, &DraftKeeper::NoteChanged);
-    connect(classList->Memo3, &QPlainTextEdit::textChanged, this, [this] {
+    connect(student, &StudentPanel::studentEdited, draft_, &DraftKeeper::NoteChanged);
+    connect(classList, &ClassListPanel::listEdited, this, [this] {
         if (!classListTimer_.isActive())
             classListTimer_.start();
         if (filling_ || classListCheckQueued_)
@@ -215,14 +210,13 @@ void ClassWork::OfferDraft() {
         };
         const qsizetype line = std::find_if(lines.begin(), lines.end(), named) - lines.begin();
         if (line < lines.size()) {
-            panels_.classList->NamePosition = static_cast<int>(line);
-            panels_.classList->BitBtn6Click();
+            panels_.classList->GoToLine(static_cast<int>(line));
         } else {
             session_->LeaveStudent();
         }
     }
     // The class has kept it already: nothing to restore.
-    if (session_->CurrentLine() >= 0 && panels_.report->Memo1->toPlainText() == report.text) {
+    if (session_->CurrentLine() >= 0 && panels_.report->ReportText() == report.text) {
         draft_->Restored();
         return;
     }
@@ -253,7 +247,7 @@ void ClassWork::LetGoOfPanels() {
 
 void ClassWork::StoreClassListText() {
     classListTimer_.stop();
-    ini_.setValue(QLatin1String(kClassListKey), panels_.classList->Memo3->toPlainText());
+    ini_.setValue(QLatin1String(kClassListKey), panels_.classList->ListText());
     ini_.sync();
 }
 
@@ -264,7 +258,7 @@ bool ClassWork::Copied(bool steppingOn) {
     draft_->SaveNow();
     // A copy the class could not record keeps the student, and the draft, until it can.
     if (session_->IsOpen() &&
-        !session_->MarkCopied(panels_.report->Memo1->toPlainText()).isEmpty())
+        !session_->MarkCopied(panels_.report->ReportText()).isEmpty())
         return false;
     draft_->MarkFinished();
     if (steppingOn)
@@ -287,15 +281,11 @@ bool ClassWork::ClassOpen() const {
     return session_->IsOpen();
 }
 
-void ClassWork::FillClassList(const QString& text, bool undoably) {
-    QPlainTextEdit* box = panels_.classList->Memo3;
+void ClassWork::FillClassList(const QString& text, bool undoably, int caret) {
     filling_ = true;
-    if (undoably)
-        ReplaceUndoably(box, text);
-    else
-        box->setPlainText(text);
+    panels_.classList->SetListText(text, undoably, caret);
     filling_ = false;
-    acceptedClassList_ = box->toPlainText();
+    acceptedClassList_ = panels_.classList->ListText();
 }
 
 bool ClassWork::ConfirmClearingList() {
@@ -323,15 +313,10 @@ void ClassWork::FlushClassListCheck() {
                          tr("Take Them Out"), tr("Keep Them"))) {
         // The list as it was before the change, the caret where it stood; Ctrl+Z in the list
         // still has the change.
-        const int caret = list->Memo3->textCursor().position();
-        FillClassList(acceptedClassList_, true);
-        QTextCursor cursor = list->Memo3->textCursor();
-        cursor.setPosition(std::min(caret, list->Memo3->document()->characterCount() - 1));
-        list->Memo3->setTextCursor(cursor);
-        list->MarkLine(list->MarkedLine());
+        FillClassList(acceptedClassList_, true, list->Caret());
         return;
     }
-    acceptedClassList_ = list->Memo3->toPlainText();
+    acceptedClassList_ = list->ListText();
     session_->NoteClassListChanged();
 }
 
@@ -373,7 +358,7 @@ bool ClassWork::SaveReportElsewhere() {
                           tr("Text file (*.txt)"), QStringLiteral("txt"));
     if (!path)
         return false;
-    QString text = panels_.report->Memo1->toPlainText();
+    QString text = panels_.report->ReportText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     try {
         WriteFileAtomically(path->toStdString(), text.toStdString());
@@ -400,8 +385,7 @@ void ClassWork::RetrySaving() {
     session_->SaveNow();
     draft_->SaveNow();
     if (unreadLine_ >= 0) {
-        panels_.classList->NamePosition = unreadLine_;
-        panels_.classList->BitBtn6Click();
+        panels_.classList->GoToLine(unreadLine_);
     }
     UpdateSaveProblem();
 }
@@ -411,24 +395,22 @@ void ClassWork::StudentLoaded(int line) {
         // The previous student's report is saved before the box takes this one's. A position
         // with no student empties the box, so nothing typed there passes for a student's.
         const std::optional<ClassSession::Loaded> loaded = session_->Load(line);
-        ReplaceReport(loaded ? loaded->text : QString());
-        // A report that could not be read is not written over: the box waits for Retry.
-        unreadLine_ = session_->LoadFailed() ? line : -1;
-        panels_.report->Memo1->setReadOnly(unreadLine_ >= 0);
         // Each student's report has an undo history of its own: Ctrl+Z never brings back
         // another student's text, nor takes a loaded report away.
-        panels_.report->Memo1->document()->clearUndoRedoStacks();
+        filling_ = true;
+        panels_.report->LoadReport(loaded ? loaded->text : QString());
+        filling_ = false;
+        // A report that could not be read is not written over: the box waits for Retry.
+        unreadLine_ = session_->LoadFailed() ? line : -1;
+        panels_.report->SetReportEditable(unreadLine_ < 0);
     }
     draft_->SaveNow();
 }
 
 void ClassWork::ReplaceReport(const QString& text) {
-    QPlainTextEdit* box = panels_.report->Memo1;
-    if (box->toPlainText() == text)
-        return;
     filling_ = true;
     // Undoable, so whatever the box held before can be taken back.
-    ReplaceUndoably(box, text);
+    panels_.report->ReplaceReport(text);
     filling_ = false;
 }
 
@@ -478,7 +460,7 @@ bool ClassWork::OpenClass(const QString& path) {
 
 void ClassWork::ShowClass() {
     ClassListPanel* list = panels_.classList;
-    list->show();
+    list->ShowList();
     list->NamePosition = std::max(session_->RememberedLine(), 0);
     if (session_->StudentCount() > 0)
         list->BitBtn6Click();
@@ -512,8 +494,7 @@ void ClassWork::ImportClassListClick() {
     FillClassList(lines.join(QLatin1Char('\n')), true);
     if (session_->IsOpen())
         Tell(session_->SetStudents(list->Lines()));
-    if (!list->isVisible())
-        list->MenuItem18Click();
+    list->ShowList();
     list->NamePosition = 0;
 }
 
@@ -544,7 +525,7 @@ void ClassWork::ExportClassReportsClick() {
         prompts_.Message(window_, ErrorText(e));
         return;
     }
-    panels_.report->StatusBar1->showMessage(
+    panels_.report->ShowStatusMessage(
         tr("Exported %1 reports to %2").arg(session_->StudentCount()).arg(*path), 10000);
 }
 
@@ -558,11 +539,7 @@ void ClassWork::ClassReportsClick() {
         reportsWindow_->setAttribute(Qt::WA_DeleteOnClose);
         connect(reportsWindow_, &ClassReportsWindow::studentChosen, this, [this](int line) {
             guard_([this, line] {
-                ClassListPanel* list = panels_.classList;
-                if (!list->isVisible())
-                    list->show();
-                list->NamePosition = line;
-                list->BitBtn6Click();
+                panels_.classList->GoToLine(line);
                 window_->activateWindow();
             });
         });
@@ -583,7 +560,7 @@ void ClassWork::UpdateStatus() {
     const bool open = session_->IsOpen();
     if (!open && unreadLine_ >= 0) {
         unreadLine_ = -1;
-        panels_.report->Memo1->setReadOnly(false);
+        panels_.report->SetReportEditable(true);
     }
     status_->setText(session_->StatusText());
     status_->setVisible(open);
@@ -604,8 +581,10 @@ void ClassWork::FillRecentMenu() {
     RecentClassesMenu->clear();
     const QStringList recent = session_->RecentClasses();
     for (const QString& path : recent) {
-        QAction* a = RecentClassesMenu->addAction(QFileInfo(path).completeBaseName());
-        a->setToolTip(path);
+        // An & in a class's name is shown, not taken for an access key.
+        QAction* a = RecentClassesMenu->addAction(
+            QFileInfo(path).completeBaseName().replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setToolTip(PlainToolTip(path));
         a->setData(path);
         // A class on a drive that is not plugged in stays listed, greyed out until it is back.
         a->setEnabled(QFileInfo(path).isFile());

@@ -1,11 +1,11 @@
-#include "settings/tform2.h"
+#include "settings/shortcut_words_dialog.h"
 
 #include "widgets/bitbtn.h"
 #include "widgets/dialog_look.h"
 #include "widgets/readable_colour.h"
 #include "bank/bank_text.h"
 #include "widgets/single_line.h"
-#include "settings/change_lang.h"
+#include "common/shared_values.h"
 
 #include <QGroupBox>
 #include <QIcon>
