@@ -5,8 +5,8 @@
 // a keystroke in a report holding a comment of a megabyte, with spaces and without, with
 // spelling checked as you type and without.
 //   bench_stalls [keystrokes per case] [lock|words|bank|keys]
-#include "app/quillon_app.h"
 #include "app/main_window.h"
+#include "app/quillon_app.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "settings/quillon_ini.h"

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        s.gender == GenderLetter::Female || s.gender == GenderLetter::X);
         }
         const ImportColumns& c = imported.columns;
-        FUZZ_CHECK(c.firstName >= 0 || c.preferredName >= 0 || c.surname >= 0 || c.name >= 0);
+        FUZZ_CHECK(c.firstName >= 0 || c.preferredName >= 0 || c.surname >= 0 ||
+                   c.preferredSurname >= 0 || c.name >= 0);
     } catch (const ImportError&) {
     }
     return 0;

@@ -608,10 +608,11 @@ void TestSpellingUi::bankCheckedOnAnotherThread() {
     auto* cancel = window.findChild<QPushButton*>("CancelButton");
     auto* summary = window.findChild<QLabel*>("Summary");
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(progress->isVisible());
-    QVERIFY(cancel->isVisible());
+    // Shown before the check has run far: it says it is checking.
+    QVERIFY(progress->isVisibleTo(&window));
+    QVERIFY(cancel->isVisibleTo(&window));
     QCOMPARE(summary->text(), QString("Checking..."));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     struct Seen {
         int line;

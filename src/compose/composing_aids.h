@@ -3,6 +3,7 @@
 // check before copying. It takes the panels it serves, and applies the composing preferences.
 #pragma once
 
+#include "compose/window_panels.h"
 #include "compose/comment_search.h"
 #include "settings/preferences.h"
 #include "widgets/guard.h"
@@ -29,12 +30,7 @@ class UserPrompts;
 class ComposingAids : public QObject {
     Q_OBJECT
   public:
-    struct Panels {
-        SectionArea* sections;
-        StudentPanel* student;
-        ReportPanel* report;
-        ClassListPanel* classList;
-    };
+    using Panels = WindowPanels;
 
     // Reads the preferences from quillon.ini and applies them, and again whenever the
     // Preferences dialog saves them. Ctrl+F becomes a key of the window.

@@ -123,8 +123,8 @@ void BankCheckWindow::Start() {
     job_->speller = service_.SharedSpeller();
     withWords_ = job_->speller != nullptr;
     ShowSummary();
-    // The thread holds the job, not the window; what it finds is posted to the window, and
-    // posts still waiting when the window goes are dropped with it.
+    // What the thread finds is posted to the window; the window waits for the thread when it
+    // goes, and posts still waiting then are dropped with it.
     thread_ = std::thread([job = job_, window = this] {
         const auto post = [window](auto&& call) {
             QMetaObject::invokeMethod(window, std::forward<decltype(call)>(call),

@@ -5,6 +5,7 @@
 // into them through their methods, never their widgets.
 #pragma once
 
+#include "compose/window_panels.h"
 #include "widgets/guard.h"
 
 #include <QObject>
@@ -39,12 +40,7 @@ bool IsClassFile(const QString& path);
 class ClassWork : public QObject {
     Q_OBJECT
   public:
-    struct Panels {
-        SectionArea* sections;
-        StudentPanel* student;
-        ReportPanel* report;
-        ClassListPanel* classList;
-    };
+    using Panels = WindowPanels;
 
     // draftFolder: where the report in progress is kept ("" for the user's data folder).
     ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
