@@ -28,7 +28,9 @@ class StudentPanel : public QFrame, public CurrentStudent {
     StudentPanel(SharedValues& values, UserPrompts& prompts, Guard guard, QWidget* parent);
 
     // The shortcut words dialog, made when first asked for.
-    void SetShortcutDialog(std::function<QDialog*()> dialog) { shortcutDialog_ = std::move(dialog); }
+    void SetShortcutDialog(std::function<QDialog*()> dialog) {
+        shortcutDialog_ = std::move(dialog);
+    }
 
     QString Name() const override;
     Gender CurrentGender() const override;

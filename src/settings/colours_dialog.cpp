@@ -107,8 +107,7 @@ void ColourList::SetColour(ColourNumber colour) {
     setCurrentIndex(kNamedColours);
 }
 
-TForm4::TForm4(SharedValues& values, const ColourSet& shown, UserPrompts& prompts,
-               QWidget* parent)
+TForm4::TForm4(SharedValues& values, const ColourSet& shown, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), values_(values), prompts_(prompts) {
     PrepareFixedDialog(this, QStringLiteral("Form4"), tr("Colour Changer"), 320, 273);
 
