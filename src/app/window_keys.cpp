@@ -132,6 +132,7 @@ void TForm1::SetAccessKeys() {
         {Classes->CloseClassItem, 'C'},
         {Classes->ImportClassListItem, 'I'},
         {Classes->ExportClassReportsItem, 'E'},
+        {Classes->ExportThroughTemplateItem, 'T'},
         {Classes->ClassReportsItem, 'l'}};
     for (const auto& [action, letter] : items)
         action->setText(WithAccessKey(action->text(), QLatin1Char(letter)));
