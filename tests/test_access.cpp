@@ -219,9 +219,16 @@ struct Program {
         w->ClassList->MenuItem18Click();
     }
 
-    // Every window of the program, with those made only when their command runs (the spelling
-    // windows, Class Reports, Import Class List) made here.
+    // Every window of the program, with those made only when their command runs (the six other
+    // windows, Preferences, the spelling windows, Class Reports, Import Class List) made here.
     QList<QWidget*> Windows() {
+        f.app->Form2();
+        f.app->Aboutbox();
+        f.app->Form3();
+        f.app->help();
+        f.app->update1();
+        f.app->Form4();
+        w->PreferencesWindow();
         if (!bankCheck)
             bankCheck = std::make_unique<BankCheckWindow>(QByteArray(kBank), "science.qbk",
                                                           *w->Spelling, w->Values().shortcuts, w);
@@ -351,7 +358,7 @@ void TestAccess::walkerCatchesWhatIsMissing() {
 void TestAccess::everyControlIsNamed() {
     Program program;
     const QList<QWidget*> windows = program.Windows();
-    // The seven windows made at start, Preferences, and the spelling and class windows.
+    // The seven windows, Preferences, and the spelling and class windows.
     for (const char* name :
          {"Form1", "Form2", "Form3", "Form4", "Aboutbox", "help", "update1", "PreferencesDialog"})
         QVERIFY2(WindowNames(windows).contains(name), qPrintable(WindowNames(windows).join(", ")));
@@ -383,10 +390,10 @@ void TestAccess::everyControlIsNamed() {
         QVERIFY2(main.names.contains(name),
                  qPrintable(name + (" not in " + main.names.join(", "))));
     QVERIFY(named > 60);
-    const AccessReport shortcuts = CheckAccess(program.f.app->Form2);
+    const AccessReport shortcuts = CheckAccess(program.f.app->Form2());
     QVERIFY(shortcuts.names.contains("Male word for ~"));
     QVERIFY(shortcuts.names.contains("Female word for >"));
-    const AccessReport colours = CheckAccess(program.f.app->Form4);
+    const AccessReport colours = CheckAccess(program.f.app->Form4());
     QVERIFY(colours.names.contains("Comment Bank Text"));
     QVERIFY(colours.names.contains("Report Box Comments"));
 }

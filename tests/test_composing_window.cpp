@@ -189,7 +189,8 @@ void TestComposingWindow::init() {
 void TestComposingWindow::defaultsAddNothingToSee() {
     Window s;
     TForm1& w = *s.w;
-    QVERIFY(!s.Bar()->isVisibleTo(&w));
+    for (const SearchBar* bar : w.findChildren<SearchBar*>())
+        QVERIFY(!bar->isVisibleTo(&w));
     QVERIFY(!w.Student->RadioButton3->isVisibleTo(&w));
     QCOMPARE(w.Student->height(), 355);
     QCOMPARE(VisibleViews(w), QList<int>{1});

@@ -113,6 +113,19 @@ QString ShownCode(const TForm3* f) {
     return code;
 }
 
+// The four colours, bank background and text, report background and comments.
+QStringList Colours(const ColourSet& c) {
+    QStringList out;
+    for (ColourNumber n : {c.bankBackground, c.bankText, c.reportBackground, c.reportText})
+        out << QString::number(n);
+    return out;
+}
+
+QStringList Colours(const TForm4* f) {
+    return Colours(ColourSet{f->Panel1->Colour(), f->ColorBox1->Colour(), f->Panel3->Colour(),
+                             f->ColorBox2->Colour()});
+}
+
 ColourNumber Rgb(int r, int g, int b) {
     return r + 256 * g + 65536 * static_cast<ColourNumber>(b);
 }
@@ -197,6 +210,8 @@ class TestDialogs : public QObject {
     void shortcuts_data();
     void shortcuts();
     void keyLinesRefreshAfterCancelAndResetAll();
+    void firstOpenedAfterResetAll_data();
+    void firstOpenedAfterResetAll();
     void wordsNotInUtf8_data();
     void wordsNotInUtf8();
     void longKeyLinesReadWholeAsTooltip();
@@ -244,40 +259,60 @@ class TestDialogs : public QObject {
 
 void TestDialogs::windows_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("command"); // the menu item or button that opens it
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("size");
     QTest::newRow("shortcuts") << "Form2"
+                               << "BitBtn10"
                                << "Change Shortcuts" << QSize(392, 378);
     QTest::newRow("about") << "Aboutbox"
+                           << "MenuItem16"
                            << "About this Program" << QSize(320, 240);
     QTest::newRow("options") << "Form3"
+                             << "MenuItem17"
                              << "Options" << QSize(320, 352);
     QTest::newRow("help") << "help"
+                          << "MenuItem11"
                           << "Help" << QSize(416, 274);
     QTest::newRow("upgrade") << "update1"
+                             << "MenuItem12"
                              << "Upgrade Information" << QSize(333, 271);
     QTest::newRow("colours") << "Form4"
+                             << "MenuItem20"
                              << "Colour Changer" << QSize(320, 273);
 }
 
 void TestDialogs::windows() {
     QFETCH(QString, name);
+    QFETCH(QString, command);
     QFETCH(QString, title);
     QFETCH(QSize, size);
     AppFixture f;
     TForm1& w = f.Start();
     w.setGeometry(100, 80, 930, 654);
-    auto* dialog = w.findChild<QDialog*>(name, Qt::FindDirectChildrenOnly);
-    QVERIFY(dialog);
-    QCOMPARE(dialog->windowTitle(), title);
-    QVERIFY(!dialog->windowIcon().isNull());
-    QCOMPARE(dialog->minimumSize(), size);
-    QCOMPARE(dialog->maximumSize(), size);
-    dialog->show();
-    const QPoint offset = dialog->geometry().center() - w.geometry().center();
+    QDialog* shown = nullptr;
+    QPoint offset;
+    f.prompts.Push([&](QDialog* dialog) {
+        shown = dialog;
+        dialog->show();
+        offset = dialog->geometry().center() - w.geometry().center();
+        dialog->hide();
+        return 0;
+    });
+    if (auto* action = w.findChild<QAction*>(command))
+        action->trigger();
+    else
+        Click(w.findChild<QAbstractButton*>(command));
+    QVERIFY(f.prompts.AllAnswersUsed());
+    QVERIFY(shown);
     QVERIFY2(offset.manhattanLength() <= 4,
              qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
-    dialog->hide();
+    // The main window's own, found by its name.
+    QCOMPARE(w.findChild<QDialog*>(name, Qt::FindDirectChildrenOnly), shown);
+    QCOMPARE(shown->windowTitle(), title);
+    QVERIFY(!shown->windowIcon().isNull());
+    QCOMPARE(shown->minimumSize(), size);
+    QCOMPARE(shown->maximumSize(), size);
 }
 
 // ---- Shortcut words ----
@@ -404,6 +439,49 @@ void TestDialogs::keyLinesRefreshAfterCancelAndResetAll() {
     Click(w.Student->BitBtn10);
     QCOMPARE(w.Values().shortcuts.words[0], std::string("his1"));
     QCOMPARE(KeyLines(w), customKeys);
+}
+
+void TestDialogs::firstOpenedAfterResetAll_data() {
+    QTest::addColumn<QString>("command"); // the menu item or button that opens the dialog
+    QTest::newRow("shortcuts") << "BitBtn10";
+    QTest::newRow("options") << "MenuItem17";
+    QTest::newRow("colours") << "MenuItem20";
+}
+
+void TestDialogs::firstOpenedAfterResetAll() {
+    QFETCH(QString, command);
+    AppFixture f;
+    WriteSettingsFile(f, CustomSettings(QStringLiteral("---")));
+    TForm1& w = f.Start();
+    const SharedValues atStart = w.Values();
+    f.prompts.Push(true);
+    w.MenuItem22->trigger();
+    QVERIFY(w.Values().shortcuts != atStart.shortcuts);
+    QVERIFY(w.Values().colours != atStart.colours);
+    QVERIFY(OptionsCode(w.Values().options) != OptionsCode(atStart.options));
+
+    // Opened for the first time after the reset, each still shows what start-up read.
+    QStringList shown, expected;
+    f.prompts.Push([&](QDialog* d) {
+        if (auto* shortcuts = qobject_cast<TForm2*>(d)) {
+            shown = Boxes(shortcuts);
+            expected = Words(atStart.shortcuts);
+        } else if (auto* options = qobject_cast<TForm3*>(d)) {
+            shown = QStringList{ShownCode(options)};
+            expected = QStringList{OptionsCode(atStart.options)};
+        } else if (auto* colours = qobject_cast<TForm4*>(d)) {
+            shown = Colours(colours);
+            expected = Colours(atStart.colours);
+        }
+        return int(QDialog::Rejected);
+    });
+    if (auto* action = w.findChild<QAction*>(command))
+        action->trigger();
+    else
+        Click(w.findChild<QAbstractButton*>(command));
+    QVERIFY(f.prompts.AllAnswersUsed());
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(shown, expected);
 }
 
 void TestDialogs::wordsNotInUtf8_data() {
@@ -1051,7 +1129,7 @@ void TestDialogs::helpPages() {
     QFETCH(QString, text);
     AppFixture f;
     f.Start();
-    const QStringList lines = f.app->help->Memos[page - 1]->toPlainText().split('\n');
+    const QStringList lines = f.app->help()->Memos[page - 1]->toPlainText().split('\n');
     QCOMPARE(lines.size(), lineCount);
     QCOMPARE(lines[line - 1], text);
 }

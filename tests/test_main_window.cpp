@@ -13,9 +13,11 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "common/shared_values.h"
+#include "widgets/bitbtn.h"
 #include "widgets/readable_colour.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -84,6 +87,8 @@ class TestMainWindow : public QObject {
     void emptySettingsFileKeepsColoursAndAsksForBank();
     void badNumberLineShowsErrorAndWindowOpens();
     void controlsCarryTheirNamesAndCaptions();
+    void stockGlyphsAreTheStyles_data();
+    void stockGlyphsAreTheStyles();
     void tabChanges_data();
     void tabChanges();
     void reentrantTabChangeShowsMessageOnce();
@@ -223,6 +228,44 @@ void TestMainWindow::badNumberLineShowsErrorAndWindowOpens() {
     QCOMPARE(w.Values().shortcuts.words[0], std::string("their"));   // read before the bad line
     QCOMPARE(w.Student->Label7->text(), QString("~ = their / her")); // start-up went on to the end
     QVERIFY(!f.app->EndRequested());
+}
+
+void TestMainWindow::stockGlyphsAreTheStyles_data() {
+    QTest::addColumn<int>("glyph");
+    QTest::addColumn<int>("picture"); // the style's standard picture
+    QTest::addColumn<QString>("own"); // ours, where the style has none
+    const auto row = [](const char* name, StockGlyph glyph, QStyle::StandardPixmap picture) {
+        QTest::newRow(name) << int(glyph) << int(picture)
+                            << QStringLiteral(":/glyphs/%1.svg").arg(name);
+    };
+    row("ok", StockGlyph::Ok, QStyle::SP_DialogOkButton);
+    row("cancel", StockGlyph::Cancel, QStyle::SP_DialogCancelButton);
+    row("yes", StockGlyph::Yes, QStyle::SP_DialogYesButton);
+    row("no", StockGlyph::No, QStyle::SP_DialogNoButton);
+    row("retry", StockGlyph::Retry, QStyle::SP_DialogRetryButton);
+    row("abort", StockGlyph::Abort, QStyle::SP_DialogAbortButton);
+    row("ignore", StockGlyph::Ignore, QStyle::SP_DialogIgnoreButton);
+    row("help", StockGlyph::Help, QStyle::SP_DialogHelpButton);
+    row("close", StockGlyph::Close, QStyle::SP_DialogCloseButton);
+}
+
+void TestMainWindow::stockGlyphsAreTheStyles() {
+    // Looked up only when first drawn, a glyph still draws as the style's picture, in each mode.
+    QFETCH(int, glyph);
+    QFETCH(int, picture);
+    QFETCH(QString, own);
+    const QIcon icon = StockIcon(static_cast<StockGlyph>(glyph));
+    QVERIFY(!icon.isNull());
+    QIcon expected =
+        QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(picture));
+    if (expected.isNull())
+        expected = QIcon(own);
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        const QImage drawn = icon.pixmap(QSize(16, 16), mode).toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn, expected.pixmap(QSize(16, 16), mode).toImage());
+    }
+    QCOMPARE(icon.actualSize(QSize(16, 16)), expected.actualSize(QSize(16, 16)));
 }
 
 void TestMainWindow::controlsCarryTheirNamesAndCaptions() {

@@ -41,13 +41,14 @@ class AppServices {
     UserPrompts& prompts;
     AppEnvironment environment;
 
-    // The six other windows, made once the main window stands.
-    TForm2* Form2 = nullptr;
-    TAboutbox* Aboutbox = nullptr;
-    TForm3* Form3 = nullptr;
-    Thelp* help = nullptr;
-    Tupdate1* update1 = nullptr;
-    TForm4* Form4 = nullptr;
+    // The six other windows, each made the first time it is asked for: none shows at start,
+    // and making them there would hold up the main window's first appearance.
+    virtual TForm2* Form2() = 0;
+    virtual TAboutbox* Aboutbox() = 0;
+    virtual TForm3* Form3() = 0;
+    virtual Thelp* help() = 0;
+    virtual Tupdate1* update1() = 0;
+    virtual TForm4* Form4() = 0;
 
     // Shows a file or number error; returns false when the user chose to end the program.
     virtual bool ReportError(const std::exception& error) = 0;

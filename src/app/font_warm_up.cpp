@@ -8,15 +8,19 @@ namespace quillon {
 
 FontWarmUp::FontWarmUp() {
 #ifdef QUILLON_HAS_FONTCONFIG
-    // The engine keeps the first configuration made: a second reader in the meantime reads
-    // its own and drops it, so nothing waits on a lock here.
+    // The engine keeps the first configuration made: a second reader in the meantime would
+    // read its own and drop it, which is why the window waits for this one (Wait).
     reader_ = std::thread([] { FcInit(); });
 #endif
 }
 
-FontWarmUp::~FontWarmUp() {
+void FontWarmUp::Wait() {
     if (reader_.joinable())
         reader_.join();
+}
+
+FontWarmUp::~FontWarmUp() {
+    Wait();
 }
 
 } // namespace quillon

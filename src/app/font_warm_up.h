@@ -9,10 +9,12 @@ namespace quillon {
 
 class FontWarmUp {
   public:
-    // Starts the reading; made before the application object, which reads it again only
-    // when this one has not finished.
+    // Starts the reading; made before the application object.
     FontWarmUp();
-    // Waits for the reading, long over by the time the window is shown.
+    // Waits for the reading to end; called before the window's first text is measured, which
+    // would otherwise read the whole configuration a second time beside this reading rather
+    // than wait for the rest of it.
+    void Wait();
     ~FontWarmUp();
     FontWarmUp(const FontWarmUp&) = delete;
     FontWarmUp& operator=(const FontWarmUp&) = delete;

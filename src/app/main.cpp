@@ -34,7 +34,7 @@ class QuillonApplication : public QApplication {
 
 int main(int argc, char* argv[]) {
     quillon::AnswerHelpOrVersion(argc, argv);
-    const quillon::FontWarmUp fonts;
+    quillon::FontWarmUp fonts;
     QuillonApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     const quillon::CommandLine commandLine = quillon::ParseCommandLine(application);
@@ -50,6 +50,7 @@ int main(int argc, char* argv[]) {
         QString::fromStdString(quillon::SettingsFilePath(environment.exeFolder.toStdString()));
     environment.bankFromCommandLine = commandLine.bankPath;
 
+    fonts.Wait();
     quillon::QuillonApp app(prompts, environment);
     application.app = &app;
     if (app.EndRequested())

@@ -251,7 +251,7 @@ void TForm1::ConnectSpelling() {
     Spelling = Spellings->Service;
     ReportSpelling = Spellings->Underline;
 
-    Preferences = new PreferencesDialog(*Prefs, FindDictionaries(), this);
+    dictionariesAtStart_ = FindDictionaries();
     auto on = [this](QAction* a, const std::function<void()>& handler) {
         connect(a, &QAction::triggered, this, [this, handler] { Guarded(handler); });
     };
@@ -322,7 +322,13 @@ void TForm1::ConnectComposing() {
 }
 
 void TForm1::PreferencesClick() {
-    Preferences->Open(Prompts());
+    PreferencesWindow()->Open(Prompts());
+}
+
+PreferencesDialog* TForm1::PreferencesWindow() {
+    if (!preferences_)
+        preferences_ = new PreferencesDialog(*Prefs, dictionariesAtStart_, this);
+    return preferences_;
 }
 
 void TForm1::ReportCopied() {
@@ -468,12 +474,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::MenuItem17Click() {
-    Prompts().RunModal(App().Form3);
+    Prompts().RunModal(App().Form3());
 }
 
 void TForm1::MenuItem20Click() {
     // Even after Cancel the colours in force are put back on the views and the report box.
-    Prompts().RunModal(App().Form4);
+    Prompts().RunModal(App().Form4());
     Prefs->AnnounceValuesChanged();
 }
 
@@ -494,15 +500,15 @@ void TForm1::MenuItem22Click() {
 }
 
 void TForm1::MenuItem11Click() {
-    Prompts().RunModal(App().help);
+    Prompts().RunModal(App().help());
 }
 
 void TForm1::MenuItem12Click() {
-    Prompts().RunModal(App().update1);
+    Prompts().RunModal(App().update1());
 }
 
 void TForm1::MenuItem16Click() {
-    Prompts().RunModal(App().Aboutbox);
+    Prompts().RunModal(App().Aboutbox());
 }
 
 // Whether the browser opens is not looked at: a failure shows nothing.

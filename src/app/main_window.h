@@ -5,12 +5,14 @@
 #pragma once
 
 #include "bank/comment_bank.h"
+#include "spelling/dictionaries.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -83,7 +85,6 @@ class TForm1 : public QMainWindow {
     SpellingWork* Spellings = nullptr;
     SpellingService* Spelling = nullptr;        // Spellings' service
     SpellHighlighter* ReportSpelling = nullptr; // the underline in the report box
-    PreferencesDialog* Preferences = nullptr;
     // Class files, the draft of the report in progress, and what they keep in quillon.ini.
     ClassWork* Classes = nullptr;
     // They/them, the preview, the search, the length limit and the name check.
@@ -123,6 +124,8 @@ class TForm1 : public QMainWindow {
     void MenuItem15Click(); // Get More Comments
     void MenuItem16Click(); // About
     void PreferencesClick();
+    // The Preferences dialog, made the first time it is opened or asked for.
+    PreferencesDialog* PreferencesWindow();
     void KeyboardItemClick(); // the help window's keys page
 
     AppServices& App() { return app_; }
@@ -166,6 +169,9 @@ class TForm1 : public QMainWindow {
     void StopOnChosenGender();
 
     AppServices& app_;
+    PreferencesDialog* preferences_ = nullptr;
+    // The dictionaries installed at start, which the Preferences dialog offers.
+    std::vector<Dictionary> dictionariesAtStart_;
     bool settingsWrittenAtEnd_ = false;
 };
 

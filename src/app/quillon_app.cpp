@@ -16,15 +16,45 @@
 namespace quillon {
 
 QuillonApp::QuillonApp(UserPrompts& p, AppEnvironment env) : AppServices(p, std::move(env)) {
-    // The settings dialogs fill their controls from the values the main window has just read.
     Form1 = std::make_unique<TForm1>(*this);
-    Form2 = new TForm2(values, Form1.get());
-    Form1->Student->SetShortcutDialog(Form2);
-    Aboutbox = new TAboutbox(prompts, Form1.get());
-    Form3 = new TForm3(values, prompts, Form1.get());
-    help = new Thelp(Form1.get());
-    update1 = new Tupdate1(prompts, Form1.get());
-    Form4 = new TForm4(values, prompts, Form1.get());
+    valuesAtStart_ = values;
+    Form1->Student->SetShortcutDialog([this] { return Form2(); });
+}
+
+TForm2* QuillonApp::Form2() {
+    if (!form2_)
+        form2_ = new TForm2(values, valuesAtStart_.shortcuts, Form1.get());
+    return form2_;
+}
+
+TAboutbox* QuillonApp::Aboutbox() {
+    if (!aboutbox_)
+        aboutbox_ = new TAboutbox(prompts, Form1.get());
+    return aboutbox_;
+}
+
+TForm3* QuillonApp::Form3() {
+    if (!form3_)
+        form3_ = new TForm3(values, valuesAtStart_.options, prompts, Form1.get());
+    return form3_;
+}
+
+Thelp* QuillonApp::help() {
+    if (!help_)
+        help_ = new Thelp(Form1.get());
+    return help_;
+}
+
+Tupdate1* QuillonApp::update1() {
+    if (!update1_)
+        update1_ = new Tupdate1(prompts, Form1.get());
+    return update1_;
+}
+
+TForm4* QuillonApp::Form4() {
+    if (!form4_)
+        form4_ = new TForm4(values, valuesAtStart_.colours, prompts, Form1.get());
+    return form4_;
 }
 
 QuillonApp::~QuillonApp() = default;

@@ -1,5 +1,5 @@
 // quillon_app: QuillonApp, the program: the shared values, the prompts and the seven windows,
-// created in order and kept until the end.
+// the main window first and the others as each is first opened, all kept until the end.
 #pragma once
 
 #include "app/app_services.h"
@@ -17,6 +17,13 @@ class QuillonApp : public AppServices {
 
     std::unique_ptr<TForm1> Form1;
 
+    TForm2* Form2() override;
+    TAboutbox* Aboutbox() override;
+    TForm3* Form3() override;
+    Thelp* help() override;
+    Tupdate1* update1() override;
+    TForm4* Form4() override;
+
     bool ReportError(const std::exception& error) override;
     bool ReportErrorText(const QString& text) override;
     bool EndRequested() const { return endRequested_; }
@@ -27,6 +34,15 @@ class QuillonApp : public AppServices {
 
   private:
     bool endRequested_ = false;
+    // The values as start-up left them: a settings dialog shows these when first opened, as it
+    // would have had it been made at start.
+    SharedValues valuesAtStart_;
+    TForm2* form2_ = nullptr;
+    TAboutbox* aboutbox_ = nullptr;
+    TForm3* form3_ = nullptr;
+    Thelp* help_ = nullptr;
+    Tupdate1* update1_ = nullptr;
+    TForm4* form4_ = nullptr;
 };
 
 } // namespace quillon

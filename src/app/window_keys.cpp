@@ -80,8 +80,8 @@ void TForm1::StopOnChosenGender() {
 }
 
 void TForm1::KeyboardItemClick() {
-    App().help->ShowKeyboardPage();
-    Prompts().RunModal(App().help);
+    App().help()->ShowKeyboardPage();
+    Prompts().RunModal(App().help());
 }
 
 void TForm1::SetAccessKeys() {

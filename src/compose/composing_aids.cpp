@@ -33,15 +33,6 @@ ComposingAids::ComposingAids(Panels panels, Preferences& preferences, UserPrompt
             [this, view](int line) { Preview->HighlightMoved(view, line); }, Qt::QueuedConnection);
     }
 
-    Bar = new SearchBar(search_, sections);
-    sections->PlaceAboveTabs(Bar);
-    sections->PlaceOverViews(Bar->SearchResults);
-    connect(Bar, &SearchBar::resultsShown, this, [sections] { sections->CoverViews(true); });
-    connect(Bar, &SearchBar::cleared, this, [sections] { sections->CoverViews(false); });
-    connect(Bar, &SearchBar::closed, this, &ComposingAids::SearchClosed);
-    connect(Bar, &SearchBar::commentChosen, this, [this, sections](int section, int line) {
-        guard_([sections, section, line] { sections->ChooseCommentAt(section, line); });
-    });
     connect(sections, &SectionArea::sectionsChanged, this, [this] {
         commentsShown_ = panels_.sections->CommentsShown();
         SectionsChanged();
@@ -76,7 +67,22 @@ void ComposingAids::Apply(const PreferenceChoices& preferences) {
     StudentChanged();
 }
 
+void ComposingAids::MakeSearchBar() {
+    SectionArea* sections = panels_.sections;
+    Bar = new SearchBar(search_, sections);
+    sections->PlaceAboveTabs(Bar);
+    sections->PlaceOverViews(Bar->SearchResults);
+    connect(Bar, &SearchBar::resultsShown, this, [sections] { sections->CoverViews(true); });
+    connect(Bar, &SearchBar::cleared, this, [sections] { sections->CoverViews(false); });
+    connect(Bar, &SearchBar::closed, this, &ComposingAids::SearchClosed);
+    connect(Bar, &SearchBar::commentChosen, this, [this, sections](int section, int line) {
+        guard_([sections, section, line] { sections->ChooseCommentAt(section, line); });
+    });
+}
+
 void ComposingAids::OpenSearch() {
+    if (!Bar)
+        MakeSearchBar();
     if (!Bar->isVisible())
         focusBeforeSearch_ = QApplication::focusWidget();
     Bar->show(); // shown first, so the catching up below filters again
@@ -89,7 +95,7 @@ void ComposingAids::OpenSearch() {
 
 void ComposingAids::SectionsChanged() {
     sectionsStale_ = true;
-    if (!Bar->isVisible())
+    if (!Bar || !Bar->isVisible())
         return;
     std::vector<SearchSection> sections;
     const QStringList titles = panels_.sections->SectionTitles();
@@ -102,7 +108,7 @@ void ComposingAids::SectionsChanged() {
 
 void ComposingAids::StudentChanged() {
     studentStale_ = true;
-    if (!Bar->isVisible())
+    if (!Bar || !Bar->isVisible())
         return;
     search_.SetStudent(panels_.report->Expansion());
     studentStale_ = false;

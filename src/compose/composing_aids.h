@@ -46,7 +46,7 @@ class ComposingAids : public QObject {
     bool CheckNamesBeforeCopy();
 
     QAction* FindItem = nullptr; // Ctrl+F, a key of the window
-    SearchBar* Bar = nullptr;
+    SearchBar* Bar = nullptr;    // made when the search is first opened
     PreviewTips* Preview = nullptr;
 
     // What a comment becomes changed: the student, or the shortcut words (User Defined, Reset
@@ -54,6 +54,9 @@ class ComposingAids : public QObject {
     void StudentChanged();
 
   private:
+    // Its clear button's picture comes from the desktop's icon theme, which is read the first
+    // time a picture is looked up: a start-up cost for a bar no one sees at start.
+    void MakeSearchBar();
     // The search follows the bank and the student only while it is open; opening catches up.
     void SectionsChanged();
     void SearchClosed();

@@ -207,7 +207,7 @@ void StudentPanel::FillKeyLines() {
 void StudentPanel::BitBtn4Click() {
     // However the dialog closed, the key lines show the table as it now stands.
     if (shortcutDialog_)
-        prompts_.RunModal(shortcutDialog_);
+        prompts_.RunModal(shortcutDialog_());
     FillKeyLines();
     emit shortcutWordsChanged();
 }

@@ -7,6 +7,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QButtonGroup;
 class QDialog;
 class QGroupBox;
@@ -25,8 +27,10 @@ class StudentPanel : public QFrame, public CurrentStudent {
   public:
     StudentPanel(SharedValues& values, UserPrompts& prompts, Guard guard, QWidget* parent);
 
-    // The shortcut words dialog, made after the window.
-    void SetShortcutDialog(QDialog* dialog) { shortcutDialog_ = dialog; }
+    // The shortcut words dialog, made when first asked for.
+    void SetShortcutDialog(std::function<QDialog*()> dialog) {
+        shortcutDialog_ = std::move(dialog);
+    }
 
     QString Name() const override;
     Gender CurrentGender() const override;
@@ -71,7 +75,7 @@ class StudentPanel : public QFrame, public CurrentStudent {
 
     SharedValues& values_;
     UserPrompts& prompts_;
-    QDialog* shortcutDialog_ = nullptr;
+    std::function<QDialog*()> shortcutDialog_;
     bool theyOffered_ = false;
 };
 

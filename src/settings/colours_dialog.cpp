@@ -107,7 +107,7 @@ void ColourList::SetColour(ColourNumber colour) {
     setCurrentIndex(kNamedColours);
 }
 
-TForm4::TForm4(SharedValues& values, UserPrompts& prompts, QWidget* parent)
+TForm4::TForm4(SharedValues& values, const ColourSet& shown, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), values_(values), prompts_(prompts) {
     PrepareFixedDialog(this, QStringLiteral("Form4"), tr("Colour Changer"), 320, 273);
 
@@ -166,11 +166,11 @@ TForm4::TForm4(SharedValues& values, UserPrompts& prompts, QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, &TForm4::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    FormCreate();
+    FormCreate(shown);
 }
 
-void TForm4::FormCreate() {
-    ShowColours(values_.colours);
+void TForm4::FormCreate(const ColourSet& shown) {
+    ShowColours(shown);
 }
 
 void TForm4::ShowColours(const ColourSet& colours) {

@@ -51,11 +51,12 @@ class ColourList : public QComboBox {
 };
 
 // "Colour Changer": two swatches with their pickers and two colour lists. The controls are
-// set once, at creation, and afterwards keep what they showed when the dialog closed.
+// set once, at creation, from the colours given (those read at start, however late the dialog
+// is made), and afterwards keep what they showed when the dialog closed.
 class TForm4 : public QDialog {
     Q_OBJECT
   public:
-    TForm4(SharedValues& values, UserPrompts& prompts, QWidget* parent);
+    TForm4(SharedValues& values, const ColourSet& shown, UserPrompts& prompts, QWidget* parent);
 
     std::array<QLabel*, 4> Captions{}; // Label1 .. Label4
     ColourSwatch* Panel1 = nullptr;    // comment bank background
@@ -66,7 +67,7 @@ class TForm4 : public QDialog {
     BitBtn* BitBtn3 = nullptr;         // Default
     BitBtn* BitBtn2 = nullptr;         // Cancel
 
-    void FormCreate();
+    void FormCreate(const ColourSet& shown);
     void Panel1Click();
     void Panel3Click();
     void BitBtn1Click();

@@ -46,7 +46,8 @@ QString TForm3::HelpText(int index) {
     }
 }
 
-TForm3::TForm3(SharedValues& values, UserPrompts& prompts, QWidget* parent)
+TForm3::TForm3(SharedValues& values, const UserOptions& shown, UserPrompts& prompts,
+               QWidget* parent)
     : QDialog(parent), values_(values), prompts_(prompts) {
     PrepareFixedDialog(this, QStringLiteral("Form3"), tr("Options"), 320, 352);
 
@@ -97,11 +98,10 @@ TForm3::TForm3(SharedValues& values, UserPrompts& prompts, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    FormCreate();
+    FormCreate(shown);
 }
 
-void TForm3::FormCreate() {
-    const UserOptions& o = values_.options;
+void TForm3::FormCreate(const UserOptions& o) {
     (o.singleSexGroup ? RadioButton2 : RadioButton1)->setChecked(true);
     (o.jumpForward ? RadioButton4 : RadioButton3)->setChecked(true);
     (o.ExtraSpaceOn() ? RadioButton6 : RadioButton5)->setChecked(true);

@@ -13,14 +13,16 @@ namespace quillon {
 
 class BitBtn;
 struct SharedValues;
+struct UserOptions;
 class UserPrompts;
 
 // "Options": a No/Yes pair for each of the four options, each with a button that explains it.
-// The pairs are set once, at creation, and afterwards keep what the user left in them.
+// The pairs are set once, at creation, from the options given (those read at start, however
+// late the dialog is made), and afterwards keep what the user left in them.
 class TForm3 : public QDialog {
     Q_OBJECT
   public:
-    TForm3(SharedValues& values, UserPrompts& prompts, QWidget* parent);
+    TForm3(SharedValues& values, const UserOptions& shown, UserPrompts& prompts, QWidget* parent);
 
     // GroupBox1 .. GroupBox4: single sex group, jump forward, extra space, confirm clear.
     std::array<QGroupBox*, 4> Groups{};
@@ -39,7 +41,7 @@ class TForm3 : public QDialog {
     // The help texts of SpeedButton1 .. SpeedButton4.
     static QString HelpText(int index);
 
-    void FormCreate();
+    void FormCreate(const UserOptions& shown);
     void BitBtn1Click();
     void SpeedButtonClick(int index); // SpeedButton1Click .. SpeedButton4Click
 

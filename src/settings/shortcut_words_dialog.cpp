@@ -24,7 +24,8 @@ constexpr int kFemaleLeft = 255;
 
 } // namespace
 
-TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_(values) {
+TForm2::TForm2(SharedValues& values, const ShortcutTable& shown, QWidget* parent)
+    : QDialog(parent), values_(values) {
     PrepareFixedDialog(this, QStringLiteral("Form2"), tr("Change Shortcuts"), 392, 378);
 
     Label6 = new QLabel(tr("Male"), this);
@@ -113,12 +114,12 @@ TForm2::TForm2(SharedValues& values, QWidget* parent) : QDialog(parent), values_
     connect(BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    FormCreate();
+    FormCreate(shown);
 }
 
-void TForm2::FormCreate() {
+void TForm2::FormCreate(const ShortcutTable& shown) {
     for (std::size_t i = 0; i < Edits.size(); ++i)
-        SetBox(i, values_.shortcuts.words[i]);
+        SetBox(i, shown.words[i]);
     EnableBoxes(false);
 }
 

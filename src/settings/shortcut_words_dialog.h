@@ -17,13 +17,15 @@ namespace quillon {
 
 class BitBtn;
 struct SharedValues;
+struct ShortcutTable;
 
 // "Change Shortcuts": the male and female word of each shortcut character. The boxes are
-// filled once, at creation, and afterwards keep what the user left in them.
+// filled once, at creation, with the words given (those read at start, however late the dialog
+// is made), and afterwards keep what the user left in them.
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
-    TForm2(SharedValues& values, QWidget* parent);
+    TForm2(SharedValues& values, const ShortcutTable& shown, QWidget* parent);
 
     QLabel* Label6 = nullptr;           // "Male"
     QLabel* Label7 = nullptr;           // "Female"
@@ -36,7 +38,7 @@ class TForm2 : public QDialog {
     BitBtn* BitBtn3 = nullptr;            // OK
     BitBtn* BitBtn2 = nullptr;            // Cancel
 
-    void FormCreate();
+    void FormCreate(const ShortcutTable& shown);
     void RadioButton1Change();
     void RadioButton2Change();
     void RadioButton3Change();

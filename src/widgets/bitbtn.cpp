@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -81,15 +82,50 @@ QIcon LoadStockIcon(StockGlyph glyph) {
     return icon;
 }
 
-} // namespace
-
-QIcon StockIcon(StockGlyph glyph) {
+QIcon LoadedStockIcon(StockGlyph glyph) {
     QHash<int, QIcon>* cache = IconCache();
     const int key = static_cast<int>(glyph);
     auto it = cache->constFind(key);
     if (it == cache->constEnd())
         it = cache->insert(key, LoadStockIcon(glyph));
     return *it;
+}
+
+// A stock glyph whose picture is looked up when it is first drawn or measured: the look-up
+// reads the desktop's icon theme, which at start would hold up the window's first appearance.
+// The sizes it is asked for are already in device pixels, so the picture is asked for at a
+// ratio of 1.
+class StockIconEngine : public QIconEngine {
+  public:
+    explicit StockIconEngine(StockGlyph glyph) : glyph_(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        LoadedStockIcon(glyph_).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return LoadedStockIcon(glyph_).pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return LoadedStockIcon(glyph_).availableSizes(mode, state);
+    }
+    QString iconName() override { return LoadedStockIcon(glyph_).name(); }
+    // Our own picture stands in wherever the style has none.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("quillon-stock"); }
+    QIconEngine* clone() const override { return new StockIconEngine(glyph_); }
+
+  private:
+    StockGlyph glyph_;
+};
+
+} // namespace
+
+QIcon StockIcon(StockGlyph glyph) {
+    return QIcon(new StockIconEngine(glyph));
 }
 
 BitBtn::BitBtn(const QString& caption, const QIcon& glyph, Placement placement, QWidget* parent)

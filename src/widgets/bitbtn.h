@@ -10,7 +10,8 @@ namespace quillon {
 
 enum class StockGlyph { Ok, Cancel, Yes, No, Retry, Abort, Ignore, Help, Close };
 
-// The platform style's picture for the glyph, or our own where the style has none.
+// The platform style's picture for the glyph, or our own where the style has none; looked up
+// when the icon is first drawn.
 QIcon StockIcon(StockGlyph glyph);
 
 class BitBtn : public QPushButton {

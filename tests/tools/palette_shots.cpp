@@ -68,9 +68,9 @@ int main(int argc, char* argv[]) {
         const QString prefix = QString::fromLatin1(name) + QLatin1Char('-');
         all = Save(&w, folder.filePath(prefix + "main.png")) && all;
         const std::pair<QDialog*, const char*> dialogs[] = {
-            {f.app->Form2, "shortcuts"}, {f.app->Form3, "options"},
-            {f.app->Form4, "colours"},   {f.app->Aboutbox, "about"},
-            {f.app->update1, "update"},  {w.Preferences, "preferences"}};
+            {f.app->Form2(), "shortcuts"}, {f.app->Form3(), "options"},
+            {f.app->Form4(), "colours"},   {f.app->Aboutbox(), "about"},
+            {f.app->update1(), "update"},  {w.PreferencesWindow(), "preferences"}};
         for (const auto& [dialog, file] : dialogs) {
             all = Save(dialog, folder.filePath(prefix + file + ".png")) && all;
             dialog->hide();
