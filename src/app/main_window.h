@@ -21,6 +21,7 @@ class QSettings;
 namespace quillon {
 
 class BankDrop;
+class BankEditing;
 class ClassListPanel;
 class ClassWork;
 class ComposingAids;
@@ -53,6 +54,7 @@ class TForm1 : public QMainWindow {
     QFrame* Splitter1 = nullptr;         // never shown
 
     QMenu* FileMenu = nullptr;
+    QMenu* ReportMenu = nullptr;
     QMenu* ToolsMenu = nullptr;
     QMenu* HelpMenu = nullptr;
     QAction* MenuItem6 = nullptr;         // Open Comment Bank
@@ -85,6 +87,8 @@ class TForm1 : public QMainWindow {
     ClassWork* Classes = nullptr;
     // They/them, the preview, the search, the length limit and the name check.
     ComposingAids* Composing = nullptr;
+    // Edit Comment Bank and Add to Bank.
+    BankEditing* BankEdits = nullptr;
 
     // ---- On the desktop: banks from the command line, dropped, or opened lately ----
     QMenu* RecentBanksMenu = nullptr; // File > Recent Comment Banks
@@ -149,6 +153,7 @@ class TForm1 : public QMainWindow {
     void ConnectClassWork();
     // The composing aids and their preferences.
     void ConnectComposing();
+    void ConnectBankEditing();
     // The student's name and the class list's: never marked as misspelt.
     QStringList NamesInUse() const;
     // Copy to Clipboard with the class list shown moves on to the next student.
