@@ -474,25 +474,33 @@ void BankEditorWindow::UpdatePreview() {
     const int section = CurrentSection();
     const int line = CurrentLine();
     const QString name = SampleNameEdit->text().trimmed();
-    if (section < 0 || line < 0) {
-        for (QLabel* l : {PreviewMale, PreviewFemale, PreviewThey})
-            l->setText(tr("Choose a line to see it here."));
-        return;
-    }
-    if (name.isEmpty()) {
-        for (QLabel* l : {PreviewMale, PreviewFemale, PreviewThey})
-            l->setText(tr("Type a sample name to see the line for a student."));
-        return;
-    }
-    const QString text = DecodeBankText(Document().Comment(section, line));
-    const std::pair<QLabel*, Gender> rows[] = {
-        {PreviewMale, Gender::Male}, {PreviewFemale, Gender::Female}, {PreviewThey, Gender::They}};
-    for (const auto& [label, gender] : rows) {
-        StudentExpansion student = sample_;
-        student.name = name;
-        student.gender = gender;
-        student.reportEmpty = true;
-        label->setText(CutShort(student.Expand(text).value_or(QString())));
+    const QString text = section >= 0 && line >= 0
+                             ? DecodeBankText(Document().Comment(section, line))
+                             : QString();
+    struct Row {
+        QLabel* label;
+        Gender gender;
+        QString caption;
+    };
+    const Row rows[] = {{PreviewMale, Gender::Male, tr("Male")},
+                        {PreviewFemale, Gender::Female, tr("Female")},
+                        {PreviewThey, Gender::They, tr("They")}};
+    for (const Row& row : rows) {
+        QString shown;
+        if (section < 0 || line < 0) {
+            shown = tr("Choose a line to see it here.");
+        } else if (name.isEmpty()) {
+            shown = tr("Type a sample name to see the line for a student.");
+        } else {
+            StudentExpansion student = sample_;
+            student.name = name;
+            student.gender = row.gender;
+            student.reportEmpty = true;
+            shown = CutShort(student.Expand(text).value_or(QString()));
+        }
+        row.label->setText(shown);
+        // The text can be selected, so the label takes the focus: heard with its gender.
+        row.label->setAccessibleName(QStringLiteral("%1: %2").arg(row.caption, shown));
     }
 }
 
