@@ -5,6 +5,7 @@
 // the end of its repaint. The two settings alternate key by key so drift affects both alike.
 // Last, the check of the paragraph alone, as the underline makes it on each keystroke.
 //   bench_spell_keystroke [keystrokes per case]
+#include "common/preferences.h"
 #include "compose/report.h"
 #include "spelling/dictionaries.h"
 #include "spelling/spell_highlighter.h"
@@ -82,7 +83,8 @@ int main(int argc, char* argv[]) {
         return 0; // nothing to measure; the report leaves the rows out
     }
     QTemporaryDir dir;
-    QSettings ini(dir.filePath(QStringLiteral("quillon.ini")), QSettings::IniFormat);
+    Preferences ini(std::make_unique<QSettings>(dir.filePath(QStringLiteral("quillon.ini")),
+                                                QSettings::IniFormat));
     SpellingService service(ini, QString::fromLatin1(kSystemDictionaryFolder),
                             dir.filePath(QStringLiteral("personal_words.txt")));
 

@@ -7,9 +7,10 @@
 //   bench_stalls [keystrokes per case] [lock|words|bank|keys]
 #include "app/main_window.h"
 #include "app/quillon_app.h"
+#include "common/preferences.h"
+#include "common/quillon_ini.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "settings/quillon_ini.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/dictionaries.h"
 #include "spelling/spell_highlighter.h"
@@ -66,7 +67,8 @@ std::pair<double, double> FirstKeyWithLongPersonalList(const QString& folder) {
     for (int i = 0; i < 1000000; ++i)
         list.write("qx" + QByteArray::number(i, 36) + "\n");
     list.close();
-    QSettings ini(folder + QStringLiteral("/quillon.ini"), QSettings::IniFormat);
+    Preferences ini(
+        std::make_unique<QSettings>(folder + QStringLiteral("/quillon.ini"), QSettings::IniFormat));
     SpellingService service(ini, QString::fromLatin1(kSystemDictionaryFolder), listPath);
     QPlainTextEdit box;
     SpellHighlighter highlighter(box.document(), service);
@@ -193,7 +195,8 @@ int main(int argc, char* argv[]) {
 
     if (dictionary && runs("bank")) {
         QTemporaryDir bankDir;
-        QSettings ini(bankDir.filePath(QStringLiteral("quillon.ini")), QSettings::IniFormat);
+        Preferences ini(std::make_unique<QSettings>(bankDir.filePath(QStringLiteral("quillon.ini")),
+                                                    QSettings::IniFormat));
         SpellingService service(ini, QString::fromLatin1(kSystemDictionaryFolder),
                                 bankDir.filePath(QStringLiteral("personal_words.txt")));
         service.Open();

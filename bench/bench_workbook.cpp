@@ -1,9 +1,8 @@
-// Class files: opening a class of 300 students with reports of 1,500 characters, and exporting
-// it as CSV, each next to a floor that reads the class file's bytes as a plain file, so the
-// ratio holds on any machine.
+// Class files: opening a class of 300 students with reports of 1,500 characters next to a floor
+// that reads the class file's bytes as a plain file, so the ratio holds on any machine. Its
+// exports are measured by bench_export.
 #include "common/file_io.h"
 #include "workbook/class_file.h"
-#include "workbook/reports_export.h"
 
 #include "bench_data.h"
 
@@ -24,7 +23,6 @@ struct ClassFixture {
     std::string folder;
     std::string classPath;
     std::string plainPath; // every name and report, one after the other
-    std::string csvPath;
 };
 
 // Made once per run: 300 saves, each flushed to disk, take a few seconds.
@@ -37,7 +35,6 @@ const ClassFixture& Fixture() {
         std::filesystem::create_directories(f.folder);
         f.classPath = f.folder + "/Year 7.qclass";
         f.plainPath = f.folder + "/plain.txt";
-        f.csvPath = f.folder + "/reports.csv";
 
         const std::string base = bench::MakeReport(kReportChars);
         std::vector<ClassStudent> roster;
@@ -132,32 +129,6 @@ void BM_OpenClassAllTexts(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
 }
 BENCHMARK(BM_OpenClassAllTexts)->Unit(benchmark::kMicrosecond);
-
-// Exporting the open class: every report read and written as CSV to a new file, left to the
-// system to flush. The earlier export is removed first: rewriting a file in place makes the
-// file system start writing it to disk at once, which is the flushed measure below.
-void BM_ExportClassCsv(benchmark::State& state) {
-    const ClassFixture& f = Fixture();
-    auto cls = ClassFile::Open(f.classPath);
-    for (auto _ : state) {
-        const std::string csv = FormatReportsCsv(cls->Reports());
-        std::filesystem::remove(f.csvPath);
-        bench::WriteBytes(f.csvPath, csv);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
-}
-BENCHMARK(BM_ExportClassCsv)->Unit(benchmark::kMicrosecond);
-
-// The same as the program writes it: atomically, flushed to disk before the rename, so this
-// measures the disk as much as the code.
-void BM_ExportClassCsvFlushed(benchmark::State& state) {
-    const ClassFixture& f = Fixture();
-    auto cls = ClassFile::Open(f.classPath);
-    for (auto _ : state)
-        ExportReportsCsv(f.csvPath, cls->Reports());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(f.classPath)));
-}
-BENCHMARK(BM_ExportClassCsvFlushed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One save of a report: a transaction flushed to disk, off the click's path in the window.
 void BM_SaveDraft(benchmark::State& state) {

@@ -104,30 +104,31 @@ def main():
     # opening walks and checks every page of it, so those are the bytes it reads.
     file_floor = core["BM_ClassFileBytesFloor"]
     text_floor = core["BM_ClassTextFloor"]
-    opened, exported = core["BM_OpenClass"], core["BM_ExportClassCsv"]
+    opened = core["BM_OpenClass"]
     all_texts = core["BM_OpenClassAllTexts"]
     rows.append(("Class of 300 students, 1,500-character reports: open (lock, check of every page) "
                  "and read what the window shows (students, progress, the current report)",
                  fmt_time(opened), f"{fmt_time(file_floor)} (the class file read as a plain file)",
                  f"{opened / file_floor:.1f}×", "≤ 5×"))
-    rows.append(("Class of 300 students: export as CSV (read every report, format, write a new file)",
-                 fmt_time(exported), "same floor", f"{exported / file_floor:.1f}×", "≤ 5×"))
     rows.append(("Class of 300 students: open and read every report's text",
                  fmt_time(all_texts), "same floor", f"{all_texts / file_floor:.1f}×", ""))
     rows.append(("Class of 300 students: the class's text alone (names and reports) read from a plain file",
-                 fmt_time(text_floor), "", f"open {opened / text_floor:.1f}×, export {exported / text_floor:.1f}×", ""))
+                 fmt_time(text_floor), "", f"open {opened / text_floor:.1f}×", ""))
     rows.append(("Class of 300 students: the Class Reports list (status, counts, last change), class open",
                  fmt_time(core["BM_ClassOverview"]), "", "", ""))
-    rows.append(("Class of 300 students: export as CSV, written atomically and flushed to disk",
-                 fmt_time(core["BM_ExportClassCsvFlushed"]), "", "", ""))
-    for name, label in [("export_odt", "ODT"), ("export_pdf", "PDF")]:
-        if name in m:
-            rows.append((f"Class of 300 students: export as {label}, written atomically and flushed to disk",
-                         f"{m[name] / 1e3:.1f} ms", "", "", ""))
+    # Each export against the least an export does: open the class, read its texts and write
+    # the same bytes uncompressed, atomically and flushed to disk as every export is.
+    export_floor = m["export_floor"]
+    for name, label in [("csv", "CSV"), ("pdf", "PDF"), ("odt", "ODT"), ("docx", "Word")]:
+        measured = m[f"export_{name}"]
+        rows.append((f"Class of 300 students: export as {label} (open, read, make, write atomically, flushed)",
+                     f"{measured / 1e3:.1f} ms",
+                     f"{export_floor / 1e3:.1f} ms (read the texts, write them uncompressed)",
+                     f"{measured / export_floor:.1f}×", "≤ 5×"))
+        budget(f"class_export_{name}", measured / export_floor, 5)
     rows.append(("Class file: save one report (a transaction flushed to disk)",
                  fmt_time(core["BM_SaveDraft"]), "", "", ""))
     budget("class_open", opened / file_floor, 5)
-    budget("class_export_csv", exported / file_floor, 5)
 
     bare, real, empty = m["startup_bare"], m["startup_quillon"], m["startup_quillon_nobank"]
     rows.append(("Start-up in one process: main window with the 2,000-comment bank",

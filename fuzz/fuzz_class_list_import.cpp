@@ -4,7 +4,7 @@
 #include "fuzz_check.h"
 #include "workbook/class_list_import.h"
 #include "workbook/csv.h"
-#include "workbook/reports_export.h"
+#include "common/csv_cell.h"
 
 #include <cstddef>
 #include <cstdint>

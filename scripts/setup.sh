@@ -8,6 +8,8 @@ QUILLON_PACKAGES=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth python3 python3-xlib
     dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin
+    libzip-dev poppler-utils unzip pandoc
+    fonts-noto-core fonts-droid-fallback fonts-symbola
 )
 
 quillon_install_packages() {

@@ -65,6 +65,9 @@ class YesPrompts : public UserPrompts {
                                     const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> PickFolder(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
     std::optional<QFont> PickFont(QWidget*, const QFont&) override { return std::nullopt; }
     void OpenUrl(const QUrl&) override {}

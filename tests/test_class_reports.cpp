@@ -15,9 +15,11 @@
 #include <QTest>
 
 #include "support/files.h"
+#include "support/find.h"
 #include "support/gui_test_main.h"
 
 using namespace quillon;
+using quillon::test::Find;
 
 namespace {
 
@@ -80,7 +82,7 @@ void TestClassReports::rowsAndProgress() {
     window.SetClass("Year 7", Class());
     QCOMPARE(window.windowTitle(), QString("Class Reports - Year 7"));
     QCOMPARE(window.ProgressShown(), QString("2 of 4 copied"));
-    QCOMPARE(window.findChild<QLabel*>("ClassReportsProgress")->textFormat(), Qt::PlainText);
+    QCOMPARE(Find<QLabel>(&window, "ClassReportsProgress")->textFormat(), Qt::PlainText);
     const QTableView* table = window.Table();
     QCOMPARE(table->model()->rowCount(), 4);
     QCOMPARE(ColumnShown(table, ClassReportsWindow::LineColumn), QStringList({"1", "2", "3", "4"}));

@@ -1,6 +1,7 @@
 // The class open in the window: creating, opening and closing it, loading a student's report,
 // saving the report a moment after a change, Copy, a renamed student, reopening at the same
 // student, the recent classes, and one message naming the file and the reason for a bad file.
+#include "common/preferences.h"
 #include "workbook/class_session.h"
 #include "workbook/sqlite_db.h"
 
@@ -55,7 +56,7 @@ class TestClassSession : public QObject {
 
     QTemporaryDir dataDir_;
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<QSettings> ini_;
+    std::unique_ptr<Preferences> ini_;
     QString report_; // the report box
 };
 
@@ -66,7 +67,8 @@ void TestClassSession::initTestCase() {
 
 void TestClassSession::init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    ini_ = std::make_unique<QSettings>(Path("quillon.ini"), QSettings::IniFormat);
+    ini_ = std::make_unique<Preferences>(
+        std::make_unique<QSettings>(Path("quillon.ini"), QSettings::IniFormat));
     report_.clear();
 }
 

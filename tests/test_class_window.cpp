@@ -1,38 +1,44 @@
 // Class files and drafts in the real main window: what a teacher writes survives closing,
 // stepping and restarting.
-#include "workbook/class_work.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
+#include "export/zip_archive.h"
 #include "support/app_fixture.h"
 #include "support/gui_test_main.h"
 #include "support/window_helpers.h"
 #include "widgets/bitbtn.h"
+#include "widgets/problem_bar.h"
 #include "workbook/class_file.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
+#include "workbook/class_work.h"
 #include "workbook/draft.h"
 #include "workbook/draft_keeper.h"
+#include "workbook/export_dialogs.h"
 #include "workbook/sqlite_db.h"
-#include "widgets/problem_bar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <functional>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -112,6 +118,9 @@ class TestClassWindow : public QObject {
     void classReportsWindowOpensStudent();
     void importFillsListAndClass();
     void exportWritesEveryReport();
+    void exportTypeFollowsChoice();
+    void exportAsksBeforeReplacing();
+    void exportThroughTemplate();
     void badClassFileSaysWhy();
     void newerDraftGoesToItsStudent();
     void theyDraftRestoredAsThey();
@@ -330,23 +339,174 @@ void TestClassWindow::importFillsListAndClass() {
     QCOMPARE(w.Classes->Session().StudentCount(), 2);
 }
 
+// Answers the Export Class Reports window: `act` fills it in, then Export is pressed.
+void AnswerExport(Window& win, std::function<void(ExportDialog&)> act) {
+    win.f.prompts.Push(ScriptedPrompts::ModalAction([act](QDialog* d) {
+        auto* dialog = qobject_cast<ExportDialog*>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        act(*dialog);
+        return int(QDialog::Accepted);
+    }));
+}
+
+void TypePath(ExportDialog& dialog, const QString& path) {
+    dialog.PathBox->selectAll();
+    QTest::keyClicks(dialog.PathBox, QDir::toNativeSeparators(path));
+}
+
 void TestClassWindow::exportWritesEveryReport() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f"));
     ClickLine(w.Sections->SynEdit[0], 0);
+    // Offered: "<class> reports.pdf" beside the class file, as a PDF; the ending typed
+    // chooses the type.
     const QString out = win.f.Path(QStringLiteral("reports.csv"));
-    win.f.prompts.Push(out);
+    QString offered;
+    QString typeOffered;
+    QString typeTaken;
+    bool perPageForCsv = true;
+    AnswerExport(win, [&](ExportDialog& dialog) {
+        offered = dialog.PathBox->text();
+        typeOffered = dialog.TypeBox->currentText();
+        TypePath(dialog, out);
+        typeTaken = dialog.TypeBox->currentText();
+        perPageForCsv = dialog.PerPageBox->isEnabled();
+    });
     w.Classes->ExportClassReportsItem->trigger();
+    QCOMPARE(offered, QDir::toNativeSeparators(win.f.Path(QStringLiteral("8C reports.pdf"))));
+    QCOMPARE(typeOffered, QStringLiteral("PDF (*.pdf)"));
+    QCOMPARE(typeTaken, QStringLiteral("CSV spreadsheet (*.csv)"));
+    QVERIFY(!perPageForCsv);
+    QVERIFY(AppFixture::ReadFile(out).startsWith("\xEF\xBB\xBFID,Forename,Surname,"));
     const QString csv = QString::fromUtf8(AppFixture::ReadFile(out));
-    QVERIFY2(csv.contains(QStringLiteral("Harry Jones tries hard.")), qPrintable(csv));
-    QVERIFY(csv.contains(QStringLiteral("Amelia Hart")));
+    QVERIFY2(csv.contains(QStringLiteral(",Harry,Jones,,m,8C,,,draft,")), qPrintable(csv));
+    QVERIFY(csv.contains(QStringLiteral("Harry Jones tries hard.")));
+    QVERIFY(csv.contains(QStringLiteral(",Amelia,Hart,,f,8C,")));
 
     // Without a class there is nothing to export, and it says so.
     w.Classes->CloseClassItem->trigger();
     win.f.prompts.ClearShown();
     w.Classes->ExportClassReportsItem->trigger();
     QCOMPARE(win.f.prompts.Texts("message").size(), 1);
+    QCOMPARE(win.f.prompts.Texts("modal"), QStringList());
+}
+
+void TestClassWindow::exportTypeFollowsChoice() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+
+    // The type chosen gives the file its ending.
+    QString path;
+    AnswerExport(win, [&](ExportDialog& dialog) {
+        dialog.TypeBox->setCurrentIndex(
+            dialog.TypeBox->findText(QStringLiteral("Word document (*.docx)")));
+        path = dialog.PathBox->text();
+    });
+    w.Classes->ExportClassReportsItem->trigger();
+    QCOMPARE(path, QDir::toNativeSeparators(win.f.Path(QStringLiteral("8C reports.docx"))));
+    QVERIFY(AppFixture::ReadFile(win.f.Path(QStringLiteral("8C reports.docx"))).startsWith("PK"));
+
+    // A name typed without an ending takes the type's; one student per page is for the PDF.
+    AnswerExport(win, [&](ExportDialog& dialog) {
+        TypePath(dialog, win.f.Path(QStringLiteral("for parents")));
+        dialog.PerPageBox->setChecked(true);
+    });
+    w.Classes->ExportClassReportsItem->trigger();
+    const QByteArray pdf = AppFixture::ReadFile(win.f.Path(QStringLiteral("for parents.pdf")));
+    QVERIFY(pdf.startsWith("%PDF"));
+    QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 2);
+
+    // Browse...: the save dialog opens on the type shown, and its ending sets the type.
+    QString typeAfterBrowse;
+    AnswerExport(win, [&](ExportDialog& dialog) {
+        dialog.BrowseButton->click();
+        typeAfterBrowse = dialog.TypeBox->currentText();
+    });
+    win.f.prompts.Push(win.f.Path(QStringLiteral("picked.odt")));
+    w.Classes->ExportClassReportsItem->trigger();
+    QVERIFY(win.f.prompts.lastFilter.startsWith(QStringLiteral("PDF (*.pdf);;")));
+    QCOMPARE(win.f.prompts.lastFolder, win.f.Path(QStringLiteral("8C reports.pdf")));
+    QCOMPARE(typeAfterBrowse, QStringLiteral("OpenDocument text (*.odt)"));
+    QVERIFY(AppFixture::ReadFile(win.f.Path(QStringLiteral("picked.odt"))).startsWith("PK"));
+    QVERIFY(win.f.prompts.AllAnswersUsed());
+}
+
+void TestClassWindow::exportAsksBeforeReplacing() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, QStringLiteral("Harry Jones, m"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    const QString out = win.f.WriteFile("8C reports.pdf", "handed in");
+    AnswerExport(win, [](ExportDialog&) {});
+    win.f.prompts.Push(false);
+    w.Classes->ExportClassReportsItem->trigger();
+    QCOMPARE(win.f.prompts.Texts("question"),
+             QStringList({QStringLiteral("8C reports.pdf already exists. Replace it?")}));
+    QCOMPARE(AppFixture::ReadFile(out), QByteArray("handed in"));
+    AnswerExport(win, [](ExportDialog&) {});
+    win.f.prompts.Push(true);
+    w.Classes->ExportClassReportsItem->trigger();
+    QVERIFY(AppFixture::ReadFile(out).startsWith("%PDF"));
+    QCOMPARE(QDir(win.f.Path(QString()))
+                 .entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("8C reports.pdf")}));
+}
+
+void TestClassWindow::exportThroughTemplate() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    const QByteArray ns =
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    ZipWriter zip;
+    zip.Add(QStringLiteral("word/document.xml"),
+            "<w:document " + ns +
+                "><w:body><w:p><w:r><w:t>{Name}: {Rep</w:t></w:r><w:r>"
+                "<w:t>ort} {Grade}</w:t></w:r></w:p></w:body></w:document>");
+    const QString school = win.f.WriteFile("school.docx", zip.Finish());
+
+    // One document: what is not known is named before anything is written.
+    QString note;
+    QString target;
+    win.f.prompts.Push(ScriptedPrompts::ModalAction([&](QDialog* d) {
+        auto* dialog = qobject_cast<TemplateExportDialog*>(d);
+        dialog->TemplateBox->setText(school);
+        dialog->CheckTemplate();
+        note = dialog->Note();
+        target = dialog->TargetBox->text();
+        return int(QDialog::Accepted);
+    }));
+    win.f.prompts.Push(true);
+    w.Classes->ExportThroughTemplateItem->trigger();
+    QVERIFY2(note.contains(QStringLiteral("left as they stand: {Grade}")), qPrintable(note));
+    QCOMPARE(target, QDir::toNativeSeparators(win.f.Path(QStringLiteral("8C reports.docx"))));
+    const QStringList asked = win.f.prompts.Texts("choice");
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].contains(QStringLiteral("{Grade}")), qPrintable(asked[0]));
+    QCOMPARE(QDir(win.f.Path(QString())).entryList({QStringLiteral("*.docx")}, QDir::Files),
+             QStringList({QStringLiteral("8C reports.docx"), QStringLiteral("school.docx")}));
+
+    // One file per student, named by the pattern, in a folder of their own.
+    const QString folder = win.f.Path(QStringLiteral("8C reports"));
+    win.f.prompts.Push(ScriptedPrompts::ModalAction([&](QDialog* d) {
+        auto* dialog = qobject_cast<TemplateExportDialog*>(d);
+        dialog->TemplateBox->setText(school);
+        dialog->CheckTemplate();
+        dialog->FilePerStudentButton->setChecked(true);
+        target = dialog->TargetBox->text();
+        return int(QDialog::Accepted);
+    }));
+    win.f.prompts.Push(true);
+    w.Classes->ExportThroughTemplateItem->trigger();
+    QCOMPARE(target, QDir::toNativeSeparators(folder));
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             QStringList({QStringLiteral("Hart Amelia.docx"), QStringLiteral("Jones Harry.docx")}));
+    QVERIFY(win.f.prompts.AllAnswersUsed());
 }
 
 void TestClassWindow::badClassFileSaysWhy() {
@@ -750,7 +910,7 @@ void TestClassWindow::exportLeavesReadOnlyFile() {
     ClickLine(w.Sections->SynEdit[0], 0);
     const QString out = win.f.WriteFile("handed-in.csv", "kept as it was");
     QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    win.f.prompts.Push(out);
+    AnswerExport(win, [&](ExportDialog& dialog) { TypePath(dialog, out); });
     w.Classes->ExportClassReportsItem->trigger();
     QCOMPARE(AppFixture::ReadFile(out), QByteArray("kept as it was"));
     const QStringList said = win.f.prompts.Texts("message");

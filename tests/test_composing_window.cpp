@@ -1,20 +1,19 @@
 // The composing aids in the real window: the They button and the class list's x, the preview
 // over the section views, the search bar, the length limit and the name check before Copy, each
 // with its preference set in the file or through Preferences.
-#include "compose/composing_aids.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
+#include "common/shared_values.h"
+#include "compose/composing_aids.h"
 #include "compose/length_panel.h"
 #include "compose/preview.h"
 #include "compose/preview_tips.h"
 #include "compose/report_panel.h"
 #include "compose/search_bar.h"
 #include "compose/student_panel.h"
-#include "common/shared_values.h"
 #include "settings/preferences_dialog.h"
-#include "settings/quillon_ini.h"
 #include "support/app_fixture.h"
 #include "support/gui_test_main.h"
 #include "support/modal.h"
@@ -81,14 +80,14 @@ struct Window {
     TForm1* w = nullptr;
 
     // The preferences are written to quillon.ini before the window starts.
-    explicit Window(const std::function<void(Preferences&)>& preferences = {}) {
+    explicit Window(const std::function<void(PreferenceChoices&)>& preferences = {}) {
         f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(f.WriteFile("bank.txt", kBank)));
         if (preferences) {
-            Preferences p;
+            PreferenceChoices p;
             preferences(p);
-            const auto ini = OpenIni(f.SettingsPath());
-            p.Save(*ini);
-            ini->sync();
+            const auto file = Preferences::Beside(f.SettingsPath());
+            file->SetChoices(p);
+            file->Save();
         }
         w = &f.Start();
     }
@@ -283,7 +282,7 @@ void TestComposingWindow::theyWordsAndVerbsInTheReport() {
     QFETCH(QStringList, words);
     QFETCH(QString, report);
 
-    Window s([&](Preferences& p) {
+    Window s([&](PreferenceChoices& p) {
         p.offerThey = offered;
         if (!words.isEmpty())
             p.theyWords = {words[0].toStdString(), words[1].toStdString(), words[2].toStdString()};
@@ -358,7 +357,7 @@ void TestComposingWindow::previewOverALine() {
     QFETCH(int, line);
     QFETCH(QString, tip);
 
-    Window s([](Preferences& p) { p.offerThey = true; });
+    Window s([](PreferenceChoices& p) { p.offerThey = true; });
     TForm1& w = *s.w;
     if (view > 0) {
         SetStudent(w, QStringLiteral("Sam"), Gender::Male);
@@ -538,7 +537,7 @@ void TestComposingWindow::searchChoosesAsItsView() {
 }
 
 void TestComposingWindow::searchFollowsStudentAndBank() {
-    Window s([](Preferences& p) { p.offerThey = true; });
+    Window s([](PreferenceChoices& p) { p.offerThey = true; });
     TForm1& w = *s.w;
     w.Values().options.jumpForward = true;
     SetStudent(w, QStringLiteral("Sam"), Gender::Male);
@@ -611,7 +610,7 @@ void TestComposingWindow::lengthLimitOnTheCounts() {
     QFETCH(QString, words);
     QFETCH(LengthState, state);
 
-    Window s([&](Preferences& p) {
+    Window s([&](PreferenceChoices& p) {
         p.lengthLimit = limit;
         p.lengthUnit = unit;
     });
@@ -636,7 +635,7 @@ void TestComposingWindow::lengthLimitOnTheCounts() {
 }
 
 void TestComposingWindow::lengthLimitBeforeCopy() {
-    Window s([](Preferences& p) { p.lengthLimit = 1000; });
+    Window s([](PreferenceChoices& p) { p.lengthLimit = 1000; });
     TForm1& w = *s.w;
     QSignalSpy copied(w.Report, &ReportPanel::copied);
     const QString over = QString(1012, QLatin1Char('a'));
@@ -731,7 +730,7 @@ void TestComposingWindow::nameCheckBeforeCopy() {
     QFETCH(QString, question);
     QFETCH(QString, next);
 
-    Window s([&](Preferences& p) {
+    Window s([&](PreferenceChoices& p) {
         p.offerThey = true;
         p.nameCheck = check;
     });

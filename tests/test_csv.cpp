@@ -2,7 +2,7 @@
 #include "compose/report.h"
 #include "workbook/class_list_import.h"
 #include "workbook/csv.h"
-#include "workbook/reports_export.h"
+#include "common/csv_cell.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,17 +40,6 @@ QString Show(const std::vector<ClassStudent>& students) {
     return out.join('/');
 }
 
-MemberReport Row(std::string name, GenderLetter gender, std::string text, ReportStatus status) {
-    MemberReport row;
-    row.student.name = std::move(name);
-    row.student.gender = gender;
-    row.report.words = static_cast<std::int64_t>(CountWords(text));
-    row.report.characters = static_cast<std::int64_t>(CountCharacters(text));
-    row.report.text = std::move(text);
-    row.report.status = status;
-    return row;
-}
-
 } // namespace
 
 class TestCsv : public QObject {
@@ -75,8 +64,6 @@ class TestCsv : public QObject {
     void importWithoutNameColumn();
     void guardFormula_data();
     void guardFormula();
-    void exportReports();
-    void exportReadsBackAsClassList();
 };
 
 void TestCsv::decodeText_data() {
@@ -417,58 +404,6 @@ void TestCsv::guardFormula() {
     QFETCH(QByteArray, cell);
     QFETCH(QByteArray, guarded);
     QCOMPARE(QByteArray::fromStdString(GuardFormula(Str(cell))), guarded);
-}
-
-void TestCsv::exportReports() {
-    const std::vector<MemberReport> rows = {
-        Row("Harry Jones", GenderLetter::Male, "Harry has worked hard, and listens.",
-            ReportStatus::Copied),
-        Row("=cmd|' /C calc'!A0", GenderLetter::Female, "She said \"yes\".\nNew paragraph.",
-            ReportStatus::Draft),
-        Row("Zo\xC3\xAB", GenderLetter::X, "-3 points; @home +1", ReportStatus::Draft),
-        Row("Alex", GenderLetter::Blank, "", ReportStatus::NotStarted),
-    };
-    const std::string csv = FormatReportsCsv(rows);
-    QVERIFY(csv.rfind("\xEF\xBB\xBFName,Gender,Status,Words,Characters,Report\r\n", 0) == 0);
-    QVERIFY(csv.find("Harry Jones,m,copied,6,35,\"Harry has worked hard, and listens.\"\r\n") !=
-            std::string::npos);
-
-    TextEncoding encoding = TextEncoding::Utf8;
-    const std::string text = DecodeText(csv, &encoding);
-    QCOMPARE(encoding, TextEncoding::Utf8WithBom);
-    const auto records = ParseCsv(text, DetectSeparator(text));
-    QCOMPARE(records.size(), rows.size() + 1);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const CsvRecord& r = records[i + 1];
-        const std::string& report = rows[i].report.text;
-        const CsvRecord expected = {GuardFormula(rows[i].student.name),
-                                    std::string(GenderLetterText(rows[i].student.gender)),
-                                    std::string(ReportStatusText(rows[i].report.status)),
-                                    std::to_string(CountWords(report)),
-                                    std::to_string(CountCharacters(report)),
-                                    GuardFormula(report)};
-        QVERIFY2(r == expected, qPrintable(QString::number(i)));
-    }
-    QCOMPARE(records[2][0], std::string("'=cmd|' /C calc'!A0"));
-    QCOMPARE(records[2][5], std::string("She said \"yes\".\nNew paragraph."));
-    QCOMPARE(records[3][5], std::string("'-3 points; @home +1"));
-    QCOMPARE(records[2][4], std::string("31"));
-
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("reports.csv").toStdString();
-    ExportReportsCsv(path, rows);
-    QCOMPARE(quillon::test::ReadAll(QString::fromStdString(path)), QByteArray::fromStdString(csv));
-}
-
-void TestCsv::exportReadsBackAsClassList() {
-    const std::vector<MemberReport> rows = {
-        Row("Harry Jones", GenderLetter::Male, "A, b", ReportStatus::Copied),
-        Row("Ren\xC3\xA9 M\xC3\xBCller", GenderLetter::Female, "", ReportStatus::NotStarted),
-        Row("Sam", GenderLetter::X, "x\ny", ReportStatus::Draft),
-    };
-    const ClassListImport back = ImportClassList(FormatReportsCsv(rows));
-    QCOMPARE(back.encoding, TextEncoding::Utf8WithBom);
-    QCOMPARE(Show(back.students), QString("Harry Jones:m/Ren\u00E9 M\u00FCller:f/Sam:x"));
 }
 
 QTEST_APPLESS_MAIN(TestCsv)

@@ -1,14 +1,15 @@
 // Quillon on the desktop: the command line (read, and answered by the real program with no
 // display), a bank file dropped on a window, and the list of recent comment banks with its menu.
-#include "support/gui_test_main.h"
 #include "app/command_line.h"
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
 #include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
+#include "common/preferences.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "settings/recent_list.h"
+#include "support/gui_test_main.h"
 #include "widgets/bitbtn.h"
 
 #include "support/app_fixture.h"
@@ -400,7 +401,7 @@ void TestDesktop::recentList() {
     QTemporaryDir dir;
     const QString iniPath = dir.filePath("quillon.ini");
     {
-        QSettings ini(iniPath, QSettings::IniFormat);
+        Preferences ini(std::make_unique<QSettings>(iniPath, QSettings::IniFormat));
         RecentList list(ini);
         QCOMPARE(list.Paths(), QStringList{});
         for (int i = 1; i <= 9; ++i)
@@ -411,7 +412,8 @@ void TestDesktop::recentList() {
             expected << QStringLiteral("/banks/%1.qbk").arg(i);
         QCOMPARE(list.Paths(), expected);
         // On disk at once, eight of them: a crash later loses nothing.
-        QCOMPARE(ini.value("recent/banks").toStringList(), expected);
+        QCOMPARE(QSettings(iniPath, QSettings::IniFormat).value("recent/banks").toStringList(),
+                 expected);
         const QByteArray onDisk = quillon::test::ReadAll(iniPath);
         QVERIFY2(onDisk.startsWith("[recent]\nbanks=/banks/9.qbk, /banks/8.qbk,"),
                  onDisk.constData());
@@ -436,7 +438,8 @@ void TestDesktop::recentList() {
     // On disk under [recent], and read back by the next run.
     QSettings reread(iniPath, QSettings::IniFormat);
     QCOMPARE(reread.childGroups(), QStringList{"recent"});
-    RecentList list(reread);
+    Preferences next(std::make_unique<QSettings>(iniPath, QSettings::IniFormat));
+    RecentList list(next);
     QCOMPARE(list.Paths().first(), QStringLiteral("/banks/9.qbk"));
     list.Clear();
     QCOMPARE(list.Paths(), QStringList{});
@@ -449,13 +452,13 @@ void TestDesktop::recentListFromAnEditedFile() {
     const QString iniPath = dir.filePath("quillon.ini");
     QVERIFY(WriteAll(iniPath, "[recent]\nbanks=/a.qbk, , /b.qbk, /x/../a.qbk, /c, /d, /e, /f, /g, "
                               "/h, /i, /j\n[spelling]\nlanguage=en_GB\n"));
-    QSettings ini(iniPath, QSettings::IniFormat);
+    Preferences ini(std::make_unique<QSettings>(iniPath, QSettings::IniFormat));
     RecentList list(ini);
     QCOMPARE(list.Paths(), (QStringList{"/a.qbk", "/b.qbk", "/c", "/d", "/e", "/f", "/g", "/h"}));
     list.Add("/x.qbk");
     QCOMPARE(list.Paths().size(), 8);
     // Other features' settings are left alone.
-    QCOMPARE(ini.value("spelling/language").toString(), QStringLiteral("en_GB"));
+    QCOMPARE(ini.Get(keys::kSpellingLanguage), QStringLiteral("en_GB"));
 }
 
 void TestDesktop::recentCaption_data() {
@@ -485,7 +488,7 @@ void TestDesktop::recentMenu() {
     const QString present = dir.filePath("A&B.qbk");
     QVERIFY(WriteAll(present, "Title\n"));
     const QString missing = dir.filePath("gone.qbk");
-    QSettings ini(dir.filePath("quillon.ini"), QSettings::IniFormat);
+    Preferences ini(std::make_unique<QSettings>(dir.filePath("quillon.ini"), QSettings::IniFormat));
     RecentList list(ini);
     list.Add(missing);
     list.Add(present);
@@ -550,7 +553,7 @@ void TestDesktop::commandLineBankOpensAtStart() {
     {
         TForm1& w = f.Start();
         QCOMPARE(Captions(w), QStringList{"Stored"});
-        QCOMPARE(RecentList(*w.Ini).Paths(), QStringList{stored});
+        QCOMPARE(RecentList(*w.Prefs).Paths(), QStringList{stored});
         w.close();
         f.app.reset();
     }
@@ -562,7 +565,7 @@ void TestDesktop::commandLineBankOpensAtStart() {
         QCOMPARE(Captions(w), (QStringList{"Named one", "Named two"}));
         QCOMPARE(w.Sections->SynEdit[1]->Lines(), QStringList{"# is named in Named two."});
         QCOMPARE(QString::fromStdString(w.Values().lastBankPath), named);
-        QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{named, stored}));
+        QCOMPARE(RecentList(*w.Prefs).Paths(), (QStringList{named, stored}));
         w.close();
         f.app.reset();
     }
@@ -571,7 +574,7 @@ void TestDesktop::commandLineBankOpensAtStart() {
     f.commandLineBank.clear();
     TForm1& w = f.Start();
     QCOMPARE(Captions(w), (QStringList{"Named one", "Named two"}));
-    QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{named, stored}));
+    QCOMPARE(RecentList(*w.Prefs).Paths(), (QStringList{named, stored}));
 }
 
 void TestDesktop::commandLineBankUnreadable_data() {
@@ -598,7 +601,7 @@ void TestDesktop::commandLineBankUnreadable() {
     QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));
     QCOMPARE(Captions(w), QStringList{"Stored"});
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), stored);
-    QCOMPARE(RecentList(*w.Ini).Paths(), QStringList{stored});
+    QCOMPARE(RecentList(*w.Prefs).Paths(), QStringList{stored});
     w.close();
     QCOMPARE(StoredBankLine(f), stored.toUtf8());
 
@@ -656,7 +659,7 @@ void TestDesktop::bankDroppedOnTheWindow() {
 
     QCOMPARE(Captions(w), (QStringList{"Drawing", "Painting"}));
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), dropped);
-    QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{dropped, first}));
+    QCOMPARE(RecentList(*w.Prefs).Paths(), (QStringList{dropped, first}));
     // The boxes keep their own text: the file's address went nowhere.
     QCOMPARE(w.Report->Memo1->toPlainText(), QString("Ann works hard."));
     QCOMPARE(w.ClassList->Memo3->toPlainText(), list);
@@ -686,7 +689,7 @@ void TestDesktop::textStillDropsIntoTheWindowsBoxes() {
     DragAndDrop(&w, w.Report->Memo1->mapTo(&w, QPoint(5, 5)), other);
     QCoreApplication::processEvents();
     QCOMPARE(Captions(w), QStringList{"First"});
-    QCOMPARE(RecentList(*w.Ini).Paths(), QStringList{first});
+    QCOMPARE(RecentList(*w.Prefs).Paths(), QStringList{first});
     QCOMPARE(f.prompts.ShownList().size(), 0);
 }
 
@@ -723,20 +726,20 @@ void TestDesktop::recentBanksMenuFollowsEveryLoad() {
     RecentEntry(w, 2)->trigger();
     QCOMPARE(Captions(w), QStringList{"Bank 1"});
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), banks[0]);
-    QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{banks[0], banks[2], banks[1]}));
+    QCOMPARE(RecentList(*w.Prefs).Paths(), (QStringList{banks[0], banks[2], banks[1]}));
 
     // A bank that cannot be read is not listed.
     f.prompts.Push(f.Path("gone.qbk"));
     w.MenuItem6->trigger();
     QCOMPARE(f.prompts.Texts("error").size(), 1);
-    QCOMPARE(RecentList(*w.Ini).Paths(), (QStringList{banks[0], banks[2], banks[1]}));
+    QCOMPARE(RecentList(*w.Prefs).Paths(), (QStringList{banks[0], banks[2], banks[1]}));
 
     // Eight at most: the oldest goes.
     for (int i = 3; i < 9; ++i)
         w.Sections->OpenCommentBank(banks[i]);
     QStringList expected{banks[8], banks[7], banks[6], banks[5],
                          banks[4], banks[3], banks[0], banks[2]};
-    QCOMPARE(RecentList(*w.Ini).Paths(), expected);
+    QCOMPARE(RecentList(*w.Prefs).Paths(), expected);
     QCOMPARE(RecentEntries(w).size(), 9);
 
     // Kept in quillon.ini beside the settings file, and there after a restart, when the bank
@@ -749,7 +752,7 @@ void TestDesktop::recentBanksMenuFollowsEveryLoad() {
     QCOMPARE(Captions(again), QStringList{"Bank 5"});
     expected.removeAll(banks[4]);
     expected.prepend(banks[4]);
-    QCOMPARE(RecentList(*again.Ini).Paths(), expected);
+    QCOMPARE(RecentList(*again.Prefs).Paths(), expected);
     QStringList captions;
     for (int i = 0; i < expected.size(); ++i)
         captions << RecentMenuCaption(i + 1, expected[i]);

@@ -1,8 +1,9 @@
 // The main window from the keyboard alone: the highlight in the section views and choosing with
 // Enter or Space, the section keys, the class and report keys, the Tab order, the access keys and
 // shortcuts, and a whole class written, stepped and copied with keys only.
-#include "support/gui_test_main.h"
 #include "support/app_fixture.h"
+#include "support/find.h"
+#include "support/gui_test_main.h"
 #include "support/modal.h"
 #include "support/window_helpers.h"
 
@@ -10,16 +11,16 @@
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
-#include "workbook/class_work.h"
+#include "common/shared_values.h"
 #include "compose/preview.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "info/help_window.h"
-#include "common/shared_values.h"
 #include "widgets/bitbtn.h"
 #include "widgets/colour.h"
 #include "widgets/look.h"
 #include "workbook/class_session.h"
+#include "workbook/class_work.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,7 @@
 using namespace quillon;
 using quillon::test::AppFixture;
 using quillon::test::ClickLine;
+using quillon::test::Find;
 using quillon::test::LinePoint;
 using quillon::test::Modal;
 using quillon::test::VisibleViews;
@@ -303,7 +305,7 @@ void TestKeyboard::tabLeavesTextBoxes() {
     Started s;
     QVERIFY(s.active);
     s.w->MenuItem18->trigger();
-    auto* edit = s.w->findChild<QPlainTextEdit*>(box);
+    auto* edit = Find<QPlainTextEdit>(s.w, box);
     edit->clear();
     edit->setFocus();
     Keyboard keys;
@@ -332,8 +334,8 @@ void TestKeyboard::lineKeysMoveTheHighlight_data() {
         << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp} << -1;
     QTest::newRow("page up at the top stays") << QList<int>{Qt::Key_PageUp} << 0;
     QTest::newRow("page down to the bottom")
-        << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
-                      Qt::Key_PageDown, Qt::Key_PageDown}
+        << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
+                      Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown}
         << last;
 }
 
@@ -674,8 +676,8 @@ void TestKeyboard::sectionKeys_data() {
     QTest::newRow("Ctrl+Tab in a view") << "SynEdit2" << 1 << int(Qt::Key_Tab) << ctrl << 2;
     QTest::newRow("Ctrl+Tab in the name box") << "Edit1" << 1 << int(Qt::Key_Tab) << ctrl << 2;
     QTest::newRow("Ctrl+Tab in the report box") << "Memo1" << 1 << int(Qt::Key_Tab) << ctrl << 2;
-    QTest::newRow("Ctrl+Tab from the last goes round") << "SynEdit4" << 3 << int(Qt::Key_Tab)
-                                                       << ctrl << 0;
+    QTest::newRow("Ctrl+Tab from the last goes round")
+        << "SynEdit4" << 3 << int(Qt::Key_Tab) << ctrl << 0;
     QTest::newRow("Ctrl+Shift+Tab") << "Memo1" << 2 << int(Qt::Key_Tab) << ctrlShift << 1;
     QTest::newRow("Ctrl+Shift+Tab as it comes, back-tab")
         << "SynEdit3" << 2 << int(Qt::Key_Backtab) << ctrlShift << 1;
@@ -683,8 +685,8 @@ void TestKeyboard::sectionKeys_data() {
         << "SynEdit1" << 0 << int(Qt::Key_Backtab) << ctrlShift << 3;
     QTest::newRow("Ctrl+Page Down") << "Memo1" << 0 << int(Qt::Key_PageDown) << ctrl << 1;
     QTest::newRow("Ctrl+Page Up") << "SynEdit3" << 2 << int(Qt::Key_PageUp) << ctrl << 1;
-    QTest::newRow("Ctrl+Page Down on a button") << "BitBtn2" << 0 << int(Qt::Key_PageDown) << ctrl
-                                                << 1;
+    QTest::newRow("Ctrl+Page Down on a button")
+        << "BitBtn2" << 0 << int(Qt::Key_PageDown) << ctrl << 1;
     QTest::newRow("Alt+3") << "Edit1" << 0 << int(Qt::Key_3) << alt << 2;
     QTest::newRow("Alt+1") << "Memo1" << 3 << int(Qt::Key_1) << alt << 0;
     QTest::newRow("Alt+4 in the class list") << "Memo3" << 0 << int(Qt::Key_4) << alt << 3;
@@ -702,7 +704,7 @@ void TestKeyboard::sectionKeys() {
     s.w->MenuItem18->trigger();
     quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
     s.w->Sections->SetTabIndex(from);
-    auto* target = s.w->findChild<QWidget*>(focus);
+    auto* target = Find<QWidget>(s.w, focus);
     target->setFocus();
     QCOMPARE(FocusName(), focus);
     const QString typed = s.w->Report->Memo1->toPlainText();
@@ -774,18 +776,19 @@ void TestKeyboard::classAndReportKeys_data() {
     const QString report("Ben is polite.");
     for (const QString focus : {"SynEdit2", "Edit1", "Memo1", "Memo3", "BitBtn1"}) {
         const QByteArray at = " in " + focus.toLatin1();
-        QTest::newRow("Ctrl+Down" + at) << focus << int(Qt::Key_Down) << ctrl << "Cara" << report
-                                        << "earlier";
-        QTest::newRow("Ctrl+Up" + at) << focus << int(Qt::Key_Up) << ctrl << "Ann" << report
-                                      << "earlier";
-        QTest::newRow("Ctrl+Enter" + at)
-            << focus << int(Qt::Key_Return) << ctrl << "Cara" << "" << report;
+        QTest::newRow("Ctrl+Down" + at)
+            << focus << int(Qt::Key_Down) << ctrl << "Cara" << report << "earlier";
+        QTest::newRow("Ctrl+Up" + at)
+            << focus << int(Qt::Key_Up) << ctrl << "Ann" << report << "earlier";
+        QTest::newRow("Ctrl+Enter" + at) << focus << int(Qt::Key_Return) << ctrl << "Cara"
+                                         << "" << report;
         QTest::newRow("Ctrl+Shift+N" + at)
-            << focus << int(Qt::Key_N) << ctrlShift << "Ben" << report + "\n" << "earlier";
+            << focus << int(Qt::Key_N) << ctrlShift << "Ben" << report + "\n"
+            << "earlier";
     }
-    QTest::newRow("Ctrl+keypad Enter")
-        << "SynEdit2" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(ctrl | Qt::KeypadModifier)
-        << "Cara" << "" << report;
+    QTest::newRow("Ctrl+keypad Enter") << "SynEdit2" << int(Qt::Key_Enter)
+                                       << Qt::KeyboardModifiers(ctrl | Qt::KeypadModifier) << "Cara"
+                                       << "" << report;
 }
 
 void TestKeyboard::classAndReportKeys() {
@@ -807,7 +810,7 @@ void TestKeyboard::classAndReportKeys() {
     ClickLine(s.w->Sections->SynEdit[1], 0);
     QCOMPARE(s.w->Report->Memo1->toPlainText(), report);
     QApplication::clipboard()->setText("earlier");
-    s.w->findChild<QWidget*>(focus)->setFocus();
+    Find<QWidget>(s.w, focus)->setFocus();
     QCOMPARE(FocusName(), focus);
     const QString classList = s.w->ClassList->Memo3->toPlainText();
 
@@ -896,7 +899,7 @@ void TestKeyboard::accessKeys() {
     Started s;
     QVERIFY(s.active);
     s.w->MenuItem18->trigger();
-    auto* target = s.w->findChild<QWidget*>(control);
+    auto* target = Find<QWidget>(s.w, control);
     QVERIFY(target);
     // The caption reads as before, its letter underlined.
     QString text;
@@ -962,7 +965,8 @@ void TestKeyboard::accessKeysAreTheirOwn() {
         for (QAction* a : menu->actions())
             if (!a->isSeparator())
                 items[QKeySequence::mnemonic(a->text())] << Shown(a->text());
-        QVERIFY2(!items.contains(QKeySequence()), qPrintable(items.value(QKeySequence()).join(", ")));
+        QVERIFY2(!items.contains(QKeySequence()),
+                 qPrintable(items.value(QKeySequence()).join(", ")));
         for (auto it = items.cbegin(); it != items.cend(); ++it)
             QVERIFY2(it.value().size() == 1,
                      qPrintable(it.key().toString() + ": " + it.value().join(", ")));
@@ -981,23 +985,21 @@ void TestKeyboard::menusAndShortcuts_data() {
     QTest::newRow("Alt+F, X: Exit") << QList<int>{Qt::Key_F, alt, Qt::Key_X, 0} << "closed";
     QTest::newRow("Ctrl+Q") << QList<int>{Qt::Key_Q, ctrl} << "closed";
     QTest::newRow("Alt+N: Font") << QList<int>{Qt::Key_N, alt} << "font";
-    QTest::newRow("Alt+T, O: Options") << QList<int>{Qt::Key_T, alt, Qt::Key_O, 0}
-                                       << "modal Options";
-    QTest::newRow("Alt+T, C: Colours") << QList<int>{Qt::Key_T, alt, Qt::Key_C, 0}
-                                       << "modal Colour";
-    QTest::newRow("Alt+T, R: Reset All") << QList<int>{Qt::Key_T, alt, Qt::Key_R, 0}
-                                         << "question";
-    QTest::newRow("Alt+H, B: Basic Help") << QList<int>{Qt::Key_H, alt, Qt::Key_B, 0}
-                                          << "modal Help";
+    QTest::newRow("Alt+T, O: Options")
+        << QList<int>{Qt::Key_T, alt, Qt::Key_O, 0} << "modal Options";
+    QTest::newRow("Alt+T, C: Colours")
+        << QList<int>{Qt::Key_T, alt, Qt::Key_C, 0} << "modal Colour";
+    QTest::newRow("Alt+T, R: Reset All") << QList<int>{Qt::Key_T, alt, Qt::Key_R, 0} << "question";
+    QTest::newRow("Alt+H, B: Basic Help")
+        << QList<int>{Qt::Key_H, alt, Qt::Key_B, 0} << "modal Help";
     QTest::newRow("F1") << QList<int>{Qt::Key_F1, 0} << "modal Help";
-    QTest::newRow("Alt+H, K: Keyboard") << QList<int>{Qt::Key_H, alt, Qt::Key_K, 0}
-                                        << "modal Keyboard";
-    QTest::newRow("Alt+H, A: About") << QList<int>{Qt::Key_H, alt, Qt::Key_A, 0}
-                                     << "modal About";
-    QTest::newRow("Ctrl+E: Edit Comment Bank") << QList<int>{Qt::Key_E, ctrl}
-                                               << "modal Edit Comment Bank";
-    QTest::newRow("Alt+T, E: Edit Comment Bank") << QList<int>{Qt::Key_T, alt, Qt::Key_E, 0}
-                                                 << "modal Edit Comment Bank";
+    QTest::newRow("Alt+H, K: Keyboard")
+        << QList<int>{Qt::Key_H, alt, Qt::Key_K, 0} << "modal Keyboard";
+    QTest::newRow("Alt+H, A: About") << QList<int>{Qt::Key_H, alt, Qt::Key_A, 0} << "modal About";
+    QTest::newRow("Ctrl+E: Edit Comment Bank")
+        << QList<int>{Qt::Key_E, ctrl} << "modal Edit Comment Bank";
+    QTest::newRow("Alt+T, E: Edit Comment Bank")
+        << QList<int>{Qt::Key_T, alt, Qt::Key_E, 0} << "modal Edit Comment Bank";
     // With nothing in the report there is nothing to keep: it says so.
     QTest::newRow("Ctrl+Shift+B: Add to Bank")
         << QList<int>{Qt::Key_B, ctrl | int(Qt::ShiftModifier)} << "message";
@@ -1020,8 +1022,8 @@ void TestKeyboard::menusAndShortcuts() {
         s.f.prompts.Push(Modal<QDialog>([&](QDialog* d) {
             title = d->windowTitle();
             if (auto* help = qobject_cast<Thelp*>(d))
-                keyboardPage = help->ShowsKeyboardPage() &&
-                               help->Memos[Thelp::kKeyboardPage - 1]->isVisible();
+                keyboardPage =
+                    help->ShowsKeyboardPage() && help->Memos[Thelp::kKeyboardPage - 1]->isVisible();
         }));
     Keyboard keys;
     for (int i = 0; i + 1 < presses.size(); i += 2)
@@ -1097,10 +1099,11 @@ void TestKeyboard::wholeClassByKeyboard() {
         QString name;
         Gender gender;
     };
-    const QList<Pupil> pupils = {{"Amelia Hart", Gender::Female}, {"Ben Okafor", Gender::Male},
-                                 {"Chloe Nguyen", Gender::Female}, {"Daniel Price", Gender::Male},
-                                 {"Ella Fitzgerald", Gender::Female}, {"Farhan Ali", Gender::Male},
-                                 {"Grace O'Neill", Gender::Female}, {"Harry Jones", Gender::Male}};
+    const QList<Pupil> pupils = {
+        {"Amelia Hart", Gender::Female},     {"Ben Okafor", Gender::Male},
+        {"Chloe Nguyen", Gender::Female},    {"Daniel Price", Gender::Male},
+        {"Ella Fitzgerald", Gender::Female}, {"Farhan Ali", Gender::Male},
+        {"Grace O'Neill", Gender::Female},   {"Harry Jones", Gender::Male}};
     QString classList;
     for (const Pupil& p : pupils)
         classList += p.name + (p.gender == Gender::Female ? ", f\n" : ", m\n");
@@ -1164,8 +1167,7 @@ void TestKeyboard::wholeClassByKeyboard() {
     }
     QCOMPARE(s.f.prompts.Texts("message"), QStringList{"No More Names"});
     QVERIFY(s.w->Student->Name().isEmpty());
-    qInfo("keys for each report: %s",
-          qPrintable([&] {
+    qInfo("keys for each report: %s", qPrintable([&] {
               QStringList out;
               for (int k : keysPerReport)
                   out << QString::number(k);
@@ -1187,8 +1189,8 @@ void TestKeyboard::habitKeysKeepAnOpenClass() {
     QFETCH(QString, focus);
     Started s;
     QVERIFY(s.active);
-    const QStringList ten = {"Amelia Hart, f", "Ben Cole, m",  "Cara Diaz, f",  "Dev Patel, m",
-                             "Ella Fox, f",    "Finn Gray, m", "Gina Holt, f",  "Hal Ives, m",
+    const QStringList ten = {"Amelia Hart, f", "Ben Cole, m",  "Cara Diaz, f", "Dev Patel, m",
+                             "Ella Fox, f",    "Finn Gray, m", "Gina Holt, f", "Hal Ives, m",
                              "Iris Jay, f",    "Jack King, m"};
     s.w->ClassList->Memo3->setPlainText(ten.join('\n'));
     s.f.prompts.Push(s.f.Path("8C.qclass"));
@@ -1212,8 +1214,8 @@ void TestKeyboard::habitKeysKeepAnOpenClass() {
     const QStringList before = saved();
     QCOMPARE(before.size(), 10);
 
-    QWidget* target = focus == "Form1" ? static_cast<QWidget*>(s.w)
-                                       : s.w->findChild<QWidget*>(focus);
+    QWidget* target =
+        focus == "Form1" ? static_cast<QWidget*>(s.w) : s.w->findChild<QWidget*>(focus);
     QVERIFY(target);
     if (focus == "SynEdit2") {
         // A view with no line highlighted yet.
@@ -1224,11 +1226,10 @@ void TestKeyboard::habitKeysKeepAnOpenClass() {
     if (focus == "Memo3")
         s.w->ClassList->Memo3->moveCursor(QTextCursor::Start);
     const Qt::KeyboardModifiers none = Qt::NoModifier;
-    const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> habit = {
-        {Qt::Key_Escape, none},
-        {Qt::Key_Return, none},
-        {Qt::Key_Z, Qt::ControlModifier},
-        {Qt::Key_Escape, none}};
+    const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> habit = {{Qt::Key_Escape, none},
+                                                                {Qt::Key_Return, none},
+                                                                {Qt::Key_Z, Qt::ControlModifier},
+                                                                {Qt::Key_Escape, none}};
     for (const auto& [key, modifiers] : habit) {
         // The list's own Clear, pressed by Enter, asks first; the safe answer keeps the class.
         if (focus == "BitBtn8" && key == Qt::Key_Return)
@@ -1243,7 +1244,8 @@ void TestKeyboard::habitKeysKeepAnOpenClass() {
         const QStringList now = saved();
         for (int i = 0; i < now.size(); ++i) {
             if (i == 3) // Dev's own report may have grown by a comment or a line break
-                QVERIFY2(now[i].startsWith(before[i].trimmed()), qPrintable(pressed + " " + now[i]));
+                QVERIFY2(now[i].startsWith(before[i].trimmed()),
+                         qPrintable(pressed + " " + now[i]));
             else
                 QVERIFY2(now[i] == before[i], qPrintable(pressed + " " + now[i]));
         }

@@ -1,12 +1,13 @@
 // The main window: start-up, banks in tabs, the section tabs and composing a report.
 #include "bank/section_area.h"
-#include "compose/student_panel.h"
-#include "compose/report_panel.h"
-#include "workbook/class_work.h"
 #include "classlist/class_list_panel.h"
-#include "support/gui_test_main.h"
+#include "compose/report_panel.h"
+#include "compose/student_panel.h"
 #include "support/app_fixture.h"
+#include "support/find.h"
+#include "support/gui_test_main.h"
 #include "support/window_helpers.h"
+#include "workbook/class_work.h"
 
 #include "bank/bank_text.h"
 #include "bank/section_view.h"
@@ -31,6 +32,7 @@
 using namespace quillon;
 using quillon::test::AppFixture;
 using quillon::test::ClickLine;
+using quillon::test::Find;
 using quillon::test::LinePoint;
 using quillon::test::SetStudent;
 using quillon::test::VisibleViews;
@@ -218,8 +220,8 @@ void TestMainWindow::badNumberLineShowsErrorAndWindowOpens() {
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains("big"), qPrintable(errors[0]));
     QVERIFY(w.isVisible());
-    QCOMPARE(w.Values().shortcuts.words[0], std::string("their")); // read before the bad line
-    QCOMPARE(w.Student->Label7->text(), QString("~ = their / her"));        // start-up went on to the end
+    QCOMPARE(w.Values().shortcuts.words[0], std::string("their"));   // read before the bad line
+    QCOMPARE(w.Student->Label7->text(), QString("~ = their / her")); // start-up went on to the end
     QVERIFY(!f.app->EndRequested());
 }
 
@@ -253,10 +255,10 @@ void TestMainWindow::controlsCarryTheirNamesAndCaptions() {
     }
     for (QAction* pictured : {w.MenuItem6, w.MenuItem10, w.MenuItem14, w.MenuItem15, w.MenuItem16})
         QVERIFY2(!pictured->icon().isNull(), qPrintable(pictured->objectName()));
-    QCOMPARE(Shown(w.findChild<QRadioButton*>("RadioButton1")->text()), QString("Male"));
-    QCOMPARE(Shown(w.findChild<QRadioButton*>("RadioButton2")->text()), QString("Female"));
+    QCOMPARE(Shown(Find<QRadioButton>(&w, "RadioButton1")->text()), QString("Male"));
+    QCOMPARE(Shown(Find<QRadioButton>(&w, "RadioButton2")->text()), QString("Female"));
     for (int k = 1; k <= 15; ++k) {
-        auto* view = w.findChild<SectionView*>(QString("SynEdit%1").arg(k));
+        auto* view = Find<SectionView>(&w, QString("SynEdit%1").arg(k));
         QVERIFY(view);
         QVERIFY(view->isReadOnly());
         QCOMPARE(view->font().family(), QString("Courier New"));
@@ -392,7 +394,8 @@ void TestMainWindow::clickBelowLastLineTakesLastLine() {
     QTest::mouseClick(w.Sections->SynEdit[0]->viewport(), Qt::LeftButton, {},
                       QPoint(10, w.Sections->SynEdit[0]->viewport()->height() - 5));
     QCOMPARE(w.Report->Memo1->toPlainText(), QString("Her homework is always on time."));
-    QCOMPARE(w.Sections->SynEdit[0]->textCursor().selectedText(), QString("~ homework is always on time."));
+    QCOMPARE(w.Sections->SynEdit[0]->textCursor().selectedText(),
+             QString("~ homework is always on time."));
 }
 
 void TestMainWindow::appendedCommentCanBeUndone() {
@@ -482,7 +485,8 @@ void TestMainWindow::fKeysWorkWhereverTheFocusIs() {
     TForm1& w = f.Start();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    for (QWidget* focus : QList<QWidget*>{w.Report->Memo1, w.Student->Edit1, w.Sections->SynEdit[0]}) {
+    for (QWidget* focus :
+         QList<QWidget*>{w.Report->Memo1, w.Student->Edit1, w.Sections->SynEdit[0]}) {
         focus->setFocus();
         f.prompts.Push(QString());
         QTest::keyClick(focus, Qt::Key_F3);
@@ -697,7 +701,8 @@ void TestMainWindow::longTitleAndHeaderShownCutShort() {
     TForm1& w = f.Start();
     const QString ellipsis(QChar(0x2026));
     QCOMPARE(w.Sections->TabControl1->Captions(), (QStringList{QString::fromLatin1(title), "B"}));
-    QCOMPARE(w.Sections->TabControl1->Bar()->tabText(0), QString::fromLatin1(title.left(1000)) + ellipsis);
+    QCOMPARE(w.Sections->TabControl1->Bar()->tabText(0),
+             QString::fromLatin1(title.left(1000)) + ellipsis);
     QCOMPARE(w.Sections->TabControl1->Bar()->tabText(1), QString("B"));
     QCOMPARE(w.Report->BankInformation, QString::fromLatin1(header));
     QCOMPARE(w.Report->StatusPanels[2]->text(), QString::fromLatin1(header.left(1000)) + ellipsis);

@@ -1,8 +1,8 @@
 // The preferences kept in quillon.ini and the dialog that edits them.
 #include "common/io_error.h"
-#include "settings/preferences.h"
+#include "common/preferences.h"
+#include "common/quillon_ini.h"
 #include "settings/preferences_dialog.h"
-#include "settings/quillon_ini.h"
 #include "support/files.h"
 #include "support/gui_test_main.h"
 #include "support/modal.h"
@@ -32,8 +32,8 @@ using quillon::test::WriteAll;
 namespace {
 
 // Every value differs from its default.
-Preferences Custom() {
-    Preferences p;
+PreferenceChoices Custom() {
+    PreferenceChoices p;
     p.offerThey = true;
     p.theyWords = {"xyr", " xe ", ""};
     p.lengthLimit = 1500;
@@ -60,11 +60,16 @@ ScriptedPrompts::ModalAction Steps(std::function<void(PreferencesDialog*)> steps
 struct IniFixture {
     QTemporaryDir dir;
     QString settingsPath = dir.filePath(QStringLiteral("qbk.cfg"));
-    std::unique_ptr<QSettings> ini = OpenIni(settingsPath);
+    std::unique_ptr<Preferences> ini = Preferences::Beside(settingsPath);
 
     QString IniPath() const { return IniPathBeside(settingsPath); }
+    // Every choice set, and on disk.
+    void Write(const PreferenceChoices& p) {
+        ini->SetChoices(p);
+        ini->Save();
+    }
     // What a later run of the program reads.
-    Preferences Reread() const { return Preferences::Load(*OpenIni(settingsPath)); }
+    PreferenceChoices Reread() const { return Preferences::Beside(settingsPath)->Choices(); }
 };
 
 } // namespace
@@ -79,6 +84,7 @@ class TestPreferences : public QObject {
     void readsHandEdits();
     void staleLockCleared_data();
     void staleLockCleared();
+    void changesAreTold();
 
     void dialogShowsTheFile();
     void okSavesEverything();
@@ -92,7 +98,7 @@ class TestPreferences : public QObject {
 
 void TestPreferences::defaults() {
     IniFixture f;
-    const Preferences p = Preferences::Load(*f.ini);
+    const PreferenceChoices p = f.ini->Choices();
     QCOMPARE(p.offerThey, false);
     QCOMPARE(p.theyWords, TheyWords{});
     QCOMPARE(p.theyWords.their, std::string("their"));
@@ -101,25 +107,22 @@ void TestPreferences::defaults() {
     QCOMPARE(p.nameCheck, true);
     QCOMPARE(p.checkAsYouType, true);
     QVERIFY(p.spellingLanguage.isEmpty());
-    QVERIFY(p == Preferences());
+    QVERIFY(p == PreferenceChoices());
     QVERIFY(!QFile::exists(f.IniPath())); // reading writes nothing
 }
 
 void TestPreferences::roundTrip() {
     IniFixture f;
-    Custom().Save(*f.ini);
-    f.ini->sync();
+    f.Write(Custom());
     QVERIFY(f.Reread() == Custom());
     // Saved again over the custom values, the defaults come back.
-    Preferences().Save(*f.ini);
-    f.ini->sync();
-    QVERIFY(f.Reread() == Preferences());
+    f.Write(PreferenceChoices());
+    QVERIFY(f.Reread() == PreferenceChoices());
 }
 
 void TestPreferences::fileGroupedByFeature() {
     IniFixture f;
-    Custom().Save(*f.ini);
-    f.ini->sync();
+    f.Write(Custom());
     const QByteArray text = ReadAll(f.IniPath());
     QVERIFY2(text.contains("[composing]"), text.constData());
     QVERIFY(text.contains("[spelling]"));
@@ -178,7 +181,7 @@ void TestPreferences::readsHandEdits() {
     QFETCH(QString, value);
     IniFixture f;
     QVERIFY(WriteAll(f.IniPath(), file));
-    const Preferences p = f.Reread();
+    const PreferenceChoices p = f.Reread();
     QString got;
     if (what == QLatin1String("limit"))
         got = QString::number(p.lengthLimit);
@@ -233,12 +236,11 @@ void TestPreferences::staleLockCleared() {
         text.clear();
     QVERIFY(WriteAll(lock, text));
 
-    f.ini = OpenIni(f.settingsPath);
+    f.ini = Preferences::Beside(f.settingsPath);
     QCOMPARE(QFile::exists(lock), !cleared);
     if (cleared) {
-        f.ini->setValue("composing/name_check", false);
-        f.ini->sync();
-        QCOMPARE(f.ini->status(), QSettings::NoError);
+        f.ini->Set(keys::kNameCheck, false);
+        f.ini->Save();
         QCOMPARE(f.Reread().nameCheck, false);
     }
     if (other.state() != QProcess::NotRunning) {
@@ -247,10 +249,49 @@ void TestPreferences::staleLockCleared() {
     }
 }
 
+// Whoever acts on a key learns of a change from the preferences themselves, once per change,
+// and never of a value set again unchanged.
+void TestPreferences::changesAreTold() {
+    IniFixture f;
+    QSignalSpy changed(f.ini.get(), &Preferences::changed);
+    // A key written for the first time is told even at its default: it is now in the file.
+    f.ini->Set(keys::kNameCheck, true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.takeFirst().at(0).toString(), QStringLiteral("composing/name_check"));
+    f.ini->Set(keys::kNameCheck, true);
+    QCOMPARE(changed.count(), 0);
+    f.ini->Set(keys::kRecentBanks, QStringList{"/a/b.txt", "/c, d/e.txt"});
+    QCOMPARE(f.ini->Get(keys::kRecentBanks), (QStringList{"/a/b.txt", "/c, d/e.txt"}));
+    f.ini->Remove(keys::kRecentBanks);
+    f.ini->Remove(keys::kRecentBanks);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(f.ini->Get(keys::kRecentBanks), QStringList());
+
+    // The dialog's choices: only the keys whose value changed are told.
+    f.Write(PreferenceChoices());
+    changed.clear();
+    PreferenceChoices p;
+    p.lengthLimit = 900;
+    p.lengthUnit = LengthUnit::Words;
+    f.ini->SetChoices(p);
+    QStringList keys;
+    for (const QList<QVariant>& call : changed)
+        keys << call.at(0).toString();
+    QCOMPARE(keys, (QStringList{"composing/length_limit", "composing/length_unit"}));
+    QCOMPARE(f.Reread().lengthLimit, 900);
+    // Multi-line text and paths are kept as they are.
+    f.ini->Set(keys::kClassListText, QStringLiteral("Amy, f\nBen, m"));
+    f.ini->Set(keys::kClassListText, QStringLiteral("Amy, f\nBen, m"));
+    f.ini->Set(keys::kLastReportLog, QStringLiteral("/r/log\n.txt"));
+    f.ini->Save();
+    auto again = Preferences::Beside(f.settingsPath);
+    QCOMPARE(again->Get(keys::kClassListText), QStringLiteral("Amy, f\nBen, m"));
+    QCOMPARE(again->Get(keys::kLastReportLog), QStringLiteral("/r/log\n.txt"));
+}
+
 void TestPreferences::dialogShowsTheFile() {
     IniFixture f;
-    Custom().Save(*f.ini);
-    f.ini->sync();
+    f.Write(Custom());
     PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
     QCOMPARE(dialog.objectName(), QStringLiteral("PreferencesDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Preferences"));
@@ -301,7 +342,7 @@ void TestPreferences::okSavesEverything() {
     QVERIFY(prompts.AllAnswersUsed());
     QCOMPARE(prompts.Texts(QStringLiteral("modal")), QStringList{QStringLiteral("Preferences")});
 
-    Preferences expected;
+    PreferenceChoices expected;
     expected.offerThey = true;
     expected.theyWords = {"xyr", "xe", "xem"};
     expected.lengthLimit = 1000;
@@ -313,13 +354,12 @@ void TestPreferences::okSavesEverything() {
     QVERIFY(f.Reread() == expected);
     QVERIFY(dialog.Values() == expected);
     QCOMPARE(saved.count(), 1);
-    QVERIFY(saved.at(0).at(0).value<Preferences>() == expected);
+    QVERIFY(saved.at(0).at(0).value<PreferenceChoices>() == expected);
 }
 
 void TestPreferences::cancelLeavesAll() {
     IniFixture f;
-    Custom().Save(*f.ini);
-    f.ini->sync();
+    f.Write(Custom());
     const QByteArray before = ReadAll(f.IniPath());
     PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
     QSignalSpy saved(&dialog, &PreferencesDialog::preferencesSaved);
@@ -378,8 +418,7 @@ void TestPreferences::wordsStayOnOneLine() {
 
 void TestPreferences::noDictionary() {
     IniFixture f;
-    Custom().Save(*f.ini);
-    f.ini->sync();
+    f.Write(Custom());
     PreferencesDialog dialog(*f.ini, {}, nullptr);
     dialog.show();
     QVERIFY(dialog.NoDictionaryLabel->isVisible());
@@ -390,7 +429,7 @@ void TestPreferences::noDictionary() {
 
     // With the stored choice on, nothing is checked without a dictionary; OK keeps the choice
     // for when one is installed.
-    Preferences on = Custom();
+    PreferenceChoices on = Custom();
     on.checkAsYouType = true;
     dialog.Fill(on);
     QVERIFY(!dialog.CheckAsYouTypeBox->isChecked());
@@ -412,10 +451,9 @@ void TestPreferences::dictionaries() {
         QVERIFY(dialog.CheckAsYouTypeBox->isChecked());
     }
     // A language no longer installed falls back the same way.
-    Preferences gone;
+    PreferenceChoices gone;
     gone.spellingLanguage = QStringLiteral("fr_FR");
-    gone.Save(*f.ini);
-    f.ini->sync();
+    f.Write(gone);
     PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
     QCOMPARE(dialog.LanguageBox->currentText(), QStringLiteral("en_GB"));
     PreferencesDialog german(*f.ini, {{"de_DE", "a", "b"}, {"fr_BE", "c", "d"}}, nullptr);
@@ -427,7 +465,7 @@ void TestPreferences::fileNotWritable() {
     // The folder of the file is a file, so nothing can be written there.
     const QString blocker = dir.filePath(QStringLiteral("blocked"));
     QVERIFY(WriteAll(blocker, "x"));
-    auto ini = OpenIni(blocker + QStringLiteral("/qbk.cfg"));
+    auto ini = Preferences::Beside(blocker + QStringLiteral("/qbk.cfg"));
     PreferencesDialog dialog(*ini, TwoDictionaries(), nullptr);
     QSignalSpy saved(&dialog, &PreferencesDialog::preferencesSaved);
     dialog.show();

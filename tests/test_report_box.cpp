@@ -1,18 +1,19 @@
 // The report box and the class list: counts, New Paragraph, Copy with the report log, Clear,
 // Save as, the name box, and stepping through a class.
 #include "bank/section_area.h"
-#include "compose/student_panel.h"
-#include "compose/report_panel.h"
 #include "classlist/class_list_panel.h"
-#include "support/gui_test_main.h"
+#include "compose/report_panel.h"
+#include "compose/student_panel.h"
 #include "support/app_fixture.h"
+#include "support/find.h"
+#include "support/gui_test_main.h"
 #include "support/window_helpers.h"
 
-#include "widgets/bitbtn.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "common/shared_values.h"
 #include "compose/report_wrap.h"
+#include "widgets/bitbtn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 using namespace quillon;
 using quillon::test::AppFixture;
 using quillon::test::ClickLine;
+using quillon::test::Find;
 
 namespace {
 
@@ -144,7 +146,8 @@ void TestReportBox::copyLogsIntoExistingFileInOrder() {
     s.w->Report->Memo1->setPlainText("First paragraph.\nSecond one.");
     QTest::mouseClick(s.w->Report->BitBtn2, Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), QString("First paragraph.\nSecond one."));
-    QCOMPARE(s.w->Report->Memo1->textCursor().selectedText().size(), s.w->Report->Memo1->toPlainText().size());
+    QCOMPARE(s.w->Report->Memo1->textCursor().selectedText().size(),
+             s.w->Report->Memo1->toPlainText().size());
     s.w->Student->Edit1->setText("Jo");
     s.w->Report->Memo1->setPlainText("Good.");
     QTest::mouseClick(s.w->Report->BitBtn2, Qt::LeftButton);
@@ -332,7 +335,8 @@ void TestReportBox::stepThroughClass() {
     Started s;
     s.w->MenuItem18->trigger();
     QVERIFY(s.w->ClassList->isVisible());
-    s.w->ClassList->Memo3->setPlainText("maria camila, f\n  John ,  M  \nSmith, John, m\njohn\n, f");
+    s.w->ClassList->Memo3->setPlainText(
+        "maria camila, f\n  John ,  M  \nSmith, John, m\njohn\n, f");
     struct Step {
         BitBtn* button;
         QString name;
@@ -385,7 +389,8 @@ void TestReportBox::copyPastLastStudent() {
     QTest::mouseClick(s.w->ClassList->BitBtn5, Qt::LeftButton);
     ClickLine(s.w->Sections->SynEdit[0], 0);
     QCOMPARE(s.w->Report->Memo1->toPlainText(), QString("Ann tries hard."));
-    QTest::mouseClick(s.w->Report->BitBtn2, Qt::LeftButton); // no question although confirmation is on
+    QTest::mouseClick(s.w->Report->BitBtn2,
+                      Qt::LeftButton); // no question although confirmation is on
     QCOMPARE(QApplication::clipboard()->text(), QString("Ann tries hard."));
     QVERIFY(s.w->Report->Memo1->toPlainText().isEmpty());
     QCOMPARE(s.w->Student->Edit1->text(), QString("Bob"));
@@ -470,7 +475,9 @@ void TestReportBox::wordLongerThanAnyLineWrapsAnywhere() {
     // Laying out a word of a megabyte at word boundaries takes minutes; the box wraps anywhere
     // only while it holds a word that long, and ordinary text keeps wrapping at words.
     Started s;
-    const auto wrap = [&] { return s.w->Report->Memo1->document()->defaultTextOption().wrapMode(); };
+    const auto wrap = [&] {
+        return s.w->Report->Memo1->document()->defaultTextOption().wrapMode();
+    };
     const QTextOption::WrapMode words = QTextOption::WrapAtWordBoundaryOrAnywhere;
     QCOMPARE(wrap(), words);
     s.w->Student->Edit1->setText("Sam");
@@ -576,7 +583,7 @@ void TestReportBox::enterOnFocusedButtonPressesIt() {
     s.w->Report->Memo1->setPlainText("Cal works well.");
     QApplication::clipboard()->setText("earlier");
 
-    auto* target = s.w->findChild<QWidget*>(focus);
+    auto* target = Find<QWidget>(s.w, focus);
     QVERIFY(target);
     target->setFocus();
     QVERIFY(target->hasFocus());

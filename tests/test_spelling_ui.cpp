@@ -1,6 +1,7 @@
 // The spelling pieces of the window, each built alone on a plain text box: the underline, the
 // right-click menu, the check dialog, the bank check window and the service that owns the
 // dictionary, with the British English dictionary that scripts/setup.sh installs.
+#include "common/preferences.h"
 #include "settings/preferences_dialog.h"
 #include "spelling/bank_check.h"
 #include "spelling/bank_check_window.h"
@@ -58,7 +59,8 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 // A report box with its own quillon.ini, personal word list, service, underline and menu.
 struct Box {
     explicit Box(const QString& folder, const QString& dictionaries = kSystemDictionaryFolder)
-        : ini(QDir(folder).filePath(QStringLiteral("quillon.ini")), QSettings::IniFormat),
+        : ini(std::make_unique<QSettings>(QDir(folder).filePath(QStringLiteral("quillon.ini")),
+                                          QSettings::IniFormat)),
           service(ini, dictionaries, QDir(folder).filePath(QStringLiteral("personal_words.txt"))),
           highlighter(box.document(), service), menu(&box, highlighter) {
         box.resize(500, 300);
@@ -71,7 +73,7 @@ struct Box {
         highlighter.rehighlight();
     }
 
-    QSettings ini;
+    Preferences ini;
     QPlainTextEdit box;
     SpellingService service;
     SpellHighlighter highlighter;
@@ -788,7 +790,8 @@ void TestSpellingUi::personalListUnusable() {
     const QString file = dir_->filePath("file");
     WriteAll(file, "x");
     {
-        QSettings ini(dir_->filePath("quillon.ini"), QSettings::IniFormat);
+        Preferences ini(
+            std::make_unique<QSettings>(dir_->filePath("quillon.ini"), QSettings::IniFormat));
         SpellingService service(ini, kSystemDictionaryFolder, file + "/words.txt");
         QStringList errors;
         service.errorHandler = [&](const std::exception& e) { errors << e.what(); };
@@ -806,7 +809,8 @@ void TestSpellingUi::personalListUnusable() {
     }
     const QString folder = dir_->filePath("folder");
     QVERIFY(QDir().mkdir(folder));
-    QSettings ini(dir_->filePath("quillon.ini"), QSettings::IniFormat);
+    Preferences ini(
+        std::make_unique<QSettings>(dir_->filePath("quillon.ini"), QSettings::IniFormat));
     SpellingService service(ini, kSystemDictionaryFolder, folder);
     QSignalSpy messages(&service, &SpellingService::statusMessage);
     QVERIFY(service.Open());

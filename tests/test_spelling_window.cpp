@@ -2,6 +2,7 @@
 // use; F7 steps through the report; the loaded bank is checked; Preferences turns checking off.
 #include "support/app_fixture.h"
 #include "support/files.h"
+#include "support/find.h"
 #include "support/gui_test_main.h"
 #include "support/scripted_prompts.h"
 #include "support/window_helpers.h"
@@ -25,6 +26,7 @@
 
 using namespace quillon;
 using quillon::test::AppFixture;
+using quillon::test::Find;
 
 namespace {
 
@@ -79,9 +81,9 @@ void TestSpellingWindow::checkSpellingStepsThroughTheReport() {
     Type(w, "Xanthe workd hard.");
     QStringList shown;
     f.prompts.Push(ScriptedPrompts::ModalAction([&](QDialog* d) {
-        shown << d->findChild<QLineEdit*>("ChangeTo")->text();
-        d->findChild<QLineEdit*>("ChangeTo")->setText("worked");
-        QTest::mouseClick(d->findChild<QPushButton*>("ChangeButton"), Qt::LeftButton);
+        shown << Find<QLineEdit>(d, "ChangeTo")->text();
+        Find<QLineEdit>(d, "ChangeTo")->setText("worked");
+        QTest::mouseClick(Find<QPushButton>(d, "ChangeButton"), Qt::LeftButton);
         return 0;
     }));
     QTest::keyClick(w.Report->Memo1, Qt::Key_F7);
@@ -105,7 +107,7 @@ void TestSpellingWindow::checkCommentBankListsUnknownWords() {
         auto* window = qobject_cast<BankCheckWindow*>(d);
         if (!QTest::qWaitFor([window] { return !window->Checking(); }))
             return 0;
-        auto* list = d->findChild<QListWidget*>("EntryList");
+        auto* list = Find<QListWidget>(d, "EntryList");
         for (int i = 0; i < list->count(); ++i)
             entries << list->item(i)->text();
         return 0;
@@ -136,7 +138,7 @@ void TestSpellingWindow::checkCommentBankShownWhileChecking() {
         auto* window = qobject_cast<BankCheckWindow*>(d);
         checkingWhenShown = window->Checking();
         foundBeforeClosing = QTest::qWaitFor([window] { return !window->Entries().isEmpty(); });
-        QTest::mouseClick(d->findChild<QPushButton*>("CloseButton"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(d, "CloseButton"), Qt::LeftButton);
         return 0;
     }));
     w.CheckBankItem->trigger();
@@ -154,16 +156,16 @@ void TestSpellingWindow::preferencesTurnCheckingOff() {
     QTRY_COMPARE(Underlined(w), QStringList{"Workd"});
     bool composingShown = false;
     f.prompts.Push(ScriptedPrompts::ModalAction([&](QDialog* d) {
-        composingShown = d->findChild<QWidget*>("ComposingGroup")->isVisibleTo(d);
-        d->findChild<QCheckBox*>("CheckAsYouTypeBox")->setChecked(false);
-        QTest::mouseClick(d->findChild<QPushButton*>("OkButton"), Qt::LeftButton);
+        composingShown = Find<QWidget>(d, "ComposingGroup")->isVisibleTo(d);
+        Find<QCheckBox>(d, "CheckAsYouTypeBox")->setChecked(false);
+        QTest::mouseClick(Find<QPushButton>(d, "OkButton"), Qt::LeftButton);
         return d->result();
     }));
     w.PreferencesItem->trigger();
     // The composing settings are offered beside spelling's.
     QVERIFY(composingShown);
     QVERIFY(Underlined(w).isEmpty());
-    QVERIFY(w.Ini->contains("spelling/check_as_you_type"));
+    QVERIFY(w.Prefs->Has(keys::kCheckAsYouType));
     // A new window reads the preference back.
     f.app.reset();
     TForm1& again = f.Start();

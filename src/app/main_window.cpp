@@ -1,36 +1,32 @@
 #include "app/main_window.h"
 
-#include "workbook/class_work.h"
-#include "compose/composing_aids.h"
 #include "app/app_services.h"
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "bankedit/bank_editing.h"
 #include "classlist/class_list_panel.h"
+#include "common/preferences.h"
+#include "common/shared_values.h"
+#include "compose/composing_aids.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "info/about_box.h"
 #include "info/help_window.h"
 #include "info/update_dialog.h"
 #include "info/web_addresses.h"
-#include "common/shared_values.h"
-#include "settings/preferences.h"
+#include "settings/colours_dialog.h"
+#include "settings/options_dialog.h"
 #include "settings/preferences_dialog.h"
-#include "settings/quillon_ini.h"
 #include "settings/recent_list.h"
 #include "settings/settings_file.h"
 #include "settings/settings_values.h"
-#include "settings/options_dialog.h"
-#include "settings/colours_dialog.h"
-#include "spelling/bank_check_window.h"
-#include "spelling/check_spelling_dialog.h"
 #include "spelling/dictionaries.h"
-#include "spelling/spell_highlighter.h"
-#include "spelling/spelling_menu.h"
 #include "spelling/spelling_service.h"
+#include "spelling/spelling_work.h"
 #include "widgets/dialog_look.h"
 #include "widgets/user_prompts.h"
+#include "workbook/class_work.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,45 +247,34 @@ void TForm1::ConnectPanels() {
 }
 
 void TForm1::ConnectSpelling() {
-    Ini = OpenIni(app_.environment.settingsPath);
-    Spelling = new SpellingService(*Ini, QString::fromLatin1(kSystemDictionaryFolder),
-                                   SpellingService::DefaultPersonalListPath(), this);
-    Spelling->errorHandler = [this](const std::exception& e) { app_.ReportError(e); };
-    // A missing dictionary is said once in the status bar, never in a box.
-    connect(Spelling, &SpellingService::statusMessage, this,
-            [this](const QString& text) { Report->StatusBar1->showMessage(text, 15000); });
-    ReportSpelling = new SpellHighlighter(Report->Memo1->document(), *Spelling);
-    new SpellingMenu(Report->Memo1, *ReportSpelling);
-    const auto names = [this] { ReportSpelling->SetNames(NamesInUse()); };
-    connect(Student->Edit1, &QLineEdit::textChanged, this, names);
-    connect(ClassList->Memo3, &QPlainTextEdit::textChanged, this, names);
+    Prefs = quillon::Preferences::Beside(app_.environment.settingsPath);
+    // The colours dialog and Reset All change the colours in place.
+    connect(Prefs.get(), &quillon::Preferences::valuesChanged, this, &TForm1::ApplyColourSet);
+    Spellings = new SpellingWork(
+        {Sections, Student, Report, ClassList}, *Prefs, Values(), Prompts(),
+        [this](const std::exception& e) { app_.ReportError(e); }, this);
+    Spelling = Spellings->Service;
+    ReportSpelling = Spellings->Underline;
 
-    Preferences = new PreferencesDialog(*Ini, FindDictionaries(), this);
-    connect(Preferences, &PreferencesDialog::preferencesSaved, this,
-            [this](const quillon::Preferences& p) {
-                Spelling->SetCheckAsYouType(p.checkAsYouType);
-                if (!p.spellingLanguage.isEmpty())
-                    Spelling->SetLanguage(p.spellingLanguage);
-            });
-    auto on = [this](QAction* a, void (TForm1::*handler)()) {
-        connect(a, &QAction::triggered, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    Preferences = new PreferencesDialog(*Prefs, FindDictionaries(), this);
+    auto on = [this](QAction* a, const std::function<void()>& handler) {
+        connect(a, &QAction::triggered, this, [this, handler] { Guarded(handler); });
     };
-    on(CheckSpellingItem, &TForm1::CheckSpellingClick);
-    on(CheckBankItem, &TForm1::CheckBankClick);
-    on(PreferencesItem, &TForm1::PreferencesClick);
+    on(CheckSpellingItem, [this] { Spellings->CheckSpelling(); });
+    on(CheckBankItem, [this] { Spellings->CheckBank(); });
+    on(PreferencesItem, [this] { PreferencesClick(); });
 }
 
 void TForm1::ConnectClassWork() {
     const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
-    Classes = new ClassWork(*Ini, Values(), Prompts(), {Sections, Student, Report, ClassList},
+    Classes = new ClassWork(*Prefs, Values(), Prompts(), {Sections, Student, Report, ClassList},
                             guard, this);
     Classes->AddFileItems(FileMenu, MenuItem9);
     Classes->AddToolsItems(ToolsMenu);
 }
 
 void TForm1::ConnectDesktop() {
-    RecentBanks = std::make_unique<RecentList>(*Ini);
+    RecentBanks = std::make_unique<RecentList>(*Prefs);
     RecentBanksMenu = new QMenu(tr("Recent Comment Banks"), FileMenu);
     RecentBanksMenu->setObjectName(QStringLiteral("RecentBanksMenu"));
     // Right below Open Comment Bank.
@@ -337,8 +322,8 @@ void TForm1::OpenStartBank() {
 
 void TForm1::ConnectComposing() {
     const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
-    Composing = new ComposingAids({Sections, Student, Report, ClassList}, *Ini, Preferences,
-                                  Prompts(), guard, this);
+    Composing =
+        new ComposingAids({Sections, Student, Report, ClassList}, *Prefs, Prompts(), guard, this);
 }
 
 void TForm1::ConnectBankEditing() {
@@ -347,30 +332,6 @@ void TForm1::ConnectBankEditing() {
                                 Prompts(), guard, this);
     BankEdits->AddToolsItems(ToolsMenu, CheckBankItem);
     BankEdits->AddReportItems(ReportMenu);
-}
-
-QStringList TForm1::NamesInUse() const {
-    QStringList names = ClassList->Names();
-    if (!Student->Name().isEmpty())
-        names << Student->Name();
-    return names;
-}
-
-void TForm1::CheckSpellingClick() {
-    CheckSpellingDialog::Run(Report->Memo1, *Spelling, NamesInUse(), Prompts(), this);
-}
-
-void TForm1::CheckBankClick() {
-    const std::string& path = Values().lastBankPath;
-    if (path.empty() || path == kNoBankPath) {
-        Prompts().Message(this, tr("Open a comment bank first."));
-        return;
-    }
-    const std::string bytes = ReadCommentBankBytes(path);
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
-    BankCheckWindow window(QByteArray::fromStdString(bytes), name, *Spelling, Values().shortcuts,
-                           this);
-    Prompts().RunModal(&window);
 }
 
 void TForm1::PreferencesClick() {
@@ -526,7 +487,7 @@ void TForm1::MenuItem17Click() {
 void TForm1::MenuItem20Click() {
     // Even after Cancel the colours in force are put back on the views and the report box.
     Prompts().RunModal(App().Form4);
-    ApplyColourSet();
+    Prefs->AnnounceValuesChanged();
 }
 
 void TForm1::MenuItem22Click() {
@@ -539,7 +500,7 @@ void TForm1::MenuItem22Click() {
     Sections->ResetToStart();
     Student->SetName(QString());
     Student->SetGender(Gender::None);
-    ApplyColourSet();
+    Prefs->AnnounceValuesChanged();
     Report->RestoreStartFont();
     // The shortcut words are back to their first values: the search reads comments anew.
     Composing->StudentChanged();

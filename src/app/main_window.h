@@ -16,7 +16,6 @@ class QAbstractButton;
 class QAction;
 class QFrame;
 class QMenu;
-class QSettings;
 
 namespace quillon {
 
@@ -25,6 +24,7 @@ class BankEditing;
 class ClassListPanel;
 class ClassWork;
 class ComposingAids;
+class Preferences;
 class PreferencesDialog;
 class AppServices;
 class RecentList;
@@ -33,6 +33,7 @@ class SectionArea;
 struct SharedValues;
 class SpellHighlighter;
 class SpellingService;
+class SpellingWork;
 class StudentPanel;
 class UserPrompts;
 
@@ -79,8 +80,10 @@ class TForm1 : public QMainWindow {
     QAction* KeyboardItem = nullptr;      // Help > Keyboard
 
     // What the 25-line settings file does not hold: quillon.ini beside it.
-    std::unique_ptr<QSettings> Ini;
-    SpellingService* Spelling = nullptr;
+    std::unique_ptr<quillon::Preferences> Prefs;
+    // The report box's spelling and the spelling commands.
+    SpellingWork* Spellings = nullptr;
+    SpellingService* Spelling = nullptr;        // Spellings' service
     SpellHighlighter* ReportSpelling = nullptr; // the underline in the report box
     PreferencesDialog* Preferences = nullptr;
     // Class files, the draft of the report in progress, and what they keep in quillon.ini.
@@ -123,8 +126,6 @@ class TForm1 : public QMainWindow {
     void MenuItem14Click(); // Visit Website
     void MenuItem15Click(); // Get More Comments
     void MenuItem16Click(); // About
-    void CheckSpellingClick();
-    void CheckBankClick();
     void PreferencesClick();
     void KeyboardItemClick(); // the help window's keys page
 
@@ -148,14 +149,12 @@ class TForm1 : public QMainWindow {
     void OpenBankFile(const QString& path);
     void BuildMenus();
     void ConnectPanels();
-    // The spelling check of the report box and its commands.
+    // The preferences, the spelling check of the report box and its commands.
     void ConnectSpelling();
     void ConnectClassWork();
     // The composing aids and their preferences.
     void ConnectComposing();
     void ConnectBankEditing();
-    // The student's name and the class list's: never marked as misspelt.
-    QStringList NamesInUse() const;
     // Copy to Clipboard with the class list shown moves on to the next student.
     void ReportCopied();
     // Clear starts the student and the sections again too.

@@ -1,14 +1,14 @@
 #include "app/quillon_app.h"
 
 #include "app/main_window.h"
+#include "common/error_text.h"
 #include "compose/student_panel.h"
 #include "info/about_box.h"
 #include "info/help_window.h"
 #include "info/update_dialog.h"
-#include "settings/shortcut_words_dialog.h"
-#include "settings/options_dialog.h"
 #include "settings/colours_dialog.h"
-#include "widgets/error_text.h"
+#include "settings/options_dialog.h"
+#include "settings/shortcut_words_dialog.h"
 #include "widgets/user_prompts.h"
 
 #include <QCoreApplication>

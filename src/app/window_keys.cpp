@@ -133,6 +133,7 @@ void TForm1::SetAccessKeys() {
         {Classes->CloseClassItem, 'C'},
         {Classes->ImportClassListItem, 'I'},
         {Classes->ExportClassReportsItem, 'E'},
+        {Classes->ExportThroughTemplateItem, 'T'},
         {Classes->ClassReportsItem, 'l'},
         {BankEdits->EditBankItem, 'E'},
         {BankEdits->AddToBankItem, 'A'}};

@@ -3,12 +3,12 @@
 #include "bank/bank_text.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
+#include "common/current_student.h"
 #include "common/file_io.h"
 #include "common/io_error.h"
-#include "info/web_addresses.h"
 #include "common/shared_values.h"
+#include "info/web_addresses.h"
 #include "widgets/colour.h"
-#include "widgets/current_student.h"
 #include "widgets/user_prompts.h"
 
 #include <QGridLayout>

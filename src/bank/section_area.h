@@ -4,8 +4,8 @@
 #pragma once
 
 #include "bank/comment_bank.h"
+#include "common/guard.h"
 #include "common/types.h"
-#include "widgets/guard.h"
 
 #include <QFrame>
 #include <QString>

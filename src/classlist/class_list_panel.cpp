@@ -1,9 +1,9 @@
 #include "classlist/class_list_panel.h"
 
 #include "classlist/class_line.h"
+#include "common/bytes.h"
+#include "common/current_student.h"
 #include "widgets/bitbtn.h"
-#include "widgets/bytes.h"
-#include "widgets/current_student.h"
 #include "widgets/text_box.h"
 #include "widgets/user_prompts.h"
 

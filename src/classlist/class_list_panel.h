@@ -2,7 +2,7 @@
 // buttons, and stepping through the class one student per report.
 #pragma once
 
-#include "widgets/guard.h"
+#include "common/guard.h"
 
 #include <QFrame>
 #include <QStringList>

@@ -29,6 +29,9 @@ struct ShortcutTable {
 
 // The words of `~`, `^` and `*` for a student who uses they/them. Teachers may change them, so
 // they are passed in; they are kept apart from the table, which holds male and female words only.
+// What a report length limit counts.
+enum class LengthUnit { Characters, Words };
+
 struct TheyWords {
     std::string their = "their";
     std::string they = "they";
@@ -75,5 +78,22 @@ struct ColourSet {
 
 // The path written when no comment bank is in use.
 inline constexpr const char* kNoBankPath = "---";
+
+// The report box's font as the settings file keeps it.
+struct ReportFontSettings {
+    std::string name;
+    std::int64_t size = 0; // points
+    bool strikeOut = false;
+    bool underline = false;
+    ColourNumber colour = 0;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const ReportFontSettings& o) const {
+        return name == o.name && size == o.size && strikeOut == o.strikeOut &&
+               underline == o.underline && colour == o.colour && bold == o.bold &&
+               italic == o.italic;
+    }
+};
 
 } // namespace quillon

@@ -1,6 +1,6 @@
 #include "compose/comment_search.h"
 
-#include "widgets/bytes.h"
+#include "common/bytes.h"
 #include "compose/agreement.h"
 
 #include <QByteArray>

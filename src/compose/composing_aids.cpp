@@ -8,17 +8,15 @@
 #include "compose/report_panel.h"
 #include "compose/search_bar.h"
 #include "compose/student_panel.h"
-#include "settings/preferences_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QListView>
-#include <QSettings>
 
 namespace quillon {
 
-ComposingAids::ComposingAids(Panels panels, QSettings& ini, PreferencesDialog* preferences,
-                             UserPrompts& prompts, Guard guard, QWidget* window)
+ComposingAids::ComposingAids(Panels panels, Preferences& preferences, UserPrompts& prompts,
+                             Guard guard, QWidget* window)
     : QObject(window), panels_(panels), prompts_(prompts), guard_(std::move(guard)),
       window_(window) {
     SectionArea* sections = panels_.sections;
@@ -62,11 +60,15 @@ ComposingAids::ComposingAids(Panels panels, QSettings& ini, PreferencesDialog* p
     classListStartText_ = panels_.classList->ListText();
     panels_.report->SetCopyCheck([this] { return CheckNamesBeforeCopy(); });
 
-    Apply(Preferences::Load(ini));
-    connect(preferences, &PreferencesDialog::preferencesSaved, this, &ComposingAids::Apply);
+    Apply(preferences.Choices());
+    // Every composing key takes effect as soon as it is set, whoever sets it.
+    connect(&preferences, &Preferences::changed, this, [this, &preferences](const QString& key) {
+        if (key.startsWith(QLatin1String("composing/")))
+            Apply(preferences.Choices());
+    });
 }
 
-void ComposingAids::Apply(const Preferences& preferences) {
+void ComposingAids::Apply(const PreferenceChoices& preferences) {
     inForce_ = preferences;
     panels_.student->SetTheyOffered(preferences.offerThey);
     panels_.report->SetTheyWords(preferences.theyWords);

@@ -3,23 +3,21 @@
 // check before copying. It takes the panels it serves, and applies the composing preferences.
 #pragma once
 
-#include "compose/window_panels.h"
+#include "common/guard.h"
+#include "common/preferences.h"
 #include "compose/comment_search.h"
-#include "settings/preferences.h"
-#include "widgets/guard.h"
+#include "compose/window_panels.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QAction;
-class QSettings;
 class QWidget;
 
 namespace quillon {
 
 class ClassListPanel;
-class PreferencesDialog;
 class PreviewTips;
 class ReportPanel;
 class SearchBar;
@@ -32,15 +30,14 @@ class ComposingAids : public QObject {
   public:
     using Panels = WindowPanels;
 
-    // Reads the preferences from quillon.ini and applies them, and again whenever the
-    // Preferences dialog saves them. Ctrl+F becomes a key of the window.
-    ComposingAids(Panels panels, QSettings& ini, PreferencesDialog* preferences,
-                  UserPrompts& prompts, Guard guard, QWidget* window);
+    // Applies the composing preferences, and again whenever one of them changes. Ctrl+F
+    // becomes a key of the window. The preferences must outlive the aids.
+    ComposingAids(Panels panels, Preferences& preferences, UserPrompts& prompts, Guard guard,
+                  QWidget* window);
 
-    // Every composing setting takes effect at once: at start-up and when Preferences is
-    // accepted.
-    void Apply(const Preferences& preferences);
-    const Preferences& InForce() const { return inForce_; }
+    // Every composing setting takes effect at once: at start-up and when it is changed.
+    void Apply(const PreferenceChoices& preferences);
+    const PreferenceChoices& InForce() const { return inForce_; }
 
     // Ctrl+F: the search bar above the tabs, its box ready for typing.
     void OpenSearch();
@@ -67,7 +64,7 @@ class ComposingAids : public QObject {
     Guard guard_;
     QWidget* window_;
     CommentSearch search_;
-    Preferences inForce_;
+    PreferenceChoices inForce_;
     // A bank is shown in the views; until then the first view holds the start text.
     bool commentsShown_ = false;
     bool sectionsStale_ = true;

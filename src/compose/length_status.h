@@ -2,12 +2,12 @@
 // when a report is over it.
 #pragma once
 
+#include "common/types.h"
+
 #include <cstddef>
 #include <string>
 
 namespace quillon {
-
-enum class LengthUnit { Characters, Words };
 
 // Normal below 90% of the limit, Amber from 90% up to the limit itself, Red above it.
 enum class LengthState { Normal, Amber, Red };

@@ -1,6 +1,6 @@
 #include "compose/name_check_prompt.h"
 
-#include "widgets/bytes.h"
+#include "common/bytes.h"
 #include "widgets/user_prompts.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "compose/preview.h"
 
-#include "widgets/bytes.h"
 #include "bank/bank_text.h"
+#include "common/bytes.h"
 #include "compose/expand.h"
 
 #include <QByteArray>

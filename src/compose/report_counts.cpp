@@ -1,5 +1,5 @@
 #include "compose/report_counts.h"
-#include "widgets/bytes.h"
+#include "common/bytes.h"
 
 #include "compose/report.h"
 

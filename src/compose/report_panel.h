@@ -3,10 +3,10 @@
 // with the report log it appends to).
 #pragma once
 
+#include "common/guard.h"
 #include "common/types.h"
 #include "compose/length_status.h"
 #include "compose/preview.h"
-#include "widgets/guard.h"
 
 #include <QFont>
 #include <QFrame>
@@ -49,6 +49,8 @@ class ReportPanel : public QFrame {
     // A widget kept at the right of the status bar (the class's progress).
     void AddStatusWidget(QWidget* widget);
     void ShowStatusMessage(const QString& text, int milliseconds);
+    // The report box itself, for the features that mark and correct its words (spelling).
+    QPlainTextEdit* ReportBox() const { return Memo1; }
 
     // ---- The report as a whole, for those who keep it (class files, drafts) ----
     QString ReportText() const;

@@ -2,9 +2,9 @@
 
 #include "bank/bank_text.h"
 #include "classlist/class_line.h"
+#include "common/bytes.h"
 #include "common/shared_values.h"
 #include "widgets/bitbtn.h"
-#include "widgets/bytes.h"
 #include "widgets/look.h"
 #include "widgets/readable_colour.h"
 #include "widgets/single_line.h"

@@ -2,8 +2,8 @@
 // shows what the shortcut characters stand for, with User Defined to change them.
 #pragma once
 
-#include "widgets/current_student.h"
-#include "widgets/guard.h"
+#include "common/current_student.h"
+#include "common/guard.h"
 
 #include <QFrame>
 

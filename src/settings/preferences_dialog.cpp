@@ -1,10 +1,10 @@
 #include "settings/preferences_dialog.h"
 
+#include "common/io_error.h"
 #include "widgets/bitbtn.h"
 #include "widgets/dialog_look.h"
 #include "widgets/single_line.h"
 #include "widgets/user_prompts.h"
-#include "common/io_error.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -40,9 +39,9 @@ QLineEdit* WordEdit(const QString& name, QWidget* parent) {
 
 } // namespace
 
-PreferencesDialog::PreferencesDialog(QSettings& ini, std::vector<Dictionary> dictionaries,
+PreferencesDialog::PreferencesDialog(Preferences& preferences, std::vector<Dictionary> dictionaries,
                                      QWidget* parent)
-    : QDialog(parent), ini_(ini), dictionaries_(std::move(dictionaries)) {
+    : QDialog(parent), preferences_(preferences), dictionaries_(std::move(dictionaries)) {
     setObjectName(QStringLiteral("PreferencesDialog"));
     setWindowTitle(tr("Preferences"));
     setWindowIcon(ProgramIcon());
@@ -160,7 +159,7 @@ PreferencesDialog::PreferencesDialog(QSettings& ini, std::vector<Dictionary> dic
     connect(OkButton, &QPushButton::clicked, this, &PreferencesDialog::OkClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    Fill(Preferences::Load(ini_));
+    Fill(preferences_.Choices());
     DescribeForAccessibility();
 }
 
@@ -194,11 +193,11 @@ void PreferencesDialog::DescribeForAccessibility() {
 }
 
 bool PreferencesDialog::Open(UserPrompts& prompts) {
-    Fill(Preferences::Load(ini_));
+    Fill(preferences_.Choices());
     return prompts.RunModal(this) == QDialog::Accepted;
 }
 
-void PreferencesDialog::Fill(const Preferences& p) {
+void PreferencesDialog::Fill(const PreferenceChoices& p) {
     values_ = p;
     OfferTheyBox->setChecked(p.offerThey);
     TheirEdit->setText(QString::fromStdString(p.theyWords.their));
@@ -218,8 +217,8 @@ void PreferencesDialog::Fill(const Preferences& p) {
     UpdateEnabled();
 }
 
-Preferences PreferencesDialog::FromControls() const {
-    Preferences p = values_;
+PreferenceChoices PreferencesDialog::FromControls() const {
+    PreferenceChoices p = values_;
     p.offerThey = OfferTheyBox->isChecked();
     p.theyWords.their = TheirEdit->text().toStdString();
     p.theyWords.they = TheyEdit->text().toStdString();
@@ -235,13 +234,10 @@ Preferences PreferencesDialog::FromControls() const {
 }
 
 void PreferencesDialog::OkClick() {
-    const Preferences p = FromControls();
-    p.Save(ini_);
-    ini_.sync();
-    if (ini_.status() != QSettings::NoError)
-        throw IoError(ini_.status() == QSettings::AccessError ? "Permission denied"
-                                                              : "The file could not be written",
-                      ini_.fileName().toStdString());
+    const PreferenceChoices p = FromControls();
+    // Every feature takes the new values from here, as they are set.
+    preferences_.SetChoices(p);
+    preferences_.Save();
     values_ = p;
     emit preferencesSaved(values_);
     accept();

@@ -2,7 +2,7 @@
 // does. OK writes them all to the file; Cancel leaves the file as it was.
 #pragma once
 
-#include "settings/preferences.h"
+#include "common/preferences.h"
 #include "spelling/dictionaries.h"
 
 #include <QDialog>
@@ -13,7 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QSettings;
 class QSpinBox;
 
 namespace quillon {
@@ -24,17 +23,18 @@ class UserPrompts;
 class PreferencesDialog : public QDialog {
     Q_OBJECT
   public:
-    // The settings object and the dictionaries must outlive the dialog.
-    PreferencesDialog(QSettings& ini, std::vector<Dictionary> dictionaries, QWidget* parent);
+    // The preferences must outlive the dialog.
+    PreferencesDialog(Preferences& preferences, std::vector<Dictionary> dictionaries,
+                      QWidget* parent);
 
     // Fills the controls from the file, then shows the dialog modally; true when OK saved.
     bool Open(UserPrompts& prompts);
-    void Fill(const Preferences& preferences);
+    void Fill(const PreferenceChoices& preferences);
     // The controls' values; what the controls cannot show (spelling with no dictionary) is kept
     // from the last values filled in.
-    Preferences FromControls() const;
+    PreferenceChoices FromControls() const;
     // As last filled in or saved.
-    const Preferences& Values() const { return values_; }
+    const PreferenceChoices& Values() const { return values_; }
 
     void OkClick(); // writes the file (an IoError when it cannot be) and closes
     // The composing group shows only where the window acts on its settings; what it holds is
@@ -58,16 +58,16 @@ class PreferencesDialog : public QDialog {
 
   signals:
     // OK wrote these to the file.
-    void preferencesSaved(const Preferences& preferences);
+    void preferencesSaved(const PreferenceChoices& choices);
 
   private:
     void UpdateEnabled();
     // Names and descriptions for screen readers.
     void DescribeForAccessibility();
 
-    QSettings& ini_;
+    Preferences& preferences_;
     std::vector<Dictionary> dictionaries_;
-    Preferences values_;
+    PreferenceChoices values_;
 };
 
 } // namespace quillon

@@ -2,12 +2,13 @@
 
 #include "widgets/look.h"
 
+#include "common/preferences.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
+
 #include <QTimer>
 
 #include <algorithm>
@@ -36,12 +37,12 @@ bool SamePath(const QString& a, const QString& b) {
 
 } // namespace
 
-RecentList::RecentList(QSettings& ini) : ini_(ini) {}
+RecentList::RecentList(Preferences& preferences) : preferences_(preferences) {}
 
 QStringList RecentList::Paths() const {
     // The file may have been edited by hand: blanks, repeats and extra lines are passed over.
     QStringList paths;
-    for (const QString& entry : ini_.value(kKey).toStringList()) {
+    for (const QString& entry : preferences_.Get(keys::kRecentBanks)) {
         if (paths.size() == kMostKept)
             break;
         if (entry.trimmed().isEmpty())
@@ -66,13 +67,13 @@ void RecentList::Add(const QString& path) {
     paths.prepend(added);
     while (paths.size() > kMostKept)
         paths.removeLast();
-    ini_.setValue(kKey, paths);
-    ini_.sync();
+    preferences_.Set(keys::kRecentBanks, paths);
+    preferences_.Flush();
 }
 
 void RecentList::Clear() {
-    ini_.remove(kKey);
-    ini_.sync();
+    preferences_.Remove(keys::kRecentBanks);
+    preferences_.Flush();
 }
 
 QString RecentMenuCaption(int number, const QString& path) {

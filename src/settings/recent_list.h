@@ -7,9 +7,10 @@
 #include <functional>
 
 class QMenu;
-class QSettings;
 
 namespace quillon {
+
+class Preferences;
 
 // The list, newest first, with no path twice. It is read from and written to the settings on
 // every call, so two lists over the same settings always agree, and a change is on disk at once.
@@ -19,7 +20,7 @@ class RecentList {
   public:
     static constexpr int kMostKept = 8;
 
-    explicit RecentList(QSettings& ini);
+    explicit RecentList(Preferences& preferences);
 
     QStringList Paths() const;
 
@@ -28,7 +29,7 @@ class RecentList {
     void Clear();
 
   private:
-    QSettings& ini_;
+    Preferences& preferences_;
 };
 
 // One menu entry: "&n " and the path, shortened in the middle when very long, with each & doubled

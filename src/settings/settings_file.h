@@ -15,22 +15,6 @@ namespace quillon {
 inline constexpr const char* kSettingsFileName = "qbk.cfg";
 inline constexpr int kSettingsLineCount = 25;
 
-struct ReportFontSettings {
-    std::string name;
-    std::int64_t size = 0; // points
-    bool strikeOut = false;
-    bool underline = false;
-    ColourNumber colour = 0;
-    bool bold = false;
-    bool italic = false;
-
-    bool operator==(const ReportFontSettings& o) const {
-        return name == o.name && size == o.size && strikeOut == o.strikeOut &&
-               underline == o.underline && colour == o.colour && bold == o.bold &&
-               italic == o.italic;
-    }
-};
-
 struct SettingsRecord {
     ShortcutTable shortcuts;
     std::string extraSpace;

@@ -1,8 +1,8 @@
 #include "spelling/spelling_service.h"
 
+#include "common/data_folder.h"
 #include "common/io_error.h"
-#include "settings/preferences.h"
-#include "settings/quillon_ini.h"
+#include "common/preferences.h"
 #include "spelling/speller.h"
 #include "spelling/text_check.h"
 #include "spelling/words.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
-#include <QSettings>
 
 namespace quillon {
 
@@ -119,14 +118,13 @@ NeverMarked NamesNeverMarked(const QStringList& names) {
     return never;
 }
 
-SpellingService::SpellingService(QSettings& ini, const QString& dictionaryFolder,
+SpellingService::SpellingService(Preferences& preferences, const QString& dictionaryFolder,
                                  const QString& personalListPath, QObject* parent)
-    : QObject(parent), ini_(ini), dictionaries_(FindDictionaries(FileName(dictionaryFolder))),
+    : QObject(parent), preferences_(preferences),
+      dictionaries_(FindDictionaries(FileName(dictionaryFolder))),
       personalListPath_(personalListPath) {
-    // Read as the Preferences dialog reads it, so that what it shows is what is done.
-    const Preferences preferences = Preferences::Load(ini_);
-    checkAsYouType_ = preferences.checkAsYouType;
-    const QString chosen = preferences.spellingLanguage;
+    checkAsYouType_ = preferences_.Get(keys::kCheckAsYouType);
+    const QString chosen = preferences_.Get(keys::kSpellingLanguage);
     if (chosen.isEmpty())
         dictionary_ = DefaultDictionary(dictionaries_);
     else
@@ -140,6 +138,16 @@ SpellingService::SpellingService(QSettings& ini, const QString& dictionaryFolder
         language_ = chosen;
         status_ = tr("Spelling is not checked: the %1 dictionary is not installed").arg(chosen);
     }
+    // Whoever changes them (Preferences, the spelling menu), the service follows.
+    connect(&preferences_, &Preferences::changed, this, [this](const QString& key) {
+        if (IsKey(key, keys::kCheckAsYouType)) {
+            ApplyCheckAsYouType(preferences_.Get(keys::kCheckAsYouType));
+        } else if (IsKey(key, keys::kSpellingLanguage)) {
+            const QString language = preferences_.Get(keys::kSpellingLanguage);
+            if (!language.isEmpty())
+                ApplyLanguage(language);
+        }
+    });
 }
 
 SpellingService::~SpellingService() {
@@ -160,10 +168,14 @@ QStringList SpellingService::Languages() const {
 }
 
 void SpellingService::SetLanguage(const QString& language) {
-    if (language == language_ && ini_.contains(kLanguageKey))
+    preferences_.Set(keys::kSpellingLanguage, language);
+    ApplyLanguage(language);
+}
+
+void SpellingService::ApplyLanguage(const QString& language) {
+    if (language == language_)
         return;
     const bool wasChecking = CheckAsYouType();
-    ini_.setValue(kLanguageKey, language);
     Close();
     language_ = language;
     dictionary_ = FindDictionary(dictionaries_, language.toStdString());
@@ -178,7 +190,11 @@ void SpellingService::SetLanguage(const QString& language) {
 }
 
 void SpellingService::SetCheckAsYouType(bool on) {
-    ini_.setValue(kCheckAsYouTypeKey, on);
+    preferences_.Set(keys::kCheckAsYouType, on);
+    ApplyCheckAsYouType(on);
+}
+
+void SpellingService::ApplyCheckAsYouType(bool on) {
     if (on == checkAsYouType_)
         return;
     const bool wasChecking = CheckAsYouType();

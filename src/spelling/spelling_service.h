@@ -18,11 +18,10 @@
 #include <string>
 #include <vector>
 
-class QSettings;
-
 namespace quillon {
 
 class CheckedWords;
+class Preferences;
 class NeverMarked;
 class Speller;
 
@@ -41,10 +40,11 @@ NeverMarked NamesNeverMarked(const QStringList& names);
 class SpellingService : public QObject {
     Q_OBJECT
   public:
-    // Reads [spelling] from the ini and lists the dictionaries in the folder (no more than a
-    // folder listing); the dictionary itself is opened later. The ini must outlive the service.
+    // Takes [spelling] from the preferences, and follows them as they change, and lists the
+    // dictionaries in the folder (no more than a folder listing); the dictionary itself is
+    // opened later. The preferences must outlive the service.
     explicit SpellingService(
-        QSettings& ini,
+        Preferences& preferences,
         const QString& dictionaryFolder = QString::fromLatin1(kSystemDictionaryFolder),
         const QString& personalListPath = DefaultPersonalListPath(), QObject* parent = nullptr);
     ~SpellingService() override;
@@ -120,7 +120,11 @@ class SpellingService : public QObject {
     void AnnounceOnce();
     CheckedWords& Memo();
 
-    QSettings& ini_;
+    // The language in force becomes `language`, unless it is already.
+    void ApplyLanguage(const QString& language);
+    void ApplyCheckAsYouType(bool on);
+
+    Preferences& preferences_;
     std::vector<Dictionary> dictionaries_;
     std::optional<Dictionary> dictionary_;
     QString language_;

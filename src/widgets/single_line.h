@@ -2,16 +2,13 @@
 // file, the name in the report log).
 #pragma once
 
-#include <QString>
+#include "common/one_line.h"
+
 #include <QValidator>
 
 class QLineEdit;
 
 namespace quillon {
-
-// The text as one line: CR LF, CR, LF and the Unicode line and paragraph separators become a
-// space, every other control character is dropped. *pos, a place in the text, follows along.
-QString OneLineText(const QString& text, int* pos = nullptr);
 
 // Applies OneLineText to whatever reaches the box, typed, pasted, dropped or set.
 class OneLineValidator : public QValidator {

@@ -5,8 +5,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace quillon {
 
@@ -107,6 +108,16 @@ std::optional<QString> QtUserPrompts::SaveFile(QWidget* parent, const QString& t
     QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    // The type follows the filter chosen: "PDF (*.pdf)" makes a name typed alone a .pdf.
+    QString suffix = defaultSuffix;
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        static const QRegularExpression ending(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+        const QRegularExpressionMatch m = ending.match(chosen);
+        if (m.hasMatch()) {
+            suffix = m.captured(1);
+            dialog.setDefaultSuffix(suffix);
+        }
+    });
     // Appending to an existing log is the point, so choosing one asks nothing.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -121,9 +132,17 @@ std::optional<QString> QtUserPrompts::SaveFile(QWidget* parent, const QString& t
     }
     // The system's own dialog may not add the suffix to a new name typed without one.
     const QFileInfo info(path);
-    if (!defaultSuffix.isEmpty() && info.suffix().isEmpty() && !info.exists())
-        path += QLatin1Char('.') + defaultSuffix;
+    if (!suffix.isEmpty() && info.suffix().isEmpty() && !info.exists())
+        path += QLatin1Char('.') + suffix;
     return path;
+}
+
+std::optional<QString> QtUserPrompts::PickFolder(QWidget* parent, const QString& title,
+                                                 const QString& folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(parent, title, folder);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
 }
 
 std::optional<QColor> QtUserPrompts::PickColour(QWidget* parent, const QColor& initial) {

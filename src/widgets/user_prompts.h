@@ -36,9 +36,13 @@ class UserPrompts {
     // File dialogs; empty when cancelled.
     virtual std::optional<QString> OpenFile(QWidget* parent, const QString& title,
                                             const QString& filter) = 0;
+    // A name typed without an ending gets the ending of the filter chosen, else defaultSuffix.
     virtual std::optional<QString> SaveFile(QWidget* parent, const QString& title,
                                             const QString& folder, const QString& filter,
                                             const QString& defaultSuffix) = 0;
+    // An existing folder; empty when cancelled.
+    virtual std::optional<QString> PickFolder(QWidget* parent, const QString& title,
+                                              const QString& folder) = 0;
 
     // Standard pickers; empty when cancelled.
     virtual std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) = 0;
@@ -65,6 +69,8 @@ class QtUserPrompts : public UserPrompts {
                                     const QString& filter) override;
     std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& folder,
                                     const QString& filter, const QString& defaultSuffix) override;
+    std::optional<QString> PickFolder(QWidget* parent, const QString& title,
+                                      const QString& folder) override;
     std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
     std::optional<QFont> PickFont(QWidget* parent, const QFont& initial) override;
     void OpenUrl(const QUrl& url) override;

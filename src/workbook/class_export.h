@@ -1,31 +1,21 @@
-// File > Export Class Reports...: every student's report written as a CSV spreadsheet, an
-// OpenDocument text (a heading per student, then the report) or a PDF (A4, each student on a
-// new page under the bank's header as the title). The save dialog's file ending chooses.
+// What the exports are given of the class open in the window: the class's heading and each
+// student with their report (see export/class_document.h). The one place that knows both the
+// class file and the exports.
 #pragma once
 
+#include "export/class_document.h"
 #include "workbook/class_file.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <vector>
 
 namespace quillon {
 
-enum class ExportFormat { Csv, Odt, Pdf };
-
-// For the save dialog: "CSV spreadsheet (*.csv);;OpenDocument text (*.odt);;PDF (*.pdf)".
-QString ExportFilter();
-
-// By the file's ending, in either case: .odt and .pdf, and CSV for any other.
-ExportFormat ExportFormatOf(const QString& path);
-
-QByteArray FormatReportsOdt(const std::vector<MemberReport>& rows, const QString& title);
-QByteArray FormatReportsPdf(const std::vector<MemberReport>& rows, const QString& title);
-
-// Written atomically (a whole new file or the previous one) in the format its name ends in;
-// throws IoError naming the file. title is the comment bank's header.
-void ExportClassReports(const QString& path, const std::vector<MemberReport>& rows,
-                        const QString& title);
+// The class of this name with these students and reports, in their order. The name the class
+// list gives is the full name; until the class keeps forename and surname apart, its last word
+// is taken for the surname and the rest for the forename. The ID, preferred name, subject,
+// teacher and date are left empty, and there are no imported fields.
+ClassDocument ExportInput(const QString& className, const std::vector<MemberReport>& rows);
 
 } // namespace quillon

@@ -2,6 +2,7 @@
 
 #include "classlist/class_line.h"
 #include "common/io_error.h"
+#include "common/preferences.h"
 #include "common/text.h"
 
 #include <QDir>
@@ -15,8 +16,6 @@ namespace quillon {
 namespace {
 
 constexpr int kDelayMs = 1000;
-const char* const kRecentKey = "recent/classes";
-const char* const kOpenKey = "classes/open";
 
 QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -62,7 +61,8 @@ std::optional<ClassStudent> StudentOfLine(const QString& line) {
     return student;
 }
 
-ClassSession::ClassSession(QSettings& ini, QObject* parent) : QObject(parent), ini_(ini) {
+ClassSession::ClassSession(Preferences& preferences, QObject* parent)
+    : QObject(parent), preferences_(preferences) {
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, &ClassSession::WritePending);
@@ -447,11 +447,11 @@ QString ClassSession::StatusText() const {
 }
 
 QStringList ClassSession::RecentClasses() const {
-    return ini_.value(QLatin1String(kRecentKey)).toStringList();
+    return preferences_.Get(keys::kRecentClasses);
 }
 
 QString ClassSession::ClassToReopen() const {
-    return ini_.value(QLatin1String(kOpenKey)).toString();
+    return preferences_.Get(keys::kOpenClass);
 }
 
 void ClassSession::RememberRecent(const QString& path) {
@@ -460,16 +460,16 @@ void ClassSession::RememberRecent(const QString& path) {
     recent.prepend(path);
     while (recent.size() > kRecentLimit)
         recent.removeLast();
-    ini_.setValue(QLatin1String(kRecentKey), recent);
-    ini_.sync();
+    preferences_.Set(keys::kRecentClasses, recent);
+    preferences_.Flush();
 }
 
 void ClassSession::SetReopen(const QString& path) {
     if (path.isEmpty())
-        ini_.remove(QLatin1String(kOpenKey));
+        preferences_.Remove(keys::kOpenClass);
     else
-        ini_.setValue(QLatin1String(kOpenKey), path);
-    ini_.sync();
+        preferences_.Set(keys::kOpenClass, path);
+    preferences_.Flush();
 }
 
 } // namespace quillon

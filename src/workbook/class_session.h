@@ -7,7 +7,6 @@
 #include "workbook/class_file.h"
 
 #include <QObject>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,6 +17,8 @@
 #include <vector>
 
 namespace quillon {
+
+class Preferences;
 
 // "18 of 28 copied".
 QString ProgressText(const ClassProgress& progress);
@@ -31,8 +32,8 @@ class ClassSession : public QObject {
   public:
     static constexpr int kRecentLimit = 8;
 
-    // ini is quillon.ini, kept by the caller for as long as the session.
-    explicit ClassSession(QSettings& ini, QObject* parent = nullptr);
+    // The preferences are kept by the caller for as long as the session.
+    explicit ClassSession(Preferences& preferences, QObject* parent = nullptr);
     ~ClassSession() override;
 
     // Where the window's report text is read from when it is saved. The session saves what is
@@ -151,7 +152,7 @@ class ClassSession : public QObject {
     QString Failure(const QString& doing, const std::exception& e) const;
     void FailedSave(const QString& message);
 
-    QSettings& ini_;
+    Preferences& preferences_;
     std::unique_ptr<ClassFile> file_;
     std::vector<ClassMember> members_;
     std::vector<int> studentOfLine_; // class list panel line -> index into members_, or -1

@@ -2,12 +2,15 @@
 
 #include "bank/section_area.h"
 #include "classlist/class_list_panel.h"
+#include "common/error_text.h"
 #include "common/file_io.h"
 #include "common/io_error.h"
+#include "common/preferences.h"
 #include "common/shared_values.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "widgets/error_text.h"
+#include "export/export_formats.h"
+#include "export/template_fill.h"
 #include "widgets/look.h"
 #include "widgets/problem_bar.h"
 #include "widgets/user_prompts.h"
@@ -15,6 +18,7 @@
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
 #include "workbook/draft_keeper.h"
+#include "workbook/export_dialogs.h"
 #include "workbook/import_class_list_dialog.h"
 
 #include <QAction>
@@ -22,17 +26,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QSettings>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace quillon {
 
 namespace {
-
-constexpr const char* kClassListKey = "classlist/text";
-constexpr const char* kReportLogKey = "reportlog/last";
 
 // At most this many names are listed in a question; the rest are counted.
 constexpr int kNamesListed = 5;
@@ -46,10 +47,10 @@ QString NamesAndMore(const QStringList& names) {
 
 } // namespace
 
-ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
-                     Guard guard, QWidget* window, const QString& draftFolder)
-    : QObject(window), ini_(ini), values_(values), prompts_(prompts), panels_(panels),
-      guard_(std::move(guard)), window_(window) {
+ClassWork::ClassWork(Preferences& preferences, SharedValues& values, UserPrompts& prompts,
+                     Panels panels, Guard guard, QWidget* window, const QString& draftFolder)
+    : QObject(window), preferences_(preferences), values_(values), prompts_(prompts),
+      panels_(panels), guard_(std::move(guard)), window_(window) {
     StudentPanel* student = panels_.student;
     ReportPanel* report = panels_.report;
     DraftKeeper::Source source;
@@ -58,7 +59,7 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     source.gender = [student] { return ToGenderLetter(student->CurrentGender()); };
     draft_ = new DraftKeeper(draftFolder.isEmpty() ? DraftKeeper::DefaultFolder() : draftFolder,
                              std::move(source), this);
-    session_ = new ClassSession(ini_, this);
+    session_ = new ClassSession(preferences_, this);
     // The class is saved right after the draft, never before it: whenever a run ends, the
     // draft is at least as new as the class, so offering it back never takes a report back in
     // time. The class's own timer is only for the class list's edits.
@@ -99,8 +100,8 @@ ClassWork::ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts,
     connect(classList, &ClassListPanel::studentLoaded, this,
             [this](int line) { guard_([this, line] { StudentLoaded(line); }); });
     connect(report, &ReportPanel::reportLogChosen, this, [this](const QString& path) {
-        ini_.setValue(QLatin1String(kReportLogKey), path);
-        ini_.sync();
+        preferences_.Set(keys::kLastReportLog, path);
+        preferences_.Flush();
     });
     connect(panels_.sections, &SectionArea::bankInformationChanged, this, [this] {
         if (session_->IsOpen() && !session_->ReadOnly())
@@ -165,6 +166,8 @@ void ClassWork::AddFileItems(QMenu* file, QAction* before) {
         item("ImportClassListItem", tr("Import Class List..."), &ClassWork::ImportClassListClick);
     ExportClassReportsItem = item("ExportClassReportsItem", tr("Export Class Reports..."),
                                   &ClassWork::ExportClassReportsClick);
+    ExportThroughTemplateItem = item("ExportThroughTemplateItem", tr("Export Through Template..."),
+                                     &ClassWork::ExportThroughTemplateClick);
     for (QAction* a : {NewClassItem, OpenClassItem})
         a->setShortcutContext(Qt::WindowShortcut);
     UpdateStatus();
@@ -185,9 +188,9 @@ bool IsClassFile(const QString& path) {
 }
 
 void ClassWork::Start(const QString& classFromCommandLine) {
-    panels_.report->LastReportLogPath = ini_.value(QLatin1String(kReportLogKey)).toString();
-    if (ini_.contains(QLatin1String(kClassListKey)))
-        FillClassList(ini_.value(QLatin1String(kClassListKey)).toString(), false);
+    panels_.report->LastReportLogPath = preferences_.Get(keys::kLastReportLog);
+    if (preferences_.Has(keys::kClassListText))
+        FillClassList(preferences_.Get(keys::kClassListText), false);
     const QString reopen =
         classFromCommandLine.isEmpty() ? session_->ClassToReopen() : classFromCommandLine;
     if (!reopen.isEmpty() && !OpenClass(reopen) && classFromCommandLine.isEmpty())
@@ -247,8 +250,8 @@ void ClassWork::LetGoOfPanels() {
 
 void ClassWork::StoreClassListText() {
     classListTimer_.stop();
-    ini_.setValue(QLatin1String(kClassListKey), panels_.classList->ListText());
-    ini_.sync();
+    preferences_.Set(keys::kClassListText, panels_.classList->ListText());
+    preferences_.Flush();
 }
 
 bool ClassWork::Copied(bool steppingOn) {
@@ -257,8 +260,7 @@ bool ClassWork::Copied(bool steppingOn) {
     // the draft equal to the copy, and nothing older is offered.
     draft_->SaveNow();
     // A copy the class could not record keeps the student, and the draft, until it can.
-    if (session_->IsOpen() &&
-        !session_->MarkCopied(panels_.report->ReportText()).isEmpty())
+    if (session_->IsOpen() && !session_->MarkCopied(panels_.report->ReportText()).isEmpty())
         return false;
     draft_->MarkFinished();
     if (steppingOn)
@@ -498,35 +500,169 @@ void ClassWork::ImportClassListClick() {
     list->NamePosition = 0;
 }
 
-void ClassWork::ExportClassReportsClick() {
-    if (!ClassOpenOrSaySo())
-        return;
-    const std::optional<QString> path = prompts_.SaveFile(
-        window_, tr("Export Class Reports"), QString(), ExportFilter(), QStringLiteral("csv"));
-    if (!path)
-        return;
-    const QFileInfo target(*path);
-    if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner)) {
+ClassDocument ClassWork::ExportInputNow() {
+    FlushClassListCheck();
+    session_->SaveNow();
+    return ExportInput(session_->ClassName(), session_->Reports());
+}
+
+QString ClassWork::ClassFolder() const {
+    return QFileInfo(session_->Path()).absolutePath();
+}
+
+bool ClassWork::MayWrite(const QString& path) {
+    const QFileInfo target(path);
+    if (!target.exists())
+        return true;
+    if (!(target.permissions() & QFileDevice::WriteOwner)) {
         // Written by replacing the file, the export would pass over the file's own protection.
         prompts_.Message(window_, tr("\"%1\" is read-only, so the reports were not exported. "
                                      "Choose another name, or make the file writable first.")
-                                      .arg(QDir::toNativeSeparators(*path)));
-        return;
+                                      .arg(QDir::toNativeSeparators(path)));
+        return false;
     }
-    if (target.exists() &&
-        !prompts_.Question(window_, tr("Quillon"),
-                           tr("%1 already exists. Replace it?").arg(target.fileName())))
+    return prompts_.Question(window_, tr("Quillon"),
+                             tr("%1 already exists. Replace it?").arg(target.fileName()));
+}
+
+void ClassWork::ExportClassReportsClick() {
+    if (!ClassOpenOrSaySo())
         return;
-    FlushClassListCheck();
-    session_->SaveNow();
+    const QString suggested =
+        QDir(ClassFolder())
+            .filePath(tr("%1 reports").arg(session_->ClassName()) + QStringLiteral(".pdf"));
+    ExportDialog dialog(prompts_, suggested, window_);
+    if (prompts_.RunModal(&dialog) != QDialog::Accepted || dialog.Path().isEmpty())
+        return;
+    const QString path = dialog.Path();
+    if (!MayWrite(path))
+        return;
+    const ClassDocument document = ExportInputNow();
     try {
-        ExportClassReports(*path, session_->Reports(), panels_.report->BankInformation);
+        QByteArray bytes;
+        try {
+            bytes = FormatClass(document, dialog.Format(), dialog.Options());
+        } catch (const IoError& e) {
+            throw IoError(e.Description(), path.toStdString());
+        }
+        WriteExport(path, bytes);
     } catch (const IoError& e) {
         prompts_.Message(window_, ErrorText(e));
         return;
     }
     panels_.report->ShowStatusMessage(
-        tr("Exported %1 reports to %2").arg(session_->StudentCount()).arg(*path), 10000);
+        tr("Exported %1 reports to %2").arg(document.students.size()).arg(path), 10000);
+}
+
+void ClassWork::ExportThroughTemplateClick() {
+    if (!ClassOpenOrSaySo())
+        return;
+    const ClassDocument document = ExportInputNow();
+    TemplateExportDialog dialog(prompts_, document, ClassFolder(), window_);
+    if (prompts_.RunModal(&dialog) != QDialog::Accepted)
+        return;
+    const QString templatePath = dialog.TemplatePath();
+    const std::optional<TemplateKind> kind = TemplateKindOf(templatePath);
+    if (!kind)
+        return;
+    std::unique_ptr<SchoolTemplate> school;
+    try {
+        try {
+            school = std::make_unique<SchoolTemplate>(
+                QByteArray::fromStdString(ReadWholeFile(templatePath.toStdString(), 64u << 20)),
+                *kind);
+        } catch (const IoError& e) {
+            throw IoError(e.Description(), templatePath.toStdString());
+        }
+    } catch (const IoError& e) {
+        prompts_.Message(window_, tr("The template cannot be used: %1").arg(ErrorText(e)));
+        return;
+    }
+    // What will not be filled is said before anything is written.
+    QStringList left;
+    for (const QString& name : school->Unknown(document))
+        left << QLatin1Char('{') + name + QLatin1Char('}');
+    QStringList shared;
+    if (!dialog.FilePerStudent()) {
+        for (const QString& name : school->InSharedParts(document))
+            shared << QLatin1Char('{') + name + QLatin1Char('}');
+    }
+    if (!left.isEmpty() || !shared.isEmpty()) {
+        QStringList said;
+        if (!left.isEmpty())
+            said << tr("The template holds placeholders the class has nothing for: %1. They are "
+                       "left as they stand.")
+                        .arg(left.join(QStringLiteral(", ")));
+        if (!shared.isEmpty())
+            said << tr("%1 in the template's header or footer would be the same on every "
+                       "student's page, so they are left as they stand; one file per student "
+                       "fills them.")
+                        .arg(shared.join(QStringLiteral(", ")));
+        if (!prompts_.Choose(window_, tr("Quillon"), said.join(QStringLiteral("\n\n")),
+                             tr("Export"), tr("Cancel")))
+            return;
+    }
+    const QString target = dialog.Target();
+    if (dialog.FilePerStudent()) {
+        WriteFilePerStudent(*school, document, target, dialog.Pattern());
+        return;
+    }
+    if (!MayWrite(target))
+        return;
+    try {
+        QByteArray bytes;
+        try {
+            bytes = school->FillAll(document);
+        } catch (const IoError& e) {
+            throw IoError(e.Description(), target.toStdString());
+        }
+        WriteExport(target, bytes);
+    } catch (const IoError& e) {
+        prompts_.Message(window_, ErrorText(e));
+        return;
+    }
+    panels_.report->ShowStatusMessage(
+        tr("Exported %1 reports to %2").arg(document.students.size()).arg(target), 10000);
+}
+
+void ClassWork::WriteFilePerStudent(const SchoolTemplate& school, const ClassDocument& document,
+                                    const QString& folder, const QString& pattern) {
+    const QStringList names = FileNamesFor(pattern, document, school.Kind());
+    const QDir dir(folder);
+    QStringList existing;
+    for (const QString& name : names) {
+        if (QFileInfo::exists(dir.filePath(name)))
+            existing << name;
+    }
+    if (!existing.isEmpty() &&
+        !prompts_.Question(window_, tr("Quillon"),
+                           tr("%1 of the files already exist in %2: %3. Replace them?")
+                               .arg(existing.size())
+                               .arg(QDir::toNativeSeparators(folder), NamesAndMore(existing))))
+        return;
+    std::size_t written = 0;
+    try {
+        MakeFolders(folder.toStdString());
+        for (std::size_t i = 0; i < document.students.size(); ++i) {
+            const QString path = dir.filePath(names[static_cast<qsizetype>(i)]);
+            QByteArray bytes;
+            try {
+                bytes = school.FillOne(document, i);
+            } catch (const IoError& e) {
+                throw IoError(e.Description(), path.toStdString());
+            }
+            WriteExport(path, bytes);
+            ++written;
+        }
+    } catch (const IoError& e) {
+        prompts_.Message(
+            window_,
+            ErrorText(e) + QStringLiteral("\n\n") +
+                tr("%1 of %2 files were written.").arg(written).arg(document.students.size()));
+        return;
+    }
+    panels_.report->ShowStatusMessage(
+        tr("Exported %1 reports to %2").arg(written).arg(QDir::toNativeSeparators(folder)), 10000);
 }
 
 void ClassWork::ClassReportsClick() {

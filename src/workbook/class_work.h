@@ -5,8 +5,9 @@
 // into them through their methods, never their widgets.
 #pragma once
 
+#include "common/guard.h"
 #include "compose/window_panels.h"
-#include "widgets/guard.h"
+#include "export/class_document.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,17 +19,18 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QSettings;
 class QWidget;
 
 namespace quillon {
 
 class ClassListPanel;
+class Preferences;
 class ClassReportsWindow;
 class ClassSession;
 class DraftKeeper;
 class ProblemBar;
 class ReportPanel;
+class SchoolTemplate;
 class SectionArea;
 struct SharedValues;
 class StudentPanel;
@@ -43,12 +45,12 @@ class ClassWork : public QObject {
     using Panels = WindowPanels;
 
     // draftFolder: where the report in progress is kept ("" for the user's data folder).
-    ClassWork(QSettings& ini, SharedValues& values, UserPrompts& prompts, Panels panels,
+    ClassWork(Preferences& preferences, SharedValues& values, UserPrompts& prompts, Panels panels,
               Guard guard, QWidget* window, const QString& draftFolder = QString());
     ~ClassWork() override;
 
     // New Class, Open Class, Recent Classes, Close Class, Import Class List and Export Class
-    // Reports, placed before `before` in the File menu.
+    // Reports and Export Through Template, placed before `before` in the File menu.
     void AddFileItems(QMenu* file, QAction* before);
     // Class Reports (F8).
     void AddToolsItems(QMenu* tools);
@@ -81,6 +83,7 @@ class ClassWork : public QObject {
     void CloseClassClick();
     void ImportClassListClick();
     void ExportClassReportsClick();
+    void ExportThroughTemplateClick();
     void ClassReportsClick();
 
     ClassSession& Session() { return *session_; }
@@ -95,6 +98,7 @@ class ClassWork : public QObject {
     QAction* CloseClassItem = nullptr;
     QAction* ImportClassListItem = nullptr;
     QAction* ExportClassReportsItem = nullptr;
+    QAction* ExportThroughTemplateItem = nullptr;
     QAction* ClassReportsItem = nullptr;
 
   private:
@@ -113,6 +117,13 @@ class ClassWork : public QObject {
     // The list's Clear button: asked before the list is emptied.
     bool ConfirmClearingList();
     QString LeavingQuestion(const QStringList& names, const QString& change) const;
+    // The class as the exports read it, saved first; and the folder its file is in.
+    ClassDocument ExportInputNow();
+    QString ClassFolder() const;
+    // An existing file is replaced only when the teacher says so, and a read-only one never.
+    bool MayWrite(const QString& path);
+    void WriteFilePerStudent(const SchoolTemplate& school, const ClassDocument& document,
+                             const QString& folder, const QString& pattern);
     // Before the window leaves the current student: their report is saved, or the teacher
     // saves it elsewhere; false keeps the student.
     bool ReportSafeToLeave();
@@ -130,7 +141,7 @@ class ClassWork : public QObject {
     // Says a failure (or a read-only opening) in a box.
     void Tell(const QString& message);
 
-    QSettings& ini_;
+    Preferences& preferences_;
     SharedValues& values_;
     UserPrompts& prompts_;
     Panels panels_;

@@ -19,10 +19,6 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-bool IsCandidate(char c) {
-    return c == ',' || c == ';' || c == '\t';
-}
-
 } // namespace
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
@@ -141,31 +137,6 @@ std::vector<CsvRecord> ParseCsv(std::string_view text, char separator) {
         (n > 0 && text[n - 1] != '\n' && text[n - 1] != '\r'))
         endRecord();
     return records;
-}
-
-void AppendCsvField(std::string& out, std::string_view field, char separator) {
-    // Each byte looked for through the whole field at once (memchr), the likeliest first:
-    // reports are long, and exporting a class runs this over all of them.
-    const auto has = [field](char c) { return field.find(c) != std::string_view::npos; };
-    const bool quote = has(separator) || has('\n') || has('"') || has('\r') ||
-                       (IsCandidate(separator) && (has(',') || has(';') || has('\t')));
-    if (!quote) {
-        out.append(field);
-        return;
-    }
-    // Runs between quotes are copied whole: a report is long, and its quotes are few.
-    out.push_back('"');
-    for (std::size_t from = 0;;) {
-        const std::size_t q = field.find('"', from);
-        if (q == std::string_view::npos) {
-            out.append(field.substr(from));
-            break;
-        }
-        out.append(field.substr(from, q + 1 - from));
-        out.push_back('"');
-        from = q + 1;
-    }
-    out.push_back('"');
 }
 
 std::string FormatCsvRecord(const CsvRecord& record, char separator) {

@@ -2,6 +2,8 @@
 // separator, and fields quoted with "" escapes and line breaks inside quotes.
 #pragma once
 
+#include "common/csv_cell.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +29,6 @@ using CsvRecord = std::vector<std::string>;
 // line breaks and "" for a quote; blanks before its opening quote are dropped, and text
 // after its closing quote is kept. A line break at the very end makes no empty record.
 std::vector<CsvRecord> ParseCsv(std::string_view text, char separator);
-
-// One field, quoted when it holds the separator, a quote, CR or LF; also when it holds a
-// comma, semicolon or tab, so that a spreadsheet splitting on another of them keeps it whole.
-void AppendCsvField(std::string& out, std::string_view field, char separator = ',');
 
 // The fields with separators between them, ended by CR LF.
 std::string FormatCsvRecord(const CsvRecord& record, char separator = ',');

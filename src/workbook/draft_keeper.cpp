@@ -1,8 +1,8 @@
 #include "workbook/draft_keeper.h"
 
+#include "common/data_folder.h"
 #include "common/file_io.h"
 #include "common/io_error.h"
-#include "settings/quillon_ini.h"
 #include "workbook/draft.h"
 
 #include <QDir>

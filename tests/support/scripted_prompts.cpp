@@ -80,6 +80,16 @@ std::optional<QString> ScriptedPrompts::SaveFile(QWidget*, const QString& title,
     return path;
 }
 
+std::optional<QString> ScriptedPrompts::PickFolder(QWidget*, const QString& title,
+                                                   const QString& folder) {
+    shown_.push_back({"folder", folder, title, {}});
+    lastFolder = folder;
+    QString path = Take<QString>("folder");
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<QColor> ScriptedPrompts::PickColour(QWidget*, const QColor& initial) {
     shown_.push_back({"colour", initial.name(), {}, {}});
     lastInitialColour = initial;

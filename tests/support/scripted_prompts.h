@@ -15,7 +15,7 @@ namespace quillon {
 class ScriptedPrompts : public UserPrompts {
   public:
     // One shown box or dialog: its kind ("message", "warning", "information", "question",
-    // "choice", "error", "open", "save", "colour", "font", "url", "modal") and its text.
+    // "choice", "error", "open", "save", "folder", "colour", "font", "url", "modal") and its text.
     struct Shown {
         QString kind;
         QString text;
@@ -25,9 +25,10 @@ class ScriptedPrompts : public UserPrompts {
     };
 
     // Answers are taken in order by the prompts that need one. Questions, choices (true for the
-    // first button) and errors take a bool, file dialogs a QString (an empty string cancels),
-    // pickers a QColor or QFont (an invalid colour cancels), RunModal a callback that acts on the
-    // dialog and returns its result code. A QFont with no families cancels the font picker.
+    // first button) and errors take a bool, file and folder dialogs a QString (an empty string
+    // cancels), pickers a QColor or QFont (an invalid colour cancels), RunModal a callback that
+    // acts on the dialog and returns its result code. A QFont with no families cancels the font
+    // picker.
     using ModalAction = std::function<int(QDialog*)>;
     using Answer = std::variant<bool, QString, QColor, QFont, ModalAction>;
 
@@ -49,6 +50,8 @@ class ScriptedPrompts : public UserPrompts {
                                     const QString& filter) override;
     std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& folder,
                                     const QString& filter, const QString& defaultSuffix) override;
+    std::optional<QString> PickFolder(QWidget* parent, const QString& title,
+                                      const QString& folder) override;
     std::optional<QColor> PickColour(QWidget* parent, const QColor& initial) override;
     std::optional<QFont> PickFont(QWidget* parent, const QFont& initial) override;
     void OpenUrl(const QUrl& url) override;

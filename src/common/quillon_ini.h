@@ -34,12 +34,10 @@ std::optional<bool> ParseIniBool(const QString& text);
 bool ReadIniBool(const QSettings& ini, const QString& key, bool fallback);
 // A whole number with blanks around; nothing when missing or not one.
 std::optional<qlonglong> ReadIniNumber(const QSettings& ini, const QString& key);
+// The value as written, line breaks kept.
+QString IniText(const QSettings& ini, const QString& key);
 // The value as one line, as written: line breaks (a hand edit may quote one in) become blanks.
 // Nothing when the key is missing.
 std::optional<QString> ReadIniLine(const QSettings& ini, const QString& key);
-
-// The user's data folder (~/.local/share/quillon), created when missing. QUILLON_DATA_DIR, when
-// set, stands in for it, so tests and a second copy never touch the user's own.
-QString UserDataFolder();
 
 } // namespace quillon

@@ -1,12 +1,11 @@
-#include "settings/quillon_ini.h"
+#include "common/quillon_ini.h"
 
-#include "widgets/single_line.h"
+#include "common/one_line.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QSysInfo>
 
 #ifdef Q_OS_UNIX
@@ -61,8 +60,6 @@ std::unique_ptr<QSettings> OpenIni(const QString& settingsPath) {
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
-namespace {
-
 // QSettings reads an unquoted value with commas as a list: a hand edit means the text as typed.
 QString IniText(const QSettings& ini, const QString& key) {
     const QVariant value = ini.value(key);
@@ -70,8 +67,6 @@ QString IniText(const QSettings& ini, const QString& key) {
         return value.toStringList().join(QStringLiteral(", "));
     return value.toString();
 }
-
-} // namespace
 
 std::optional<bool> ParseIniBool(const QString& text) {
     const QString word = text.trimmed().toLower();
@@ -100,15 +95,6 @@ std::optional<QString> ReadIniLine(const QSettings& ini, const QString& key) {
     if (!ini.contains(key))
         return std::nullopt;
     return OneLineText(IniText(ini, key));
-}
-
-QString UserDataFolder() {
-    QString folder = qEnvironmentVariable("QUILLON_DATA_DIR");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                 QStringLiteral("/quillon");
-    QDir().mkpath(folder);
-    return folder;
 }
 
 } // namespace quillon
