@@ -4,7 +4,7 @@
 #pragma once
 
 #include "compose/window_panels.h"
-#include "widgets/guard.h"
+#include "common/guard.h"
 
 #include <QObject>
 #include <QString>

@@ -146,7 +146,7 @@ BankEditorWindow::BankEditorWindow(BankFile file, SpellingService& spelling,
         shown->setWordWrap(true);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         previewGrid->addWidget(label, row, 0, Qt::AlignTop);
-        previewGrid->addWidget(shown, row, 1);
+        previewGrid->addWidget(shown, row, 1, Qt::AlignTop);
         label->setVisible(row < 3 || theyOffered_);
         shown->setVisible(row < 3 || theyOffered_);
         return shown;
@@ -155,6 +155,7 @@ BankEditorWindow::BankEditorWindow(BankFile file, SpellingService& spelling,
     PreviewFemale = previewRow(2, tr("Female:"), "PreviewFemale");
     PreviewThey = previewRow(3, tr("They:"), "PreviewThey");
     previewGrid->setColumnStretch(1, 1);
+    previewGrid->setRowStretch(4, 1);
 
     // ---- Problems ----
     auto* problems = new QGroupBox(tr("P&roblems"), this);
@@ -162,6 +163,11 @@ BankEditorWindow::BankEditorWindow(BankFile file, SpellingService& spelling,
     ProblemList = new QListWidget(problems);
     ProblemList->setObjectName(QStringLiteral("ProblemList"));
     ProblemList->setAccessibleName(tr("Problems in the bank"));
+    // The mark of a line with a problem is no taller than its text.
+    for (QListWidget* list : {SectionList, LineList}) {
+        const int side = list->fontMetrics().height();
+        list->setIconSize(QSize(side, side));
+    }
     auto* problemBox = new QVBoxLayout(problems);
     problemBox->addWidget(ProblemList);
 
