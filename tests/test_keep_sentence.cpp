@@ -1,6 +1,7 @@
 // Keeping a sentence from a report as a comment line: the student's name and pronouns become
 // the shortcut characters, and the line expands back to the sentence for the same student.
 #include "bank/keep_sentence.h"
+#include "compose/agreement.h"
 #include "compose/expand.h"
 
 #include <QTest>
@@ -92,6 +93,7 @@ void TestKeepSentence::generalised() {
     SentenceStudent student;
     student.name = Std(name);
     student.gender = gender;
+    student.theyAgreement = [](std::string_view line) { return AgreeWithThey(line); };
     const std::string kept = GeneraliseSentence(Std(sentence), student);
     QCOMPARE(QString::fromStdString(kept), line);
     if (expandsBack && gender != Gender::None) {

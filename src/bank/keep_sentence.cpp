@@ -1,7 +1,5 @@
 #include "bank/keep_sentence.h"
 
-#include "compose/agreement.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -284,14 +282,15 @@ std::string HeForm(string_view word) {
     return std::string(word) + "s";
 }
 
-// The line with its verbs in the form that AgreeWithThey turns back into the sentence as
+// The line with its verbs in the form that the agreement turns back into the sentence as
 // written: a word is put in its he/she form, and "^'re" and "^'ve" back to "^'s", where the
 // agreement undoes the change and nothing else. From the end, so a verb already put back shows
 // a word before it (an adverb) in the same form to be no verb.
-std::string UndoTheyAgreement(std::string line) {
+std::string UndoTheyAgreement(std::string line,
+                              const std::function<std::string(std::string_view)>& agree) {
     // The sentence as the expansion writes it from the line as it stands ("*self" becomes
     // "*selves"); every change must leave it so.
-    const std::string target = AgreeWithThey(line);
+    const std::string target = agree(line);
     struct Place {
         std::size_t at;
         std::size_t length;
@@ -320,7 +319,7 @@ std::string UndoTheyAgreement(std::string line) {
     for (auto p = places.rbegin(); p != places.rend(); ++p) {
         std::string tried = line;
         tried.replace(p->at, p->length, p->form);
-        if (AgreeWithThey(tried) == target)
+        if (agree(tried) == target)
             line = std::move(tried);
     }
     return line;
@@ -394,8 +393,8 @@ TextSpan SpanAround(string_view text, std::size_t at) {
 
 std::string GeneraliseSentence(std::string_view sentence, const SentenceStudent& student) {
     std::string line = ReplaceWords(sentence, NameForms(student.name), PhrasesFor(student));
-    if (student.gender == Gender::They)
-        line = UndoTheyAgreement(std::move(line));
+    if (student.gender == Gender::They && student.theyAgreement)
+        line = UndoTheyAgreement(std::move(line), student.theyAgreement);
     return line;
 }
 

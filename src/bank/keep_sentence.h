@@ -6,6 +6,7 @@
 #include "common/types.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct SentenceStudent {
     Gender gender = Gender::None;
     ShortcutTable words = ShortcutTable::Defaults();
     TheyWords they;
+    // The verbs' agreement the expansion makes for they/them (AgreeWithThey), to be undone; the
+    // verbs are left as written without it.
+    std::function<std::string(std::string_view)> theyAgreement;
 };
 
 // The sentence as a comment line: the name (whole, first or surname, "Amelia's" as "#'s") as

@@ -7,6 +7,7 @@
 #include "bankedit/bank_editor_window.h"
 #include "bankedit/bank_file.h"
 #include "common/shared_values.h"
+#include "compose/agreement.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "widgets/user_prompts.h"
@@ -102,6 +103,7 @@ void BankEditing::AddToBankClick() {
     who.gender = student.gender;
     who.words = student.words;
     who.they = student.they;
+    who.theyAgreement = [](std::string_view line) { return AgreeWithThey(line); };
     const QString line = QString::fromStdString(GeneraliseSentence(sentence.toStdString(), who));
 
     // The bank as it is on the disk now: its sections are the ones offered.
