@@ -11,34 +11,11 @@
 
 using namespace quillon;
 
-namespace {
-
-CommentBank Loaded(const std::string& fileBytes) {
-    CommentBank bank = ParseCommentBank(BankBytesAsUtf8(fileBytes));
-    if (!bank.sections.empty() && bank.sections.back().title.empty() &&
-        bank.sections.back().comments.empty())
-        bank.sections.pop_back();
-    bank.overflow = false;
-    return bank;
-}
-
-bool Same(const CommentBank& a, const CommentBank& b) {
-    if (a.header != b.header || a.sections.size() != b.sections.size())
-        return false;
-    for (std::size_t k = 0; k < a.sections.size(); ++k)
-        if (a.sections[k].title != b.sections[k].title ||
-            a.sections[k].comments != b.sections[k].comments)
-            return false;
-    return true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     BankDocument doc = BankDocument::FromFile(bytes);
     FUZZ_CHECK(doc.FileBytes() == bytes);
-    FUZZ_CHECK(Same(doc.Content(), Loaded(bytes)));
+    FUZZ_CHECK(SameContent(doc.Content(), ShownBank(bytes)));
     FUZZ_CHECK(doc.Hazards().empty());
 
     // Edits chosen by the bytes themselves: each byte one step.
@@ -62,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::string saved = doc.FileBytes();
-    FUZZ_CHECK(Same(Loaded(saved), doc.Content()) == doc.Hazards().empty());
+    FUZZ_CHECK(SameContent(ShownBank(saved), doc.Content()) == doc.Hazards().empty());
     FUZZ_CHECK(BankDocument::FromFile(saved).FileBytes() == saved);
     return 0;
 }

@@ -34,15 +34,8 @@ QByteArray ReadAll(const QString& path) {
     return f.readAll();
 }
 
-// What the window shows of a file: the loader's reading, less the empty section a closing
-// separator line opens at the end.
 CommentBank Loaded(const std::string& fileBytes) {
-    CommentBank bank = ParseCommentBank(BankBytesAsUtf8(fileBytes));
-    if (!bank.sections.empty() && bank.sections.back().title.empty() &&
-        bank.sections.back().comments.empty())
-        bank.sections.pop_back();
-    bank.overflow = false;
-    return bank;
+    return ShownBank(fileBytes);
 }
 
 QString Describe(const CommentBank& bank) {
@@ -58,13 +51,7 @@ QString Describe(const CommentBank& bank) {
 }
 
 bool Same(const CommentBank& a, const CommentBank& b) {
-    if (a.header != b.header || a.sections.size() != b.sections.size())
-        return false;
-    for (std::size_t k = 0; k < a.sections.size(); ++k)
-        if (a.sections[k].title != b.sections[k].title ||
-            a.sections[k].comments != b.sections[k].comments)
-            return false;
-    return true;
+    return SameContent(a, b);
 }
 
 // Every bank to hand: the fuzz corpora (any bytes are a bank to the loader), the test banks and

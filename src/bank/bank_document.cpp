@@ -197,9 +197,10 @@ const BankLine& SeparatorLine() {
     return line;
 }
 
-// The sections the window shows a tab for: all but a last one with neither title nor lines,
-// which a closing separator line at the end of the file opens.
-CommentBank Shown(CommentBank bank) {
+} // namespace
+
+CommentBank ShownBank(std::string_view fileBytes) {
+    CommentBank bank = ParseCommentBank(BankBytesAsUtf8(std::string(fileBytes)));
     if (!bank.sections.empty() && bank.sections.back().title.empty() &&
         bank.sections.back().comments.empty())
         bank.sections.pop_back();
@@ -216,8 +217,6 @@ bool SameContent(const CommentBank& a, const CommentBank& b) {
             return false;
     return true;
 }
-
-} // namespace
 
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
     if (!IsValidUtf8(utf8))
@@ -245,6 +244,20 @@ std::vector<int> BankDocument::Section::CommentSlots() const {
         if (!Trim(body[i]->text).empty())
             slots.push_back(static_cast<int>(i));
     return slots;
+}
+
+std::vector<BankLinePtr> BankDocument::Section::CommentLines() const {
+    std::vector<BankLinePtr> lines;
+    for (int i : CommentSlots())
+        lines.push_back(body[i]);
+    return lines;
+}
+
+void BankDocument::Section::SetCommentLines(const std::vector<BankLinePtr>& lines) {
+    // The comments change places; blank lines stay where they were.
+    const std::vector<int> slots = CommentSlots();
+    for (std::size_t i = 0; i < slots.size() && i < lines.size(); ++i)
+        body[slots[i]] = lines[i];
 }
 
 BankDocument::BankDocument() = default;
@@ -584,15 +597,11 @@ bool BankDocument::MoveComment(int section, int from, int to) {
     if (from < 0 || from >= count || to < 0 || to >= count || from == to)
         return false;
     Section& s = sections_[section];
-    const std::vector<int> slots = s.CommentSlots();
-    std::vector<BankLinePtr> comments;
-    for (int i : slots)
-        comments.push_back(s.body[i]);
+    std::vector<BankLinePtr> comments = s.CommentLines();
     BankLinePtr moved = comments[from];
     comments.erase(comments.begin() + from);
     comments.insert(comments.begin() + to, moved);
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        s.body[slots[i]] = comments[i];
+    s.SetCommentLines(comments);
     return true;
 }
 
@@ -600,18 +609,14 @@ bool BankDocument::SortComments(int section) {
     if (section < 0 || section >= SectionCount())
         return false;
     Section& s = sections_[section];
-    const std::vector<int> slots = s.CommentSlots();
-    std::vector<BankLinePtr> comments;
-    for (int i : slots)
-        comments.push_back(s.body[i]);
+    std::vector<BankLinePtr> comments = s.CommentLines();
     const auto before = [](const BankLinePtr& a, const BankLinePtr& b) {
         return SortsBefore(Trim(a->text), Trim(b->text));
     };
     if (std::is_sorted(comments.begin(), comments.end(), before))
         return false;
     std::stable_sort(comments.begin(), comments.end(), before);
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        s.body[slots[i]] = comments[i];
+    s.SetCommentLines(comments);
     return true;
 }
 
@@ -637,7 +642,7 @@ std::vector<BankHazardAt> BankDocument::Hazards() const {
                 out.push_back({BankHazard::EndsSection, k, static_cast<int>(i)});
     }
     if (out.empty() && !ReadsAsShown()) {
-        const std::size_t read = Shown(ParseCommentBank(GrammarText())).sections.size();
+        const std::size_t read = ShownBank(FileBytes()).sections.size();
         const std::size_t shown = static_cast<std::size_t>(count);
         if (read > shown)
             out.push_back({BankHazard::UnreadLinesRead, -1, -1});
@@ -650,7 +655,7 @@ std::vector<BankHazardAt> BankDocument::Hazards() const {
 }
 
 bool BankDocument::ReadsAsShown() const {
-    return SameContent(Shown(ParseCommentBank(GrammarText())), Content());
+    return SameContent(ShownBank(FileBytes()), Content());
 }
 
 } // namespace quillon

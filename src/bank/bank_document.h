@@ -120,6 +120,8 @@ class BankDocument {
         std::vector<BankLinePtr> body;   // comments and blank lines, in file order
         BankLinePtr closing;             // the separator line; null when the file had none
         std::vector<int> CommentSlots() const; // indices in body of the comments
+        std::vector<BankLinePtr> CommentLines() const;
+        void SetCommentLines(const std::vector<BankLinePtr>& lines);
     };
 
     BankLinePtr NewLine(std::string text) const;
@@ -146,6 +148,12 @@ class BankDocument {
     // The last section had no separator line, its last line being the file's.
     bool openEnd_ = false;
 };
+
+// The bank the window shows from a file's bytes: the loader's reading less the empty section
+// that a separator line at the end of the file opens, which gets no tab; no overflow.
+CommentBank ShownBank(std::string_view fileBytes);
+// The same header, titles and lines.
+bool SameContent(const CommentBank& a, const CommentBank& b);
 
 // UTF-8 text as Windows-1252; none when a character has no code there.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
