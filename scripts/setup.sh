@@ -10,6 +10,7 @@ QUILLON_PACKAGES=(
     dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin
     libzip-dev poppler-utils unzip pandoc
     fonts-noto-core fonts-droid-fallback fonts-symbola
+    ccache
 )
 
 quillon_install_packages() {
@@ -30,6 +31,16 @@ quillon_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Builds compile through ccache when it is installed (unless a launcher is already chosen), so a
+# build folder made afresh, another preset or a fresh clone compiles only what changed since the
+# cache last saw it. It takes effect when a build folder is first configured.
+quillon_compiler_cache() {
+    command -v ccache >/dev/null || return 0
+    export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
+    export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
+}
+
 quillon_setup() {
     quillon_install_packages "${QUILLON_PACKAGES[@]}"
+    quillon_compiler_cache
 }

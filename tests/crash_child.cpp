@@ -26,10 +26,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace quillon;
@@ -88,6 +90,10 @@ long long MonotonicMs() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A test that dies leaves no program working (or stopped) behind it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1)
+        return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     if (argc != 5) {

@@ -7,6 +7,8 @@
 #
 # Needs root (to install); exits 77, which CTest reports as skipped, otherwise.
 #   QUILLON_DEB=/path/to/quillon.deb  test this package instead of building one with scripts/package
+#   QUILLON_PACKAGE_FROM=FOLDER       make it from the program of this build folder
+#                                     (scripts/package FOLDER) rather than a build of its own
 set -euo pipefail
 
 src="$(cd "$(dirname "$0")/.." && pwd)"
@@ -102,8 +104,8 @@ fi
 
 deb="${QUILLON_DEB:-}"
 if [ -z "$deb" ]; then
-    say "building the package with scripts/package"
-    deb="$("$src/scripts/package" | tail -n 1)"
+    say "building the package with scripts/package ${QUILLON_PACKAGE_FROM:-}"
+    deb="$("$src/scripts/package" ${QUILLON_PACKAGE_FROM:+"$QUILLON_PACKAGE_FROM"} | tail -n 1)"
 fi
 [ -f "$deb" ] || fail "no package at '$deb'"
 deb="$(realpath "$deb")"

@@ -523,7 +523,7 @@ void TestClassExport::pdfPages() {
     doc.heading.className = QStringLiteral("Year 9");
     const QString sentence = QStringLiteral("Works steadily and helps others in every lesson. ");
     for (int i = 0; i < 24; ++i) {
-        const int sentences = i == 7 ? 160 : 3 + (i * 7) % 23;
+        const int sentences = i == 7 ? 400 : 3 + (i * 7) % 23;
         QStringList paragraphs;
         for (int p = 0; p < 3; ++p)
             paragraphs << QStringLiteral("P%1.%2 ").arg(i).arg(p) +

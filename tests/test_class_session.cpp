@@ -14,6 +14,7 @@
 
 #include "support/files.h"
 #include "support/gui_test_main.h"
+#include "support/short_busy_wait.h"
 
 #include <sqlite3.h>
 
@@ -392,6 +393,7 @@ void TestClassSession::inUseOpensReadOnly() {
 }
 
 void TestClassSession::saveFailureTold() {
+    const test::ShortBusyWait shortWait;
     const QString path = Path("c.qclass");
     ClassSession session(*ini_);
     session.SetReportSource([this] { return report_; });

@@ -8,6 +8,7 @@
 #include "export/zip_archive.h"
 #include "support/app_fixture.h"
 #include "support/gui_test_main.h"
+#include "support/short_busy_wait.h"
 #include "support/window_helpers.h"
 #include "widgets/bitbtn.h"
 #include "widgets/problem_bar.h"
@@ -783,6 +784,7 @@ void TestClassWindow::failingSaveKeepsTheStudent_data() {
 
 void TestClassWindow::failingSaveKeepsTheStudent() {
     QFETCH(QString, answer);
+    const test::ShortBusyWait shortWait;
     Window win;
     TForm1& w = win.Start();
     const QString path = NewClass(win, w, kTen);

@@ -1,5 +1,5 @@
 // The real program killed (SIGKILL) at random moments while it types and steps through a class,
-// fifty times: every restart finds the class file whole, each student's report as the screen
+// fifty times (in five classes, side by side, ten times each): every restart finds the class file whole, each student's report as the screen
 // showed it when the save due a second after a change last ran, and the report in progress
 // kept as the draft.
 #include "support/files.h"
@@ -8,6 +8,7 @@
 #include "workbook/draft_keeper.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,10 @@ namespace {
 
 const QByteArray kBank = "Effort\r\n# tries hard.\r\n^ is kind.\r\n\"\r\n";
 constexpr int kStudents = 8;
+constexpr int kRuns = 50;
+// Classes killed in at once, each by its own program: most of a run is waiting for the kill.
+constexpr int kLanes = 5;
+static_assert(kRuns % kLanes == 0);
 // A save is due a second after a change, from a coarse timer that may fire up to 5% late; one
 // more for the journal's times, which are cut to whole milliseconds.
 constexpr long long kSaveDueMs = 1000 + 1000 / 20 + 1;
@@ -145,39 +151,27 @@ class Workplace {
         WriteDraft(DraftKeeper::DraftPath(data_, QStringLiteral("killed")).toStdString(), draft);
     }
 
-    // Starts the program, kills it `afterMs` after its first screen, and checks what the class
-    // file and the draft hold against what the screen showed. With `stalledMs`, the program is
-    // stopped that long just before the kill, as on a machine too busy to run it, then let run
-    // `againMs` more.
-    void KillOnce(int run, unsigned long afterMs, unsigned long stalledMs = 0,
-                  unsigned long againMs = 0) {
-        const QString journalPath = dir_.filePath(QStringLiteral("journal%1").arg(run));
-        QProcess child;
+    // The program started on this class, to be killed by KillSideBySide.
+    std::unique_ptr<QProcess> Start(int run) const {
+        auto child = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUILLON_DATA_DIR"), data_);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(QUILLON_CRASH_CHILD),
-                    {settings_, classPath_, journalPath, QString::number(run + 1)});
-        QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile(journalPath).size() > 0 ||
-                                     child.state() == QProcess::NotRunning,
-                                 60000);
-        QVERIFY2(child.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("run %1 ended with %2").arg(run).arg(child.exitCode())));
-        QThread::msleep(afterMs);
-        if (stalledMs > 0) {
-            const auto pid = static_cast<pid_t>(child.processId());
-            ::kill(pid, SIGSTOP);
-            QThread::msleep(stalledMs);
-            ::kill(pid, SIGCONT);
-            QThread::msleep(againMs);
-        }
-        const long long killedAt = MonotonicMs();
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(10000));
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child->start(QStringLiteral(QUILLON_CRASH_CHILD),
+                     {settings_, classPath_, JournalPath(run), QString::number(run + 1)});
+        return child;
+    }
 
+    QString JournalPath(int run) const {
+        return dir_.filePath(QStringLiteral("journal%1").arg(run));
+    }
+
+    // Checks what the class file and the draft hold, after the kill of `run` at `killedAt`,
+    // against what the screen showed.
+    void Check(int run, long long killedAt) {
+        const QString journalPath = JournalPath(run);
         const Journal journal = ReadJournal(journalPath);
         QVERIFY(!journal.states.empty());
 
@@ -257,13 +251,120 @@ class Workplace {
     std::map<int, QString> saved_;
 };
 
+// One run: the program started in `place`, killed `afterMs` after its first screen. With
+// `stalledMs`, it is stopped that long just before the kill, as on a machine too busy to run it,
+// then let run `againMs` more.
+struct Kill {
+    Workplace* place = nullptr;
+    int run = 0;
+    unsigned long afterMs = 0;
+    unsigned long stalledMs = 0;
+    unsigned long againMs = 0;
+};
+
+// Starts the program for each kill at once, each in its own class, kills each on its own
+// schedule, then checks each class. Programs that wait on one another's timers would make the
+// runs' moments depend on each other; these share nothing but the machine.
+void KillSideBySide(const std::vector<Kill>& kills) {
+    enum class Phase { Starting, Running, Stalled, Again, Killed };
+    struct Child {
+        std::unique_ptr<QProcess> process;
+        Phase phase = Phase::Starting;
+        long long next = 0; // when the phase ends
+        long long killedAt = 0;
+    };
+    std::vector<Child> children;
+    const long long startedAt = MonotonicMs();
+    for (const Kill& k : kills) {
+        children.push_back({k.place->Start(k.run)});
+        QVERIFY2(children.back().process->waitForStarted(),
+                 qPrintable(children.back().process->errorString()));
+    }
+    const auto signal = [](const Child& c, int sig) {
+        ::kill(static_cast<pid_t>(c.process->processId()), sig);
+    };
+    for (std::size_t left = kills.size(); left > 0;) {
+        QCoreApplication::processEvents();
+        const long long now = MonotonicMs();
+        for (std::size_t i = 0; i < kills.size(); ++i) {
+            const Kill& k = kills[i];
+            Child& c = children[i];
+            switch (c.phase) {
+            case Phase::Starting:
+                if (QFile(k.place->JournalPath(k.run)).size() > 0) {
+                    QVERIFY2(c.process->state() == QProcess::Running,
+                             qPrintable(QStringLiteral("run %1 ended with %2")
+                                            .arg(k.run)
+                                            .arg(c.process->exitCode())));
+                    c.phase = Phase::Running;
+                    c.next = now + static_cast<long long>(k.afterMs);
+                } else {
+                    QVERIFY2(c.process->state() == QProcess::Running,
+                             qPrintable(QStringLiteral("run %1 ended with %2 before its window "
+                                                       "showed")
+                                            .arg(k.run)
+                                            .arg(c.process->exitCode())));
+                    QVERIFY2(now - startedAt < 60000,
+                             qPrintable(QStringLiteral("run %1 showed no window").arg(k.run)));
+                }
+                break;
+            case Phase::Running:
+                if (now < c.next)
+                    break;
+                if (k.stalledMs > 0) {
+                    signal(c, SIGSTOP);
+                    c.phase = Phase::Stalled;
+                    c.next = now + static_cast<long long>(k.stalledMs);
+                    break;
+                }
+                [[fallthrough]];
+            case Phase::Again:
+                if (now < c.next)
+                    break;
+                c.killedAt = MonotonicMs();
+                signal(c, SIGKILL);
+                c.phase = Phase::Killed;
+                --left;
+                break;
+            case Phase::Stalled:
+                if (now < c.next)
+                    break;
+                signal(c, SIGCONT);
+                c.phase = Phase::Again;
+                c.next = now + static_cast<long long>(k.againMs);
+                break;
+            case Phase::Killed:
+                break;
+            }
+        }
+        QThread::msleep(1);
+    }
+    for (std::size_t i = 0; i < kills.size(); ++i) {
+        QProcess& process = *children[i].process;
+        // Its end may have been seen while the others ran.
+        QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(10000));
+        kills[i].place->Check(kills[i].run, children[i].killedAt);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Kill)
 
 class TestCrashSafety : public QObject {
     Q_OBJECT
   private slots:
     void killedBeforeARestoredDraftIsSaved();
+    // One row a round, each with the time a round may take.
+    void killedFiftyTimes_data();
     void killedFiftyTimes();
+
+  private:
+    // Each lane's class, which the lane's runs work through in turn.
+    std::vector<std::unique_ptr<Workplace>> lanes_;
+    bool runFailed_ = false;
 };
 
 void TestCrashSafety::killedBeforeARestoredDraftIsSaved() {
@@ -274,7 +375,7 @@ void TestCrashSafety::killedBeforeARestoredDraftIsSaved() {
     Workplace place;
     if (QTest::currentTestFailed())
         return;
-    place.KillOnce(0, 300); // the class is opened, to be reopened at the next start
+    KillSideBySide({{&place, 0, 300}}); // the class is opened, to be reopened at the next start
     if (QTest::currentTestFailed())
         return;
     const int line = 4;
@@ -283,19 +384,44 @@ void TestCrashSafety::killedBeforeARestoredDraftIsSaved() {
     place.LeaveDraft({name, GenderLetter::Male, (older + QStringLiteral(" Newer.")).toStdString()});
     if (QTest::currentTestFailed())
         return;
-    place.KillOnce(1, 0);
+    KillSideBySide({{&place, 1, 0}});
 }
 
-void TestCrashSafety::killedFiftyTimes() {
-    Workplace place;
+void TestCrashSafety::killedFiftyTimes_data() {
+    // The fifty runs go to kLanes classes in turn, each class's runs one after another and the
+    // lanes side by side: a round is one run of each lane.
+    QTest::addColumn<QList<Kill>>("round");
     QRandomGenerator random(20261216);
-    for (int run = 0; run < 50 && !QTest::currentTestFailed(); ++run) {
+    QList<Kill> round;
+    for (int run = 0; run < kRuns; ++run) {
         const auto after = static_cast<unsigned long>(random.bounded(100, 5000));
         // One run in three stalls: a save falls due while the program cannot run.
         const bool stalled = random.bounded(3) == 0;
-        place.KillOnce(run, after, stalled ? random.bounded(200, 1500) : 0,
-                       stalled ? random.bounded(60) : 0);
+        const auto stall = static_cast<unsigned long>(stalled ? random.bounded(200, 1500) : 0);
+        const auto again = static_cast<unsigned long>(stalled ? random.bounded(60) : 0);
+        round.push_back({nullptr, run, after, stall, again});
+        if (round.size() == kLanes) {
+            QTest::addRow("runs %d-%d", run + 1 - kLanes, run) << round;
+            round.clear();
+        }
     }
+}
+
+void TestCrashSafety::killedFiftyTimes() {
+    QFETCH(QList<Kill>, round);
+    // Each run starts where the lane's run before left the class and the draft.
+    if (runFailed_)
+        QSKIP("A run before these failed.");
+    runFailed_ = true;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        if (lanes_.size() <= static_cast<std::size_t>(lane))
+            lanes_.push_back(std::make_unique<Workplace>());
+        if (QTest::currentTestFailed())
+            return;
+        round[lane].place = lanes_[static_cast<std::size_t>(lane)].get();
+    }
+    KillSideBySide({round.begin(), round.end()});
+    runFailed_ = QTest::currentTestFailed();
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafety)

@@ -166,9 +166,13 @@ void TestSpellingWindow::preferencesTurnCheckingOff() {
     QVERIFY(composingShown);
     QVERIFY(Underlined(w).isEmpty());
     QVERIFY(w.Prefs->Has(keys::kCheckAsYouType));
-    // A new window reads the preference back.
+    // A new window reads the preference back. The report typed was left unfinished, and is
+    // offered back first.
+    w.close();
     f.app.reset();
+    f.prompts.Push(false);
     TForm1& again = f.Start();
+    QCOMPARE(f.prompts.Texts("question"), QStringList{"Restore the unfinished report?"});
     QCOMPARE(again.Spelling->CheckAsYouType(), false);
 }
 

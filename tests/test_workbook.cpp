@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "support/files.h"
+#include "support/short_busy_wait.h"
 
 #include <sqlite3.h>
 
@@ -846,6 +847,7 @@ void TestWorkbook::inUseByAnotherProcessUntilItDies() {
 void TestWorkbook::lockedByAnotherProgram() {
     // A program that is not Quillon holds SQLite's own write lock: the open waits its time,
     // then says so with the engine's words.
+    const test::ShortBusyWait shortWait;
     QTemporaryDir dir;
     const std::string path = Path(dir, "c.qclass");
     MakeClass(path, 3);

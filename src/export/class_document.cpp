@@ -45,6 +45,13 @@ QString XmlSafe(const QString& text) {
     return safe;
 }
 
+qsizetype ExpectedSize(const ClassDocument& document) {
+    qsizetype size = 64 << 10;
+    for (const ExportStudent& student : document.students)
+        size += (student.report.size() + student.fullName.size()) * 2 + 512;
+    return size;
+}
+
 NamedValues ClassPlaceholderValues(const ClassHeading& heading) {
     return {{QStringLiteral("Class"), heading.className},
             {QStringLiteral("Subject"), heading.subject},

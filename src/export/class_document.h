@@ -60,6 +60,10 @@ QString LastChangeText(const QDateTime& when);
 // dropped, so that a stray one pasted into a report never makes a document unreadable.
 QString XmlSafe(const QString& text);
 
+// Room for the document's text with its markup, in bytes: reserved before writing, since a
+// writer adds a few bytes at a time and a buffer grown to fit each is copied over and over.
+qsizetype ExpectedSize(const ClassDocument& document);
+
 // The placeholders a template may hold, each with this student's value: ID, Forename, Surname,
 // Preferred name, Name (the full name), Gender, Class, Subject, Teacher, Date, Report, then the
 // student's imported fields by their names. Report is the whole report, paragraphs separated by

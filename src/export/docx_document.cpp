@@ -133,6 +133,7 @@ QByteArray Footer() {
 
 QByteArray Body(const ClassDocument& document) {
     QByteArray bytes;
+    bytes.reserve(ExpectedSize(document));
     QXmlStreamWriter out(&bytes);
     Start(out, "document");
     out.writeStartElement(kW, W("body"));

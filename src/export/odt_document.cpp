@@ -152,6 +152,7 @@ QByteArray Styles() {
 
 QByteArray Content(const ClassDocument& document) {
     QByteArray bytes;
+    bytes.reserve(ExpectedSize(document));
     QXmlStreamWriter out(&bytes);
     StartDocument(out, "document-content");
     out.writeStartElement(kOffice, QStringLiteral("body"));

@@ -101,11 +101,14 @@ class Blocks {
     std::unique_ptr<QTextDocument> Student(const ExportStudent& student) const {
         auto doc = New();
         QTextCursor cursor(doc.get());
+        // Laid out once, when the whole is there.
+        cursor.beginEditBlock();
         Add(cursor, true, student.fullName, Face(13, true),
             student.report.trimmed().isEmpty() ? 0 : 4);
         const QStringList paragraphs = ReportParagraphs(student.report);
         for (qsizetype i = 0; i < paragraphs.size(); ++i)
             Add(cursor, false, paragraphs[i], Face(11), i + 1 < paragraphs.size() ? 5 : 0);
+        cursor.endEditBlock();
         return doc;
     }
 
@@ -131,7 +134,10 @@ struct Piece {
 } // namespace
 
 QByteArray FormatClassPdf(const ClassDocument& document, bool studentPerPage) {
+    // Room made at once: the writer adds a few bytes at a time, and a buffer grown to fit each
+    // would be copied over and over.
     QByteArray bytes;
+    bytes.reserve(ExpectedSize(document) + (256 << 10));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);

@@ -131,6 +131,7 @@ XmlDocument ParseXml(const QByteArray& bytes) {
 
 QByteArray WriteXml(const XmlDocument& document) {
     QByteArray bytes;
+    bytes.reserve(4096 + document.root.children.size() * 512);
     QXmlStreamWriter out(&bytes);
     if (document.standalone)
         out.writeStartDocument(QStringLiteral("1.0"), true);

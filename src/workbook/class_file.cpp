@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,8 +31,9 @@ namespace fs = std::filesystem;
 // "Qcls": marks the database as a class file for us and for tools such as file(1).
 constexpr std::int64_t kApplicationId = 0x51636C73;
 
-// How long a statement waits for a reader of another Quillon to finish.
-constexpr int kBusyTimeoutMs = 2000;
+// How long a statement waits for a reader of another Quillon to finish (SetBusyWait). Atomic, as
+// classes may be opened on any thread.
+std::atomic<int> busyWaitMs{ClassFile::kBusyWaitMs};
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE meta(
@@ -110,7 +112,7 @@ void Harden(Database& db) {
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
     sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 0);
-    db.SetBusyTimeout(kBusyTimeoutMs);
+    db.SetBusyTimeout(busyWaitMs.load());
     // cell_size_check: every page is checked against its bounds as it is read, so a damaged
     // page is refused rather than read past.
     db.Exec("PRAGMA cell_size_check = ON");
@@ -347,6 +349,10 @@ std::string_view ReportStatusText(ReportStatus status) {
 ClassFile::ClassFile(std::string path, std::unique_ptr<Database> db, FileLock lock,
                      ReadOnlyCause cause)
     : path_(std::move(path)), db_(std::move(db)), lock_(std::move(lock)), cause_(cause) {}
+
+void ClassFile::SetBusyWait(int milliseconds) {
+    busyWaitMs.store(milliseconds);
+}
 
 ClassFile::~ClassFile() {
     // The connection goes before the lock, so the next holder never meets it.

@@ -131,6 +131,12 @@ class ClassFile {
         InUse,          // another Quillon has it open for writing
     };
 
+    // How long a read or a change waits for another program's lock on the file before it fails.
+    static constexpr int kBusyWaitMs = 2000;
+    // For the classes opened from now on. Tests that hold a lock on purpose shorten it, so that
+    // each failing save does not cost them the program's two seconds.
+    static void SetBusyWait(int milliseconds);
+
     // Creates a new empty class; a path that already exists is refused and left alone.
     static std::unique_ptr<ClassFile> Create(const std::string& path);
 
