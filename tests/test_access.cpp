@@ -4,6 +4,8 @@
 #include "app/quillon_app.h"
 #include "app/main_window.h"
 #include "bank/section_area.h"
+#include "bankedit/add_to_bank_dialog.h"
+#include "bankedit/bank_editor_window.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
 #include "classlist/class_list_panel.h"
@@ -240,6 +242,18 @@ struct Program {
         if (!import)
             import = std::make_unique<ImportClassListDialog>(
                 f.WriteFile("8B.csv", "Name,Gender\r\nAnn,f\r\nBen,m\r\n"), w);
+        // The bank editor (the third section, without a title, is marked) and Add to Bank,
+        // both with they/them offered.
+        if (!bankEditor) {
+            bankEditor = std::make_unique<BankEditorWindow>(
+                BankFile{QString(), kBank}, *w->Spelling, w->Report->Expansion(), true, f.prompts,
+                w);
+            bankEditor->SelectLine(0, 0);
+        }
+        if (!addToBank)
+            addToBank = std::make_unique<AddToBankDialog>(
+                "# listens well.", QStringList{"Attitude", "Practical work"}, 0,
+                w->Report->Expansion(), true, "science.qbk", w);
         QList<QWidget*> windows;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             // Menus and the lists of drop-down boxes are read with their owner.
@@ -255,6 +269,8 @@ struct Program {
     std::unique_ptr<CheckSpellingDialog> spelling;
     std::unique_ptr<ClassReportsWindow> classReports;
     std::unique_ptr<ImportClassListDialog> import;
+    std::unique_ptr<BankEditorWindow> bankEditor;
+    std::unique_ptr<AddToBankDialog> addToBank;
 };
 
 QStringList WindowNames(const QList<QWidget*>& windows) {
@@ -366,6 +382,8 @@ void TestAccess::everyControlIsNamed() {
     QVERIFY(windows.contains(program.spelling.get()));
     QVERIFY(windows.contains(program.classReports.get()));
     QVERIFY(windows.contains(program.import.get()));
+    QVERIFY(windows.contains(program.bankEditor.get()));
+    QVERIFY(windows.contains(program.addToBank.get()));
 
     QStringList problems;
     int named = 0;
@@ -393,6 +411,14 @@ void TestAccess::everyControlIsNamed() {
     const AccessReport shortcuts = CheckAccess(program.f.app->Form2());
     QVERIFY(shortcuts.names.contains("Male word for ~"));
     QVERIFY(shortcuts.names.contains("Female word for >"));
+    const AccessReport editor = CheckAccess(program.bankEditor.get());
+    for (const char* name :
+         {"Header:", "Sections / Section titles", "Lines / Comment lines", "Sections / Move Up",
+          "Lines / Move Up", "Problems / Problems in the bank",
+          "Preview of the selected line / Sample name:",
+          "Preview of the selected line / Female: Ann listens well."})
+        QVERIFY2(editor.names.contains(name),
+                 qPrintable(name + (" not in " + editor.names.join(", "))));
     const AccessReport colours = CheckAccess(program.f.app->Form4());
     QVERIFY(colours.names.contains("Comment Bank Text"));
     QVERIFY(colours.names.contains("Report Box Comments"));

@@ -144,6 +144,37 @@ void TestHelpKeyboard::everyKeyListed_data() {
                                  << "scroll a long comment sideways";
     QTest::newRow("Ctrl+C") << "Ctrl+C:"
                             << "copy the highlighted comment";
+    QTest::newRow("Ctrl+E") << "Ctrl+E:"
+                            << "Edit Comment Bank";
+    QTest::newRow("Ctrl+Shift+B") << "Ctrl+Shift+B:"
+                                  << "Add to Bank";
+    // The bank editor's own keys.
+    QTest::newRow("editor: add line") << "Ctrl+N or Insert:"
+                                      << "add a line";
+    QTest::newRow("editor: edit line") << "F2 or Enter:"
+                                       << "edit the selected line";
+    QTest::newRow("editor: delete") << "Delete:"
+                                    << "delete the selected line";
+    QTest::newRow("editor: duplicate") << "Ctrl+D:"
+                                       << "duplicate";
+    QTest::newRow("editor: move line") << "Ctrl+Up / Ctrl+Down:"
+                                       << "move the selected line";
+    QTest::newRow("editor: sort") << "Ctrl+Shift+A:"
+                                  << "sort";
+    QTest::newRow("editor: add section") << "Ctrl+Shift+N:"
+                                         << "add a section";
+    QTest::newRow("editor: rename section") << "Ctrl+R:"
+                                            << "rename the section";
+    QTest::newRow("editor: remove section") << "Ctrl+Shift+Delete:"
+                                            << "remove the section";
+    QTest::newRow("editor: move section") << "Ctrl+Shift+Up / Ctrl+Shift+Down:"
+                                          << "move the section";
+    QTest::newRow("editor: undo, redo") << "Ctrl+Z / Ctrl+Y:"
+                                        << "undo / redo a change to the bank";
+    QTest::newRow("editor: save") << "Ctrl+S:"
+                                  << "save the bank";
+    QTest::newRow("editor: close") << "Esc:"
+                                   << "close the editor";
 }
 
 void TestHelpKeyboard::everyKeyListed() {

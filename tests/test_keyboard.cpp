@@ -960,7 +960,7 @@ void TestKeyboard::accessKeysAreTheirOwn() {
         QVERIFY2(it.value().size() == 1,
                  qPrintable(it.key().toString() + ": " + it.value().join(", ")));
     // Within each menu too.
-    for (QMenu* menu : {s.w->FileMenu, s.w->ToolsMenu, s.w->HelpMenu}) {
+    for (QMenu* menu : {s.w->FileMenu, s.w->ReportMenu, s.w->ToolsMenu, s.w->HelpMenu}) {
         QMap<QKeySequence, QStringList> items;
         for (QAction* a : menu->actions())
             if (!a->isSeparator())
@@ -996,6 +996,13 @@ void TestKeyboard::menusAndShortcuts_data() {
     QTest::newRow("Alt+H, K: Keyboard")
         << QList<int>{Qt::Key_H, alt, Qt::Key_K, 0} << "modal Keyboard";
     QTest::newRow("Alt+H, A: About") << QList<int>{Qt::Key_H, alt, Qt::Key_A, 0} << "modal About";
+    QTest::newRow("Ctrl+E: Edit Comment Bank")
+        << QList<int>{Qt::Key_E, ctrl} << "modal Edit Comment Bank";
+    QTest::newRow("Alt+T, E: Edit Comment Bank")
+        << QList<int>{Qt::Key_T, alt, Qt::Key_E, 0} << "modal Edit Comment Bank";
+    // With nothing in the report there is nothing to keep: it says so.
+    QTest::newRow("Ctrl+Shift+B: Add to Bank")
+        << QList<int>{Qt::Key_B, ctrl | int(Qt::ShiftModifier)} << "message";
 }
 
 void TestKeyboard::menusAndShortcuts() {

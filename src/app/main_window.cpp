@@ -4,6 +4,7 @@
 #include "bank/bank_drop.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
+#include "bankedit/bank_editing.h"
 #include "classlist/class_list_panel.h"
 #include "common/preferences.h"
 #include "common/shared_values.h"
@@ -109,6 +110,7 @@ TForm1::TForm1(AppServices& app) : QMainWindow(nullptr), app_(app) {
     ConnectSpelling();
     ConnectClassWork();
     ConnectComposing();
+    ConnectBankEditing();
     ConnectDesktop();
     ConnectKeys();
     FormCreate();
@@ -155,6 +157,9 @@ void TForm1::BuildMenus() {
     // "Font" acts as soon as it is chosen: an action on the bar itself, with no submenu.
     MenuItem2 = bar->addAction(tr("Font"));
     MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
+
+    ReportMenu = bar->addMenu(tr("Report"));
+    ReportMenu->setObjectName(QStringLiteral("ReportMenu"));
 
     ToolsMenu = bar->addMenu(tr("Tools"));
     ToolsMenu->setObjectName(QStringLiteral("MenuItem3"));
@@ -319,6 +324,14 @@ void TForm1::ConnectComposing() {
     const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
     Composing =
         new ComposingAids({Sections, Student, Report, ClassList}, *Prefs, Prompts(), guard, this);
+}
+
+void TForm1::ConnectBankEditing() {
+    const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
+    BankEdits = new BankEditing({Sections, Student, Report, ClassList}, Values(), *Spelling,
+                                Prompts(), guard, this);
+    BankEdits->AddToolsItems(ToolsMenu, CheckBankItem);
+    BankEdits->AddReportItems(ReportMenu);
 }
 
 void TForm1::PreferencesClick() {

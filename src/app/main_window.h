@@ -22,6 +22,7 @@ class QMenu;
 namespace quillon {
 
 class BankDrop;
+class BankEditing;
 class ClassListPanel;
 class ClassWork;
 class ComposingAids;
@@ -56,6 +57,7 @@ class TForm1 : public QMainWindow {
     QFrame* Splitter1 = nullptr;         // never shown
 
     QMenu* FileMenu = nullptr;
+    QMenu* ReportMenu = nullptr;
     QMenu* ToolsMenu = nullptr;
     QMenu* HelpMenu = nullptr;
     QAction* MenuItem6 = nullptr;         // Open Comment Bank
@@ -89,6 +91,8 @@ class TForm1 : public QMainWindow {
     ClassWork* Classes = nullptr;
     // They/them, the preview, the search, the length limit and the name check.
     ComposingAids* Composing = nullptr;
+    // Edit Comment Bank and Add to Bank.
+    BankEditing* BankEdits = nullptr;
 
     // ---- On the desktop: banks from the command line, dropped, or opened lately ----
     QMenu* RecentBanksMenu = nullptr; // File > Recent Comment Banks
@@ -153,6 +157,7 @@ class TForm1 : public QMainWindow {
     void ConnectClassWork();
     // The composing aids and their preferences.
     void ConnectComposing();
+    void ConnectBankEditing();
     // Copy to Clipboard with the class list shown moves on to the next student.
     void ReportCopied();
     // Clear starts the student and the sections again too.

@@ -7,6 +7,7 @@
 #include "app/app_services.h"
 #include "bank/section_area.h"
 #include "bank/section_view.h"
+#include "bankedit/bank_editing.h"
 #include "classlist/class_list_panel.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
@@ -133,7 +134,9 @@ void TForm1::SetAccessKeys() {
         {Classes->ImportClassListItem, 'I'},
         {Classes->ExportClassReportsItem, 'E'},
         {Classes->ExportThroughTemplateItem, 'T'},
-        {Classes->ClassReportsItem, 'l'}};
+        {Classes->ClassReportsItem, 'l'},
+        {BankEdits->EditBankItem, 'E'},
+        {BankEdits->AddToBankItem, 'A'}};
     for (const auto& [action, letter] : items)
         action->setText(WithAccessKey(action->text(), QLatin1Char(letter)));
 }

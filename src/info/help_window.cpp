@@ -130,6 +130,9 @@ QString Thelp::PageText(int page) {
             tr("F8: Class Reports"),
             tr("Ctrl+, (comma): Preferences"),
             tr("Ctrl+F: search the comments"),
+            tr("Ctrl+E: Edit Comment Bank"),
+            tr("Ctrl+Shift+B: Add to Bank (keeps the report's selected text, or the sentence "
+               "the cursor is in)"),
             tr("Alt+F, Alt+T, Alt+H: the File, Tools and Help menus; in a menu, the underlined "
                "letter chooses an item"),
             tr("Alt+N: Font"),
@@ -168,6 +171,21 @@ QString Thelp::PageText(int page) {
                "student or empties the class):"),
             tr("Enter: Restart (back to the first student)"),
             tr("Esc: Clear (empties the class list)"),
+            QString(),
+            tr("In Edit Comment Bank"),
+            tr("Ctrl+N or Insert: add a line after the selected one"),
+            tr("F2 or Enter: edit the selected line in place"),
+            tr("Delete: delete the selected line (in the sections list: remove the section)"),
+            tr("Ctrl+D: duplicate the selected line"),
+            tr("Ctrl+Up / Ctrl+Down: move the selected line up / down"),
+            tr("Ctrl+Shift+A: sort the section's lines A to Z"),
+            tr("Ctrl+Shift+N: add a section"),
+            tr("Ctrl+R: rename the section"),
+            tr("Ctrl+Shift+Delete: remove the section"),
+            tr("Ctrl+Shift+Up / Ctrl+Shift+Down: move the section up / down"),
+            tr("Ctrl+Z / Ctrl+Y: undo / redo a change to the bank"),
+            tr("Ctrl+S: save the bank"),
+            tr("Esc: close the editor"),
         };
         break;
     default:
