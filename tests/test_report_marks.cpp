@@ -194,6 +194,12 @@ void TestReportMarks::marksFollowClicksAndTyping() {
     w.Student->Edit1->setText("Ben");
     w.Marks->UpdateNow();
     QVERIFY(!view->Marked(0));
+
+    // A section coming into sight has its ticks as soon as the change is over.
+    w.Report->Memo1->setPlainText("Ben tries hard. Ben listens.");
+    w.Sections->SetTabIndex(1);
+    QCoreApplication::processEvents();
+    QVERIFY(w.Sections->SynEdit[1]->Marked(0));
 }
 
 void TestReportMarks::removedByDelete() {

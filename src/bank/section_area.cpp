@@ -127,6 +127,8 @@ void SectionArea::ShowView(int index) {
     for (SectionView* view : SynEdit)
         if (view != shown)
             view->hide();
+    if (shown)
+        emit viewShown(index);
 }
 
 void SectionArea::SectionsReplaced() {

@@ -107,6 +107,8 @@ class SectionArea : public QFrame {
 
     // A bank was loaded or the tabs removed: the sections' titles and lines changed.
     void sectionsChanged();
+    // A section's view came into sight (its tab was chosen, or the search closed over it).
+    void viewShown(int view);
 
   private:
     // Names each view (and its tab, for a screen reader) after its section's caption.

@@ -18,26 +18,23 @@ std::string WithoutLeadingSpaces(std::string s) {
     return s.erase(0, n);
 }
 
-// The last place of one form that stands as whole words.
+// The last place of one form that stands as whole words. Searched forwards: a forward search
+// skips to each possible first byte at once, where a backward one compares at every place.
 std::optional<ReportSpan> FindForm(std::string_view report, std::string_view form) {
     if (form.empty() || form.size() > report.size())
         return std::nullopt;
     const bool wordFirst = WordByte(form.front());
     const bool wordLast = WordByte(form.back());
-    std::size_t from = report.size() - form.size();
-    while (true) {
-        const std::size_t at = report.rfind(form, from);
-        if (at == std::string_view::npos)
-            return std::nullopt;
+    std::optional<ReportSpan> last;
+    for (std::size_t at = report.find(form); at != std::string_view::npos;
+         at = report.find(form, at + 1)) {
         const std::size_t end = at + form.size();
         const bool cutBefore = wordFirst && at > 0 && WordByte(report[at - 1]);
         const bool cutAfter = wordLast && end < report.size() && WordByte(report[end]);
         if (!cutBefore && !cutAfter)
-            return ReportSpan{at, end};
-        if (at == 0)
-            return std::nullopt;
-        from = at - 1;
+            last = ReportSpan{at, end};
     }
+    return last;
 }
 
 } // namespace

@@ -10,33 +10,54 @@ namespace quillon {
 
 ReportMarks::ReportMarks(WindowPanels panels, QObject* parent) : QObject(parent), panels_(panels) {
     setObjectName(QStringLiteral("ReportMarks"));
+    StaleForms();
+    markedAt_.fill(-1);
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, &ReportMarks::UpdateNow);
+    shownTimer_.setSingleShot(true);
+    shownTimer_.setInterval(0);
+    connect(&shownTimer_, &QTimer::timeout, this, [this] { UpdateView(shownView_); });
     connect(panels_.report, &ReportPanel::reportChanged, this, &ReportMarks::Later);
     const auto readAgain = [this] {
-        formsStale_ = true;
+        StaleForms();
         Later();
     };
     connect(panels_.student, &StudentPanel::studentEdited, this, readAgain);
     connect(panels_.student, &StudentPanel::shortcutWordsChanged, this, readAgain);
     connect(panels_.sections, &SectionArea::sectionsChanged, this, readAgain);
+    connect(panels_.sections, &SectionArea::viewShown, this, &ReportMarks::ViewShown);
+}
+
+void ReportMarks::StaleForms() {
+    formsStale_.fill(true);
 }
 
 void ReportMarks::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!enabled) {
         timer_.stop();
+        shownTimer_.stop();
         ClearAll();
         return;
     }
-    formsStale_ = true;
+    StaleForms();
     Later();
 }
 
 void ReportMarks::Later() {
+    ++revision_;
     if (enabled_)
         timer_.start();
+}
+
+void ReportMarks::ViewShown(int view) {
+    // With Jump Forward the next section comes into sight within the click: its ticks follow
+    // as soon as the click is over, not a moment later.
+    if (!enabled_ || view < 0 || view >= kMaxSections || markedAt_[view] == revision_)
+        return;
+    shownView_ = view;
+    shownTimer_.start();
 }
 
 void ReportMarks::ClearAll() {
@@ -46,36 +67,41 @@ void ReportMarks::ClearAll() {
 
 void ReportMarks::UpdateNow() {
     timer_.stop();
+    const int tab = panels_.sections->TabIndex();
+    UpdateView(tab >= 0 && tab < kMaxSections ? tab : 0);
+}
+
+void ReportMarks::UpdateView(int view) {
+    if (view < 0 || view >= kMaxSections)
+        return;
     const CommentReader reader = panels_.report->Reader();
     // The start text is no comment, and without a student nothing would be added.
     if (!enabled_ || !panels_.sections->CommentsShown() || reader.gender == Gender::None) {
         ClearAll();
+        markedAt_.fill(revision_);
         return;
     }
     if (reader != reader_) {
         reader_ = reader;
-        formsStale_ = true;
+        StaleForms();
     }
-    if (formsStale_) {
-        for (int k = 0; k < kMaxSections; ++k) {
-            const QStringList lines = panels_.sections->SynEdit[k]->Lines();
-            std::vector<CommentForms>& forms = forms_[k];
-            forms.clear();
-            forms.reserve(static_cast<std::size_t>(lines.size()));
-            for (const QString& line : lines)
-                forms.push_back(FormsOf(Bytes(line.toUtf8()), reader_));
-        }
-        formsStale_ = false;
+    std::vector<CommentForms>& forms = forms_[view];
+    SectionView* shown = panels_.sections->SynEdit[view];
+    if (formsStale_[view] || static_cast<int>(forms.size()) != shown->LineCount()) {
+        const QStringList lines = shown->Lines();
+        forms.clear();
+        forms.reserve(static_cast<std::size_t>(lines.size()));
+        for (const QString& line : lines)
+            forms.push_back(FormsOf(Bytes(line.toUtf8()), reader_));
+        formsStale_[view] = false;
     }
     const QByteArray bytes = panels_.report->ReportText().toUtf8();
     const std::string_view report = Bytes(bytes);
-    for (int k = 0; k < kMaxSections; ++k) {
-        const std::vector<CommentForms>& forms = forms_[k];
-        std::vector<bool> marks(forms.size(), false);
-        for (std::size_t i = 0; i < forms.size(); ++i)
-            marks[i] = !forms[i].Empty() && CommentInReport(report, forms[i]);
-        panels_.sections->SynEdit[k]->SetMarks(std::move(marks));
-    }
+    std::vector<bool> marks(forms.size(), false);
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        marks[i] = !forms[i].Empty() && CommentInReport(report, forms[i]);
+    shown->SetMarks(std::move(marks));
+    markedAt_[view] = revision_;
 }
 
 } // namespace quillon
