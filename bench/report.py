@@ -158,7 +158,7 @@ def main():
     mf, mo = m["click_1k_class28_marks_off"], m["click_1k_class28_marks_on"]
     rows.append(("Comment click, 1 KB report, class of 28, 2,000-line bank: ticks and use counts on",
                  f"{mo:.0f} µs", f"{mf:.0f} µs (both off)", f"{mo / mf:.2f}×", "≤ 1.2×"))
-    rows.append(("The ticks brought up to date after the click (a moment later, 2,000 lines)",
+    rows.append(("The ticks of the section shown brought up to date, a moment after the click",
                  f"{m['marks_after_click_2000_lines']:.0f} µs", "", "", ""))
     rows.append(("The class's use counts, 28 reports × 2,000 lines (away from the window)",
                  f"{m['class_uses_count_28_2000_lines'] / 1e3:.1f} ms", "", "", ""))
