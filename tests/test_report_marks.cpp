@@ -280,6 +280,15 @@ void TestReportMarks::removedFromTheMenu() {
     menu = second->ContextMenuAt(LinePoint(second, 0), true);
     QVERIFY(menu->actions().size() > 1);
     QVERIFY(menu->findChild<QAction*>("RemoveFromReportItem"));
+    QSet<QKeySequence> letters;
+    for (QAction* a : menu->actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(a->text());
+        if (a->isSeparator() || letter.isEmpty())
+            continue;
+        QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+        letters.insert(letter);
+    }
+    QVERIFY(letters.contains(QKeySequence::mnemonic("&Remove from Report")));
 }
 
 void TestReportMarks::removalSavedToTheClass() {

@@ -6,7 +6,9 @@
 #include "workbook/class_session.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
+#include <exception>
 #include <memory>
 
 namespace quillon {
@@ -70,9 +72,17 @@ void ClassUses::RecountNow() {
     const CommentReader reader = panels_.report->Reader();
     words_ = reader.words;
     they_ = reader.they;
-    for (const MemberReport& member : session_->Reports())
-        students_.push_back(
-            {member.student.name, ToGender(member.student.gender), member.report.text});
+    try {
+        for (const MemberReport& member : session_->Reports())
+            students_.push_back(
+                {member.student.name, ToGender(member.student.gender), member.report.text});
+    } catch (const std::exception&) {
+        // A class that cannot be read now says so where it is saved; the counts say nothing.
+        open_ = false;
+        students_.clear();
+        emit counted();
+        return;
+    }
 
     // Each text once, however many sections hold it.
     QStringList lines;
