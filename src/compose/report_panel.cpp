@@ -283,7 +283,7 @@ bool ReportPanel::RemoveComment(const QString& commentLine) {
     cursor.removeSelectedText();
     cursor.endEditBlock();
     doc->setModified(false);
-    Memo1->setTextCursor(cursor);
+    // The box's own caret stays where the teacher left it, moved with the text around it.
     return true;
 }
 
