@@ -138,6 +138,7 @@ class BankEditorWindow : public QDialog {
     SpellingService& spelling_;
     StudentExpansion sample_;
     std::function<QString(const QString&)> uses_;
+    QLabel* lineUsesCaption_ = nullptr;
     bool theyOffered_;
     UserPrompts& prompts_;
     bool filling_ = false;
