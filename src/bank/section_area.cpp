@@ -323,6 +323,20 @@ QStringList SectionArea::SectionLines(int section) const {
     return section >= 0 && section < kMaxSections ? SynEdit[section]->Lines() : QStringList();
 }
 
+void SectionArea::SetLineMarks(int view, std::vector<bool> marks) {
+    if (view >= 0 && view < kMaxSections)
+        SynEdit[view]->SetMarks(std::move(marks));
+}
+
+void SectionArea::ClearLineMarks() {
+    for (SectionView* view : SynEdit)
+        view->ClearMarks();
+}
+
+int SectionArea::LineCount(int view) const {
+    return view >= 0 && view < kMaxSections ? SynEdit[view]->LineCount() : 0;
+}
+
 void SectionArea::FocusShownView() {
     const int tab = TabIndex();
     if (tab >= 0 && tab < kMaxSections)

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QGridLayout;
 class QVBoxLayout;
@@ -82,6 +83,11 @@ class SectionArea : public QFrame {
     void RestoreSavedSections(); // after Clear
     void ResetToStart();         // Reset All: no tabs, the start text
     void SetColours(const ColourSet& colours);
+
+    // The ticks of a view's lines whose comments are in the report (see SectionView::SetMarks).
+    void SetLineMarks(int view, std::vector<bool> marks);
+    void ClearLineMarks();
+    int LineCount(int view) const;
 
     // While a class is open: how many of its reports use a comment line, as the preview and the
     // bank editor say it ("used in 14 of 28"); "" without a class.

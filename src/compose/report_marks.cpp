@@ -1,7 +1,6 @@
 #include "compose/report_marks.h"
 
 #include "bank/section_area.h"
-#include "bank/section_view.h"
 #include "common/bytes.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
@@ -61,8 +60,7 @@ void ReportMarks::ViewShown(int view) {
 }
 
 void ReportMarks::ClearAll() {
-    for (SectionView* view : panels_.sections->SynEdit)
-        view->ClearMarks();
+    panels_.sections->ClearLineMarks();
 }
 
 void ReportMarks::UpdateNow() {
@@ -86,9 +84,9 @@ void ReportMarks::UpdateView(int view) {
         StaleForms();
     }
     std::vector<CommentForms>& forms = forms_[view];
-    SectionView* shown = panels_.sections->SynEdit[view];
-    if (formsStale_[view] || static_cast<int>(forms.size()) != shown->LineCount()) {
-        const QStringList lines = shown->Lines();
+    SectionArea* sections = panels_.sections;
+    if (formsStale_[view] || static_cast<int>(forms.size()) != sections->LineCount(view)) {
+        const QStringList lines = sections->SectionLines(view);
         forms.clear();
         forms.reserve(static_cast<std::size_t>(lines.size()));
         for (const QString& line : lines)
@@ -100,7 +98,7 @@ void ReportMarks::UpdateView(int view) {
     std::vector<bool> marks(forms.size(), false);
     for (std::size_t i = 0; i < forms.size(); ++i)
         marks[i] = !forms[i].Empty() && CommentInReport(report, forms[i]);
-    shown->SetMarks(std::move(marks));
+    sections->SetLineMarks(view, std::move(marks));
     markedAt_[view] = revision_;
 }
 
