@@ -4,17 +4,23 @@
 // to its size and scrolled to its end, as it stands after a teacher's earlier clicks. Last, a
 // comment of a megabyte added to an empty report, with spaces and without, each with its
 // repaint: laying out the word without spaces must cost about what the spaced one does. And
-// the 1 KB click with a class open, against the same click without one.
-#include "bank/section_area.h"
-#include "compose/student_panel.h"
-#include "compose/report_panel.h"
-#include "app/quillon_app.h"
-#include "support/scripted_prompts.h"
+// the 1 KB click with a class open, against the same click without one; and the click with the
+// ticks of the lines in the report and the class's use counts on, at a class of 28, against the
+// same click with both off, with what each then does after the click timed apart.
 #include "app/main_window.h"
-#include "workbook/class_work.h"
-#include "classlist/class_list_panel.h"
-#include "workbook/class_session.h"
+#include "app/quillon_app.h"
+#include "bank/section_area.h"
 #include "bank/section_view.h"
+#include "classlist/class_list_panel.h"
+#include "compose/expand.h"
+#include "compose/report_marks.h"
+#include "compose/report_panel.h"
+#include "compose/student_panel.h"
+#include "support/scripted_prompts.h"
+#include "workbook/class_file.h"
+#include "workbook/class_session.h"
+#include "workbook/class_uses.h"
+#include "workbook/class_work.h"
 
 #include "qt_bench.h"
 
@@ -162,6 +168,82 @@ int main(int argc, char* argv[]) {
         }
         bench::PrintMetric("click_1k_no_class", bench::Median(without), "us");
         bench::PrintMetric("click_1k_class_open", bench::Median(with), "us");
+    }
+
+    // The ticks follow the report a moment after the click, and the class's counts are made away
+    // from the window after a save: the click itself must cost what it did without them. A
+    // class of 28, each report ten of the bank's comments read for its student, and the
+    // 2,000-line bank.
+    {
+        ClassSession& session = form.Classes->Session();
+        const QString classPath = dir.filePath(QStringLiteral("class28.qclass"));
+        QStringList students;
+        for (int i = 0; i < 28; ++i)
+            students << QStringLiteral("Student%1 Surname, %2")
+                            .arg(i + 1)
+                            .arg(i % 2 ? QLatin1Char('f') : QLatin1Char('m'));
+        if (!session.New(classPath, students).isEmpty())
+            return 2;
+        session.Close();
+        std::vector<std::string> bankLines;
+        for (int k = 0; k < kMaxSections; ++k)
+            for (const QString& line : form.Sections->SectionLines(k))
+                if (!line.trimmed().isEmpty())
+                    bankLines.push_back(line.toStdString());
+        {
+            std::vector<ClassMember> members;
+            auto file = ClassFile::Open(classPath.toStdString(), false, &members);
+            for (const ClassMember& m : members) {
+                std::string report;
+                for (std::size_t c = 0; c < 10; ++c) {
+                    const std::string& line =
+                        bankLines[(static_cast<std::size_t>(m.position) * 7 + c * 13) %
+                                  bankLines.size()];
+                    report += ExpandShortcuts(line, m.name, ToGender(m.gender),
+                                              ShortcutTable::Defaults(), kExtraSpaceOff, report);
+                }
+                file->SaveDraft(m.id, report);
+            }
+        }
+        form.Classes->OpenClass(classPath);
+        if (session.StudentCount() != 28 || session.CurrentLine() != 0) {
+            std::fprintf(stderr, "bench_compose: the class of 28 did not open at its first\n");
+            return 2;
+        }
+        std::vector<double> off, on, marks, counts;
+        for (int batch = 0; batch < 5; ++batch) {
+            form.Marks->SetEnabled(false);
+            form.ClassUsage->SetEnabled(false);
+            bench::Settle();
+            off.push_back(TimeClicks(form, reports[0], clicks / 5).click);
+            form.Marks->SetEnabled(true);
+            form.ClassUsage->SetEnabled(true);
+            form.ClassUsage->WaitForCount();
+            form.Marks->UpdateNow();
+            on.push_back(TimeClicks(form, reports[0], clicks / 5).click);
+            // What follows the click: the ticks brought up to date, and a count of the class.
+            form.Sections->ChooseComment(0);
+            QElapsedTimer timer;
+            timer.start();
+            form.Marks->UpdateNow();
+            marks.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
+            timer.restart();
+            form.ClassUsage->RecountNow();
+            form.ClassUsage->WaitForCount();
+            counts.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
+        }
+        // Benchmarks of marks and counts that are not made would mean nothing.
+        SectionView* first = form.Sections->SynEdit[0];
+        const std::optional<int> used = form.ClassUsage->Uses(QString::fromStdString(bankLines[0]));
+        if (!first->Marked(first->CaretLine()) || !used || *used == 0) {
+            std::fprintf(stderr, "bench_compose: no tick or no count was made\n");
+            return 2;
+        }
+        bench::PrintMetric("click_1k_class28_marks_off", bench::Median(off), "us");
+        bench::PrintMetric("click_1k_class28_marks_on", bench::Median(on), "us");
+        bench::PrintMetric("marks_after_click_2000_lines", bench::Median(marks), "us");
+        bench::PrintMetric("class_uses_count_28_2000_lines", bench::Median(counts), "us");
+        session.Close();
     }
 
     const int megabyte = 1 << 20;

@@ -155,6 +155,15 @@ def main():
                  f"{cn:.0f} µs (no class)", f"{cc / cn:.2f}×", "≤ 1.2×"))
     budget("click_with_class_open", cc / cn, 1.2)
 
+    mf, mo = m["click_1k_class28_marks_off"], m["click_1k_class28_marks_on"]
+    rows.append(("Comment click, 1 KB report, class of 28, 2,000-line bank: ticks and use counts on",
+                 f"{mo:.0f} µs", f"{mf:.0f} µs (both off)", f"{mo / mf:.2f}×", "≤ 1.2×"))
+    rows.append(("The ticks of the section shown brought up to date, a moment after the click",
+                 f"{m['marks_after_click_2000_lines']:.0f} µs", "", "", ""))
+    rows.append(("The class's use counts, 28 reports × 2,000 lines (away from the window)",
+                 f"{m['class_uses_count_28_2000_lines'] / 1e3:.1f} ms", "", "", ""))
+    budget("click_with_marks_and_uses", mo / mf, 1.2)
+
     ls, lu = m["long_comment_spaced"] / 1e3, m["long_comment_unspaced"] / 1e3
     rows.append(("A 1 MB comment added, with its repaint: without spaces", f"{lu:.0f} ms",
                  f"{ls:.0f} ms (with spaces)", f"{lu / ls:.2f}×", "≤ 2×"))

@@ -14,7 +14,11 @@ source "$tools/xvfb.sh"
 run_case() {
     local name=$1 bank=$2
     rm -f "$work/qbk.cfg" "$work/app.log"
-    cp "$binary" "$work/quillon"
+    # The program of the case before may still hold its file for a moment after it has been
+    # waited for (the system lets go of it late): writing into it then fails with "Text file
+    # busy", while a new file renamed into its place never does.
+    cp "$binary" "$work/quillon.new"
+    mv -f "$work/quillon.new" "$work/quillon"
     printf '%s\r\n' his her he she him her '<' '<' '>' '>' ' ' TRUE False "$bank" arial 10 \
         FALSE FALSE 16777215 FALSE FALSE 16777215 0 16777147 0 >"$work/qbk.cfg"
 

@@ -1,24 +1,26 @@
 // Every window read by a screen reader and under any palette: each control that takes the focus
 // has an accessible name of its own, and every caption and box has enough contrast with what is
 // behind it under a light, a dark and two high-contrast palettes.
-#include "app/quillon_app.h"
 #include "app/main_window.h"
+#include "app/quillon_app.h"
 #include "bank/section_area.h"
-#include "bankedit/add_to_bank_dialog.h"
-#include "bankedit/bank_editor_window.h"
 #include "bank/section_view.h"
 #include "bank/tab_control.h"
+#include "bankedit/add_to_bank_dialog.h"
+#include "bankedit/bank_editor_window.h"
 #include "classlist/class_list_panel.h"
+#include "common/shared_values.h"
+#include "compose/report_marks.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
-#include "common/shared_values.h"
+#include "settings/colours_dialog.h"
 #include "settings/preferences_dialog.h"
 #include "settings/shortcut_words_dialog.h"
-#include "settings/colours_dialog.h"
 #include "spelling/bank_check_window.h"
 #include "spelling/check_spelling_dialog.h"
 #include "support/gui_test_main.h"
 #include "widgets/bitbtn.h"
+#include "widgets/colour.h"
 #include "widgets/readable_colour.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/import_class_list_dialog.h"
@@ -298,6 +300,8 @@ class TestAccess : public QObject {
     void everyCaptionReads_data();
     void everyCaptionReads();
     void settingsColoursKeptUnderEveryPalette();
+    void reportMarksRead_data();
+    void reportMarksRead();
 
   private:
     QPalette startPalette_;
@@ -528,6 +532,57 @@ void TestAccess::everyCaptionReads() {
     QVERIFY2(copy.green() > copy.red() + 60, qPrintable(copy.name()));
     if (palette == "contrast") // red and green read on black as they are
         QCOMPARE(key, QColor(Qt::red));
+}
+
+void TestAccess::reportMarksRead_data() {
+    QTest::addColumn<QString>("palette");
+    QTest::addColumn<QColor>("background"); // the comment bank's colours
+    QTest::addColumn<QColor>("text");
+    for (const char* name : {"light", "dark", "contrast", "contrast-light"})
+        QTest::newRow(name) << QString(name) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark, yellow on black") << "dark" << QColor(Qt::black) << QColor(Qt::yellow);
+    QTest::newRow("light, navy on pastel") << "light" << QColor(255, 255, 187) << QColor(0, 0, 128);
+}
+
+// The tick on a line already in the report reads as the line's text does, highlighted or not,
+// whatever the palette and the bank's colours; and a screen reader is told of it.
+void TestAccess::reportMarksRead() {
+    QFETCH(QString, palette);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    QApplication::setPalette(PaletteNamed(palette));
+    Program program;
+    TForm1& w = *program.w;
+    w.Values().colours.bankBackground = FromQColor(background);
+    w.Values().colours.bankText = FromQColor(text);
+    w.ApplyColourSet();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    SectionView* view = w.Sections->SynEdit[0];
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, LinePoint(view, 1));
+    w.Marks->UpdateNow();
+    QVERIFY(view->Marked(1));
+    QVERIFY(!view->Marked(0));
+
+    const auto tickContrast = [view](int line) {
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect rect = view->MarkRect(line);
+        const QColor ground = image.pixelColor(rect.topLeft());
+        double best = 1;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                best = std::max(best, ContrastRatio(image.pixelColor(x, y), ground));
+        return best;
+    };
+    // Highlighted with the keys here (colours swapped), then framed without them.
+    view->setFocus();
+    QVERIFY(view->hasFocus());
+    QVERIFY2(tickContrast(1) >= 4.5, qPrintable(QString::number(tickContrast(1))));
+    w.Report->Memo1->setFocus();
+    QVERIFY2(tickContrast(1) >= 4.5, qPrintable(QString::number(tickContrast(1))));
+    QVERIFY(QAccessible::queryAccessibleInterface(view)
+                ->text(QAccessible::Description)
+                .contains("in the report"));
 }
 
 // The colours the settings define are put on as before, whatever the palette.

@@ -140,6 +140,8 @@ void TestHelpKeyboard::everyKeyListed_data() {
                            << "Font";
     QTest::newRow("access keys") << "Alt and the underlined letter of a button:"
                                  << "presses it";
+    QTest::newRow("Delete in a section") << "Delete:"
+                                         << "take the highlighted comment out of the report";
     QTest::newRow("Left, Right") << "Left / Right:"
                                  << "scroll a long comment sideways";
     QTest::newRow("Ctrl+C") << "Ctrl+C:"

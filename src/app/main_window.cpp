@@ -9,6 +9,7 @@
 #include "common/preferences.h"
 #include "common/shared_values.h"
 #include "compose/composing_aids.h"
+#include "compose/report_marks.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "info/about_box.h"
@@ -26,6 +27,7 @@
 #include "spelling/spelling_work.h"
 #include "widgets/dialog_look.h"
 #include "widgets/user_prompts.h"
+#include "workbook/class_uses.h"
 #include "workbook/class_work.h"
 
 #include <QAction>
@@ -121,6 +123,8 @@ TForm1::~TForm1() {
         mainWindow = nullptr;
     // The panels go before the class's own objects do: what is waiting is saved while the
     // report box still stands.
+    if (ClassUsage)
+        ClassUsage->LetGo();
     if (Classes)
         Classes->LetGoOfPanels();
 }
@@ -239,6 +243,7 @@ void TForm1::ConnectPanels() {
     on(MenuItem16, this, &TForm1::MenuItem16Click);
 
     connect(Sections, &SectionArea::commentChosen, Report, &ReportPanel::AddComment);
+    connect(Sections, &SectionArea::commentRemoveAsked, Report, &ReportPanel::RemoveComment);
     connect(Sections, &SectionArea::bankInformationChanged, Report,
             &ReportPanel::SetBankInformation);
     Report->SetClassListShown([this] { return ClassList->isVisible(); });
@@ -271,6 +276,7 @@ void TForm1::ConnectClassWork() {
                             guard, this);
     Classes->AddFileItems(FileMenu, MenuItem9);
     Classes->AddToolsItems(ToolsMenu);
+    ClassUsage = new ClassUses(Classes->Session(), {Sections, Student, Report, ClassList}, this);
 }
 
 void TForm1::ConnectDesktop() {
@@ -324,6 +330,7 @@ void TForm1::ConnectComposing() {
     const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
     Composing =
         new ComposingAids({Sections, Student, Report, ClassList}, *Prefs, Prompts(), guard, this);
+    Marks = new ReportMarks({Sections, Student, Report, ClassList}, this);
 }
 
 void TForm1::ConnectBankEditing() {

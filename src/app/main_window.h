@@ -24,12 +24,14 @@ namespace quillon {
 class BankDrop;
 class BankEditing;
 class ClassListPanel;
+class ClassUses;
 class ClassWork;
 class ComposingAids;
 class Preferences;
 class PreferencesDialog;
 class AppServices;
 class RecentList;
+class ReportMarks;
 class ReportPanel;
 class SectionArea;
 struct SharedValues;
@@ -93,6 +95,10 @@ class TForm1 : public QMainWindow {
     ComposingAids* Composing = nullptr;
     // Edit Comment Bank and Add to Bank.
     BankEditing* BankEdits = nullptr;
+    // The ticks on the section lines already in the report.
+    ReportMarks* Marks = nullptr;
+    // With a class open, how many of its reports use each line.
+    ClassUses* ClassUsage = nullptr;
 
     // ---- On the desktop: banks from the command line, dropped, or opened lately ----
     QMenu* RecentBanksMenu = nullptr; // File > Recent Comment Banks

@@ -50,6 +50,9 @@ SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStud
             view->hide();
         connect(view, &SectionView::Clicked, this,
                 [this, guard, k] { guard([this, k] { ChooseComment(k); }); });
+        connect(view, &SectionView::removeAsked, this, [this, guard, k](int line) {
+            guard([this, k, line] { emit commentRemoveAsked(SynEdit[k]->LineText(line)); });
+        });
     }
     // The first view's keys wait for the student, as its clicks do.
     SynEdit[0]->SetKeysWhen([this] { return student_.Complete(); });
@@ -68,7 +71,7 @@ void SectionArea::NameViews() {
         const QString caption = k < captions.size() ? CutShort(captions[k]).trimmed() : QString();
         const QString name = caption.isEmpty() ? tr("Section %1").arg(k + 1) : caption;
         SynEdit[k]->setAccessibleName(name);
-        SynEdit[k]->setAccessibleDescription(
+        SynEdit[k]->SetDescription(
             tr("Section %1 of the comment bank. Choosing a line adds that comment to the report.")
                 .arg(k + 1));
         if (k < TabControl1->Count())
@@ -124,6 +127,8 @@ void SectionArea::ShowView(int index) {
     for (SectionView* view : SynEdit)
         if (view != shown)
             view->hide();
+    if (shown)
+        emit viewShown(index);
 }
 
 void SectionArea::SectionsReplaced() {
@@ -316,6 +321,20 @@ QStringList SectionArea::SectionTitles() const {
 
 QStringList SectionArea::SectionLines(int section) const {
     return section >= 0 && section < kMaxSections ? SynEdit[section]->Lines() : QStringList();
+}
+
+void SectionArea::SetLineMarks(int view, std::vector<bool> marks) {
+    if (view >= 0 && view < kMaxSections)
+        SynEdit[view]->SetMarks(std::move(marks));
+}
+
+void SectionArea::ClearLineMarks() {
+    for (SectionView* view : SynEdit)
+        view->ClearMarks();
+}
+
+int SectionArea::LineCount(int view) const {
+    return view >= 0 && view < kMaxSections ? SynEdit[view]->LineCount() : 0;
 }
 
 void SectionArea::FocusShownView() {

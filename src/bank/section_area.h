@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QGridLayout;
 class QVBoxLayout;
@@ -82,12 +84,28 @@ class SectionArea : public QFrame {
     void ResetToStart();         // Reset All: no tabs, the start text
     void SetColours(const ColourSet& colours);
 
+    // The ticks of a view's lines whose comments are in the report (see SectionView::SetMarks).
+    void SetLineMarks(int view, std::vector<bool> marks);
+    void ClearLineMarks();
+    int LineCount(int view) const;
+
+    // While a class is open: how many of its reports use a comment line, as the preview and the
+    // bank editor say it ("used in 14 of 28"); "" without a class.
+    void SetClassUses(std::function<QString(const QString& line)> uses) {
+        classUses_ = std::move(uses);
+    }
+    QString ClassUseText(const QString& line) const {
+        return classUses_ ? classUses_(line) : QString();
+    }
+
     TabControl* TabControl1 = nullptr;                // section tabs and their page area
     std::array<SectionView*, kMaxSections> SynEdit{}; // SynEdit1 .. SynEdit15
     std::array<QString, kMaxSections> SavedSections;  // each view's text at the end of a load
 
   signals:
     void commentChosen(const QString& commentLine);
+    // Delete or Remove from Report on a line: its comment is to come out of the report.
+    void commentRemoveAsked(const QString& commentLine);
     // The bank's header, or where to get more comments: its whole text.
     void bankInformationChanged(const QString& information);
     // A bank was read and shown, however it was opened.
@@ -95,6 +113,8 @@ class SectionArea : public QFrame {
 
     // A bank was loaded or the tabs removed: the sections' titles and lines changed.
     void sectionsChanged();
+    // A section's view came into sight (its tab was chosen, or the search closed over it).
+    void viewShown(int view);
 
   private:
     // Names each view (and its tab, for a screen reader) after its section's caption.
@@ -114,6 +134,7 @@ class SectionArea : public QFrame {
     QVBoxLayout* page_ = nullptr;
     QGridLayout* views_ = nullptr;
     bool viewsCovered_ = false;
+    std::function<QString(const QString&)> classUses_;
 };
 
 } // namespace quillon

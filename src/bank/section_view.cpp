@@ -2,14 +2,18 @@
 
 #include "widgets/text_box.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 
 #include <algorithm>
+#include <memory>
 
 namespace quillon {
 
@@ -60,6 +64,8 @@ void SectionView::SetLines(const QStringList& lines) {
 void SectionView::SetJoinedLines(const QString& joined, int count) {
     lineCount_ = count;
     fullLines_.clear();
+    // Marks belong to the lines they were made for.
+    marks_.clear();
     // Most banks hold no line that must be shown otherwise; one scan tells.
     bool anyOdd = false;
     qsizetype start = 0;
@@ -247,6 +253,7 @@ void SectionView::SelectLine(int line) {
     setTextCursor(cursor);
     highlightShown_ = true;
     DrawHighlight();
+    UpdateDescription();
 }
 
 void SectionView::DrawHighlight() {
@@ -266,6 +273,8 @@ void SectionView::DrawHighlight() {
 
 void SectionView::paintEvent(QPaintEvent* event) {
     QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    DrawMarks(painter);
     if (!highlightShown_ || lineCount_ == 0 || hasFocus())
         return;
     // Without the focus the highlighted line keeps a frame in the text colour, so the line
@@ -273,9 +282,92 @@ void SectionView::paintEvent(QPaintEvent* event) {
     QRectF line = blockBoundingGeometry(textCursor().block()).translated(contentOffset());
     line.setLeft(0);
     line.setRight(viewport()->width() - 1);
-    QPainter painter(viewport());
     painter.setPen(QPen(palette().color(QPalette::Text), 1));
     painter.drawRect(line.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void SectionView::SetMarks(std::vector<bool> marks) {
+    if (static_cast<int>(marks.size()) > lineCount_)
+        marks.resize(static_cast<std::size_t>(lineCount_));
+    while (!marks.empty() && !marks.back())
+        marks.pop_back();
+    if (marks == marks_)
+        return;
+    marks_ = std::move(marks);
+    viewport()->update();
+    UpdateDescription();
+}
+
+void SectionView::ClearMarks() {
+    SetMarks({});
+}
+
+bool SectionView::Marked(int line) const {
+    return line >= 0 && static_cast<std::size_t>(line) < marks_.size() &&
+           marks_[static_cast<std::size_t>(line)];
+}
+
+void SectionView::SetDescription(const QString& description) {
+    description_ = description;
+    UpdateDescription();
+}
+
+void SectionView::UpdateDescription() {
+    QString text = description_;
+    if (Marked(HighlightedLine()))
+        text += QLatin1Char(' ') + tr("The highlighted comment is in the report.");
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
+}
+
+QRect SectionView::MarkRect(int line) const {
+    if (!Marked(line) || pending_)
+        return {};
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return {};
+    const QRect rect = blockBoundingGeometry(block).translated(contentOffset()).toAlignedRect();
+    if (rect.bottom() < 0 || rect.top() > viewport()->height())
+        return {};
+    const int side = rect.height();
+    return QRect(viewport()->width() - side - 2, rect.top(), side, side);
+}
+
+void SectionView::DrawMarks(QPainter& painter) {
+    if (marks_.empty() || pending_)
+        return;
+    // Only the lines in sight are looked at, however long the section.
+    QTextBlock block = firstVisibleBlock();
+    const int height = viewport()->height();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (; block.isValid(); block = block.next()) {
+        const int line = block.blockNumber();
+        const QRect rect = MarkRect(line);
+        if (blockBoundingGeometry(block).translated(contentOffset()).top() > height)
+            break;
+        if (rect.isEmpty())
+            continue;
+        // The line's own colours: swapped on the highlighted line while the keys are here. The
+        // tick stands on a patch of the line's ground, so text running under it cannot blur it.
+        const bool swapped = highlightShown_ && hasFocus() && line == CaretLine();
+        const QColor ground =
+            palette().color(QPalette::Active, swapped ? QPalette::Highlight : QPalette::Base);
+        const QColor ink =
+            palette().color(QPalette::Active, swapped ? QPalette::HighlightedText : QPalette::Text);
+        painter.fillRect(rect, ground);
+        QPen pen(ink, std::max(2.0, rect.height() / 7.0));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        const QRectF r = QRectF(rect).adjusted(rect.width() * 0.2, rect.height() * 0.25,
+                                               -rect.width() * 0.15, -rect.height() * 0.2);
+        const QPointF tick[] = {{r.left(), r.top() + r.height() * 0.55},
+                                {r.left() + r.width() * 0.38, r.bottom()},
+                                {r.right(), r.top()}};
+        painter.drawPolyline(tick, 3);
+    }
+    painter.restore();
 }
 
 int SectionView::LinesPerPage() const {
@@ -324,6 +416,17 @@ void SectionView::keyPressEvent(QKeyEvent* event) {
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
+    if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+        event->accept();
+        if (lineCount_ == 0)
+            return;
+        // As with Enter: a line not to be seen highlighted is shown first, never acted on unseen.
+        if (HighlightedLine() < 0)
+            SelectLine(CaretLine());
+        else if (!event->isAutoRepeat())
+            emit removeAsked(HighlightedLine());
+        return;
+    }
     const bool lineKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
                          key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
     const bool chooseKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
@@ -380,6 +483,7 @@ void SectionView::SelectLineAt(const QPoint& viewportPos) {
     setTextCursor(cursor);
     highlightShown_ = true;
     DrawHighlight();
+    UpdateDescription();
 }
 
 void SectionView::mousePressEvent(QMouseEvent* event) {
@@ -435,8 +539,38 @@ void SectionView::hideEvent(QHideEvent* event) {
 }
 
 void SectionView::contextMenuEvent(QContextMenuEvent* event) {
-    if (withKeys_)
-        QPlainTextEdit::contextMenuEvent(event);
+    std::unique_ptr<QMenu> menu =
+        ContextMenuAt(event->pos(), event->reason() == QContextMenuEvent::Mouse);
+    if (menu)
+        menu->exec(event->globalPos());
+}
+
+std::unique_ptr<QMenu> SectionView::ContextMenuAt(const QPoint& viewportPos, bool byMouse) {
+    // The first view has no menu until it takes keys (a student is given).
+    if (!TakesKeys())
+        return nullptr;
+    // A right click highlights the line it is on, so the menu acts on the line it was opened on.
+    if (byMouse) {
+        const int under = LineAt(viewportPos);
+        if (under >= 0) {
+            setFocus(Qt::MouseFocusReason);
+            SelectLine(under);
+        }
+    }
+    std::unique_ptr<QMenu> menu(withKeys_ ? createStandardContextMenu(viewportPos)
+                                          : new QMenu(this));
+    menu->setObjectName(QStringLiteral("SectionViewMenu"));
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    QAction* remove = menu->addAction(tr("&Remove from Report"));
+    remove->setObjectName(QStringLiteral("RemoveFromReportItem"));
+    // Shown as the key that does the same here; the view itself answers the key.
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    const int line = HighlightedLine();
+    remove->setEnabled(Marked(line));
+    connect(remove, &QAction::triggered, this, [this, line] { emit removeAsked(line); });
+    return menu;
 }
 
 } // namespace quillon

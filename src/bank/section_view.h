@@ -8,8 +8,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
+class QMenu;
+class QPainter;
 class QTextBlock;
 
 namespace quillon {
@@ -57,11 +61,28 @@ class SectionView : public QPlainTextEdit {
     // others whatever the colours; without the focus it is framed in the text colour.
     void SetColours(const QColor& background, const QColor& text);
 
+    // The lines whose comment is in the report get a tick at the view's right edge, drawn in
+    // the line's own text colour, and the highlighted one says so to a screen reader. Lines
+    // past the end of the marks are unmarked.
+    void SetMarks(std::vector<bool> marks);
+    bool Marked(int line) const;
+    // Every line unmarked (no report to compare, or no student).
+    void ClearMarks();
+    // The view's description for a screen reader; the highlighted line's mark is told after it.
+    void SetDescription(const QString& description);
+    // The context menu at a point of the viewport (by the mouse: the line there is highlighted
+    // first): the standard commands and Remove from Report. None while the view takes no keys.
+    std::unique_ptr<QMenu> ContextMenuAt(const QPoint& viewportPos, bool byMouse);
+    // The place of the tick on a line, in the viewport; empty when the line is not shown.
+    QRect MarkRect(int line) const;
+
   signals:
     // A click on a line, or Enter or Space on the highlighted one.
     void Clicked();
     // The keys (or the focus coming in) put the highlight on a line.
     void highlightMoved(int line);
+    // Delete, or Remove from Report in the context menu, on the highlighted line.
+    void removeAsked(int line);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,6 +109,8 @@ class SectionView : public QPlainTextEdit {
     void DrawHighlight();
     void SetShownText(const QString& shown);
     void Fill(const QString& shown);
+    void DrawMarks(QPainter& painter);
+    void UpdateDescription();
 
     bool withKeys_;
     std::function<bool()> keysWhen_;
@@ -104,6 +127,8 @@ class SectionView : public QPlainTextEdit {
     bool highlightShown_ = false;
     // The shown text of a hidden view whose box is not filled yet.
     std::optional<QString> pending_;
+    std::vector<bool> marks_;
+    QString description_;
 };
 
 } // namespace quillon

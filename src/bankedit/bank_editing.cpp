@@ -62,6 +62,8 @@ void BankEditing::EditBankClick() {
     StudentExpansion sample = panels_.report->Expansion();
     BankEditorWindow editor(std::move(file), spelling_, sample, panels_.student->TheyOffered(),
                             prompts_, window_);
+    SectionArea* sections = panels_.sections;
+    editor.SetClassUses([sections](const QString& line) { return sections->ClassUseText(line); });
     connect(&editor, &BankEditorWindow::saved, this,
             [this](const QString& saved) { guard_([this, saved] { Reload(saved); }); });
     prompts_.RunModal(&editor);

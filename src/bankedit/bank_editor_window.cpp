@@ -154,8 +154,16 @@ BankEditorWindow::BankEditorWindow(BankFile file, SpellingService& spelling,
     PreviewMale = previewRow(1, tr("Male:"), "PreviewMale");
     PreviewFemale = previewRow(2, tr("Female:"), "PreviewFemale");
     PreviewThey = previewRow(3, tr("They:"), "PreviewThey");
+    lineUsesCaption_ = new QLabel(tr("Class:"), preview);
+    LineUses = new QLabel(preview);
+    LineUses->setObjectName(QStringLiteral("LineUses"));
+    LineUses->setTextFormat(Qt::PlainText);
+    lineUsesCaption_->hide();
+    LineUses->hide();
+    previewGrid->addWidget(lineUsesCaption_, 4, 0, Qt::AlignTop);
+    previewGrid->addWidget(LineUses, 4, 1, Qt::AlignTop);
     previewGrid->setColumnStretch(1, 1);
-    previewGrid->setRowStretch(4, 1);
+    previewGrid->setRowStretch(5, 1);
 
     // ---- Problems ----
     auto* problems = new QGroupBox(tr("P&roblems"), this);
@@ -508,6 +516,15 @@ void BankEditorWindow::UpdatePreview() {
         // The text can be selected, so the label takes the focus: heard with its gender.
         row.label->setAccessibleName(QStringLiteral("%1: %2").arg(row.caption, shown));
     }
+    const QString uses = uses_ && section >= 0 && line >= 0 ? uses_(text) : QString();
+    LineUses->setText(uses);
+    LineUses->setVisible(!uses.isEmpty());
+    lineUsesCaption_->setVisible(!uses.isEmpty());
+}
+
+void BankEditorWindow::SetClassUses(std::function<QString(const QString& line)> uses) {
+    uses_ = std::move(uses);
+    UpdatePreview();
 }
 
 // ---- Problems ----

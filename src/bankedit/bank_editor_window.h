@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -34,6 +35,9 @@ class BankEditorWindow : public QDialog {
     // They is previewed when theyOffered.
     BankEditorWindow(BankFile file, SpellingService& spelling, const StudentExpansion& sample,
                      bool theyOffered, UserPrompts& prompts, QWidget* parent = nullptr);
+
+    // With a class open: how many of its reports use a line, said under the preview.
+    void SetClassUses(std::function<QString(const QString& line)> uses);
 
     const BankDocument& Document() const { return history_.Document(); }
     const BankHistory& History() const { return history_; }
@@ -89,6 +93,7 @@ class BankEditorWindow : public QDialog {
     QLabel* PreviewMale;
     QLabel* PreviewFemale;
     QLabel* PreviewThey;
+    QLabel* LineUses; // "used in 14 of 28", with a class open
     QPushButton* UndoButton;
     QPushButton* RedoButton;
     QPushButton* SaveButton;
@@ -132,6 +137,8 @@ class BankEditorWindow : public QDialog {
     BankFile file_;
     SpellingService& spelling_;
     StudentExpansion sample_;
+    std::function<QString(const QString&)> uses_;
+    QLabel* lineUsesCaption_ = nullptr;
     bool theyOffered_;
     UserPrompts& prompts_;
     bool filling_ = false;

@@ -24,6 +24,7 @@ ComposingAids::ComposingAids(Panels panels, Preferences& preferences, UserPrompt
 
     Preview = new PreviewTips([this] { return panels_.report->Expansion(); },
                               [this] { return commentsShown_; }, this);
+    Preview->SetUses([this](const QString& line) { return panels_.sections->ClassUseText(line); });
     for (SectionView* view : sections->SynEdit) {
         Preview->Watch(view);
         // Highlighted by the keys, a line is previewed as hovering it would: once the key and

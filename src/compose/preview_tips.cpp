@@ -60,7 +60,9 @@ void PreviewTips::Watch(SectionView* view) {
 QString PreviewTips::TipText(const QString& line) const {
     if (line.trimmed().isEmpty() || (shown_ && !shown_()))
         return {};
-    return PreviewText(line, student_());
+    const QString preview = PreviewText(line, student_());
+    const QString uses = uses_ ? uses_(line) : QString();
+    return uses.isEmpty() ? preview : preview + QLatin1Char('\n') + uses;
 }
 
 void PreviewTips::HighlightMoved(SectionView* view, int line) {

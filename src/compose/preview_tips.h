@@ -21,6 +21,10 @@ class PreviewTips : public QObject {
     PreviewTips(std::function<StudentExpansion()> student, std::function<bool()> shown,
                 QObject* parent);
 
+    // What the tip says after the preview of a line: how many of the class's reports use it;
+    // "" says nothing.
+    void SetUses(std::function<QString(const QString& line)> uses) { uses_ = std::move(uses); }
+
     // Hovering a line of the view shows its preview.
     void Watch(SectionView* view);
     // Follows the keyboard's highlight in a view: every move tells the way it goes, and the line
@@ -38,6 +42,7 @@ class PreviewTips : public QObject {
   private:
     std::function<StudentExpansion()> student_;
     std::function<bool()> shown_;
+    std::function<QString(const QString&)> uses_;
     // The highlight's last place, and whether it came up to it.
     QPointer<SectionView> lastView_;
     int lastLine_ = -1;

@@ -249,6 +249,44 @@ void ReportPanel::AddComment(const QString& commentLine) {
     AppendToReport(WithoutTextBoxBreaks(QString::fromStdString(comment)));
 }
 
+CommentReader ReportPanel::Reader() const {
+    return {student_.Name().toStdString(), student_.CurrentGender(), values_.shortcuts, theyWords_};
+}
+
+bool ReportPanel::RemoveComment(const QString& commentLine) {
+    // A report that could not be read is not open to editing, by the keys or by this.
+    if (Memo1->isReadOnly())
+        return false;
+    const QString report = Memo1->toPlainText();
+    const QByteArray bytes = report.toUtf8();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::optional<ReportSpan> found =
+        FindComment(text, FormsOf(Bytes(commentLine.toUtf8()), Reader()));
+    if (!found) {
+        ShowStatusMessage(tr("That comment is not in the report as it was added."), 5000);
+        return false;
+    }
+    const ReportSpan span = RemovalSpan(text, *found);
+    // Byte offsets to the box's positions: the report's line breaks are one character each in
+    // both.
+    const auto position = [&bytes](std::size_t offset) {
+        return static_cast<int>(
+            QString::fromUtf8(bytes.constData(), static_cast<qsizetype>(offset)).size());
+    };
+    QTextDocument* doc = Memo1->document();
+    QTextCursor cursor(doc);
+    cursor.setPosition(position(span.begin));
+    cursor.setPosition(position(span.end), QTextCursor::KeepAnchor);
+    // One step of undo of its own, as a chosen comment is.
+    doc->setModified(false);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    doc->setModified(false);
+    // The box's own caret stays where the teacher left it, moved with the text around it.
+    return true;
+}
+
 StudentExpansion ReportPanel::Expansion() const {
     StudentExpansion s;
     s.name = student_.Name();

@@ -5,6 +5,7 @@
 
 #include "common/guard.h"
 #include "common/types.h"
+#include "compose/comment_use.h"
 #include "compose/length_status.h"
 #include "compose/preview.h"
 
@@ -76,6 +77,12 @@ class ReportPanel : public QFrame {
 
     // A comment line chosen in a section view, expanded for the student and appended.
     void AddComment(const QString& commentLine);
+    // The comment of a section line taken out of the report, where it still stands as it was
+    // added (its last place), with the spaces that joined it: one edit that Ctrl+Z takes back.
+    // False, with a word in the status bar, when it is not there.
+    bool RemoveComment(const QString& commentLine);
+    // Who the comments of the report are for, as the marks of the section views read it.
+    CommentReader Reader() const;
     void AppendToReport(const QString& text);
     void Memo1Change();
     void UpdateCounts();

@@ -151,6 +151,10 @@ QString Thelp::PageText(int page) {
             tr("Page Up / Page Down: move the highlight a page up / down"),
             tr("Home / End: highlight the first / last comment"),
             tr("Enter or Space: add the highlighted comment to the report"),
+            tr("Delete: take the highlighted comment out of the report (Remove from Report, "
+               "also in the menu of a right click), when it is there as it was added; Ctrl+Z "
+               "in the report brings it back"),
+            tr("A tick at the right of a comment: it is in the report already"),
             tr("Left / Right: scroll a long comment sideways"),
             tr("Ctrl+C: copy the highlighted comment"),
             QString(),
