@@ -3,6 +3,7 @@
 // column, and the question Copy asks when the report is very like another student's copy.
 #pragma once
 
+#include "common/types.h"
 #include "workbook/class_file.h"
 
 #include <optional>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace quillon {
-
-// Off, and the least threshold that asks.
-inline constexpr int kAlikeOff = 0;
-inline constexpr int kLeastAlikeThreshold = 50;
 
 struct AlikeStudent {
     std::string name;
