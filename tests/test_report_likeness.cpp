@@ -187,8 +187,8 @@ MemberReport Member(StudentId id, const char* name, const QByteArray& text) {
 
 void TestReportLikeness::closestOfClass() {
     // Ben's and Sam's copies of Amelia's comments are closest to each other and to her, the
-    // first of equals named; Cara's is closest to whichever shares most; the empty report has
-    // none, and a class of one has none.
+    // first of equals named; Cara's shares no wording with any and the empty report has none,
+    // so neither names anyone, nor does a class of one.
     const std::vector<MemberReport> reports = {
         Member(1, "Amelia Hart", kAmelia),       Member(2, "Ben Okafor", kBen),
         Member(3, "Cara Diaz", kUnrelated),      Member(4, "Dev Patel", QByteArray()),
@@ -202,8 +202,7 @@ void TestReportLikeness::closestOfClass() {
     QCOMPARE(closest[5]->percent, 100);
     QCOMPARE(closest[4]->name, std::string("Amelia Hart"));
     QVERIFY(closest[4]->percent >= 90 && closest[4]->percent < 100);
-    QVERIFY(closest[2].has_value());
-    QVERIFY(closest[2]->percent < 10);
+    QVERIFY(!closest[2].has_value());
     QVERIFY(!closest[3].has_value());
 
     QVERIFY(!ClosestInClass({Member(1, "Amelia Hart", kAmelia)})[0].has_value());

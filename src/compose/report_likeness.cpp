@@ -279,9 +279,11 @@ std::vector<ClosestReport> ClosestReports(const std::vector<ReportShingles>& rep
             if (reports[j].Empty())
                 continue;
             const double l = Likeness(reports[i], reports[j]);
+            if (l <= 0)
+                continue;
             for (const auto& [self, other] : {std::pair{i, j}, std::pair{j, i}}) {
                 ClosestReport& c = closest[self];
-                if (c.other == kNoReport || l > c.likeness)
+                if (l > c.likeness)
                     c = {other, l, LikenessPercent(l)};
             }
         }

@@ -53,7 +53,8 @@ struct ClosestReport {
     int percent = 0;
 };
 
-// For each report, the other most like it (the first of equals); kNoReport for an empty one.
+// For each report, the other most like it (the first of equals); kNoReport when no other
+// shares anything with it.
 std::vector<ClosestReport> ClosestReports(const std::vector<ReportShingles>& reports);
 
 } // namespace quillon

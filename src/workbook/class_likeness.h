@@ -18,8 +18,8 @@ struct AlikeStudent {
     int percent = 0;
 };
 
-// For each student in order, the other student whose report reads most like theirs; none for
-// a student whose report is empty or when no other report has words to compare.
+// For each student in order, the other student whose report reads most like theirs; none when
+// no other report shares any of its wording (an empty report shares none).
 std::vector<std::optional<AlikeStudent>> ClosestInClass(const std::vector<MemberReport>& reports);
 
 // The student of `others` whose report reads most like `report` (written for studentName),

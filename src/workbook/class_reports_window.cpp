@@ -34,6 +34,13 @@ QString ChangedText(std::int64_t seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+// "Ben Okafor (91%)".
+QString ClosestText(const AlikeStudent& alike) {
+    // Both at once: a "%2" in a name is shown as it is.
+    return ClassReportsWindow::tr("%1 (%2%)")
+        .arg(QString::fromStdString(alike.name), QString::number(alike.percent));
+}
+
 } // namespace
 
 ClassReportsWindow::ClassReportsWindow(QWidget* parent) : QDialog(parent) {
@@ -100,22 +107,17 @@ void ClassReportsWindow::SetClass(const QString& className, const std::vector<Me
         const std::optional<AlikeStudent> alike =
             i < closest.size() ? closest[i] : std::optional<AlikeStudent>();
         QList<QStandardItem*> cells;
-        cells
-            << Cell(QString::number(row.student.position + 1), row.student.position)
-            << Cell(QString::fromStdString(row.student.name),
-                    QString::fromStdString(row.student.name).toCaseFolded())
-            << Cell(QString::fromUtf8(ReportStatusText(r.status).data(),
-                                      static_cast<int>(ReportStatusText(r.status).size())),
-                    static_cast<int>(r.status))
-            << Cell(QString::number(r.words), static_cast<qlonglong>(r.words))
-            << Cell(QString::number(r.characters), static_cast<qlonglong>(r.characters))
-            << Cell(ChangedText(r.changed), static_cast<qlonglong>(r.changed))
-            // Sorted by how alike: the most alike come together, whoever they are like.
-            << Cell(
-                   alike
-                       ? tr("%1 (%2%)").arg(QString::fromStdString(alike->name)).arg(alike->percent)
-                       : QString(),
-                   alike ? alike->percent : -1);
+        cells << Cell(QString::number(row.student.position + 1), row.student.position)
+              << Cell(QString::fromStdString(row.student.name),
+                      QString::fromStdString(row.student.name).toCaseFolded())
+              << Cell(QString::fromUtf8(ReportStatusText(r.status).data(),
+                                        static_cast<int>(ReportStatusText(r.status).size())),
+                      static_cast<int>(r.status))
+              << Cell(QString::number(r.words), static_cast<qlonglong>(r.words))
+              << Cell(QString::number(r.characters), static_cast<qlonglong>(r.characters))
+              << Cell(ChangedText(r.changed), static_cast<qlonglong>(r.changed));
+        // Sorted by how alike: the most alike come together, whoever they are like.
+        cells << Cell(alike ? ClosestText(*alike) : QString(), alike ? alike->percent : -1);
         cells[0]->setData(row.student.position, kLineRole);
         for (int c : {LineColumn, WordsColumn, CharactersColumn})
             cells[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -300,11 +300,11 @@ bool ClassWork::CheckLikenessBeforeCopy() {
     if (!alike)
         return true;
     // Enter, pressed by habit, must not copy a near-copy unread: Go Back is the default.
-    return prompts_.Choose(window_, tr("Quillon"),
-                           tr("Very like %1's report (%2%).")
-                               .arg(QString::fromStdString(alike->name))
-                               .arg(alike->percent),
-                           tr(kCopyAnyway), tr(kGoBack));
+    return prompts_.Choose(
+        window_, tr("Quillon"),
+        tr("Very like %1's report (%2%).")
+            .arg(QString::fromStdString(alike->name), QString::number(alike->percent)),
+        tr(kCopyAnyway), tr(kGoBack));
 }
 
 void ClassWork::FillClassList(const QString& text, bool undoably, int caret) {
