@@ -114,9 +114,8 @@ PreferencesDialog::PreferencesDialog(Preferences& preferences, std::vector<Dicti
     AlikeThresholdBox->setSpecialValueText(tr("Off"));
     AlikeThresholdBox->setSuffix(tr("%"));
     c->addWidget(AlikeThresholdBox, row++, 1, Qt::AlignLeft);
-    c->addWidget(Explanation(tr("With a class open, Copy asks first when the report reads at least "
-                                "this much like another student's copied report, names and "
-                                "pronouns aside."),
+    c->addWidget(Explanation(tr("With a class open, Copy asks first when the report is this alike "
+                                "to another student's copy."),
                              QStringLiteral("AlikeThresholdNote"), composing),
                  row++, 0, 1, 2);
 
