@@ -124,6 +124,7 @@ class TestClassWindow : public QObject {
     void copyAsksWhenVeryLikeACopy_data();
     void copyAsksWhenVeryLikeACopy();
     void veryLikeGoBackLeavesEverything();
+    void ownEarlierCopyIsNotAnother();
     void importFillsListAndClass();
     void exportWritesEveryReport();
     void exportTypeFollowsChoice();
@@ -477,6 +478,23 @@ void TestClassWindow::veryLikeGoBackLeavesEverything() {
     QCOMPARE(w.Classes->ClassStatus()->text(), QStringLiteral("8C: 2 of 3 copied"));
     QCOMPARE(w.Classes->Session().Reports().at(1).report.status, ReportStatus::Copied);
     QVERIFY(win.f.prompts.AllAnswersUsed());
+}
+
+void TestClassWindow::ownEarlierCopyIsNotAnother() {
+    // Harry's report copied again, as it was: the copy it is like is his own.
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit[0], 1);
+    const QString harry = Report(w);
+    w.Report->BitBtn2->click();
+    w.ClassList->GoToLine(0);
+    QCOMPARE(w.Student->Name(), QStringLiteral("Harry Jones"));
+    QCOMPARE(Report(w), harry);
+    w.Report->BitBtn2->click();
+    QCOMPARE(win.f.prompts.Texts("choice"), QStringList());
+    QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
 }
 
 void TestClassWindow::importFillsListAndClass() {
