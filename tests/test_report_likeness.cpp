@@ -158,6 +158,9 @@ void TestReportLikeness::wordsCompared_data() {
         << QStringList{"good work"};
     QTest::newRow("no name given")
         << QByteArray("Amelia works.") << QByteArray() << QStringList{"amelia work"};
+    QTest::newRow("the teacher's words for they/them")
+        << QByteArray("Xe is proud of xyr work and of xemselves; Sam helps xem.")
+        << QByteArray("Sam") << QStringList{"are proud of work and of help"};
 }
 
 void TestReportLikeness::wordsCompared() {
@@ -165,7 +168,8 @@ void TestReportLikeness::wordsCompared() {
     QFETCH(QByteArray, name);
     QFETCH(QStringList, sentences);
     QStringList got;
-    for (const auto& sentence : LikenessWords(S(report), S(name))) {
+    // The teacher's own words for they/them are taken out as the pronouns are.
+    for (const auto& sentence : LikenessWords(S(report), S(name), {"Xyr", "xe", "xem"})) {
         QStringList words;
         for (const std::string& w : sentence)
             words << QString::fromStdString(w);

@@ -153,8 +153,15 @@ bool IsPronoun(string_view word) {
 // The words as compared: names and pronouns out ("Amelia's" and "she's" with them), verbs in
 // the form "they" takes, so a report for a student who uses they/them reads like one for he or
 // she.
-std::vector<std::vector<std::string>> Normalised(string_view report, string_view studentName) {
-    const std::vector<std::string> names = NameForms(studentName);
+std::vector<std::vector<std::string>> Normalised(string_view report, string_view studentName,
+                                                 const std::vector<std::string>& theyWords) {
+    std::vector<std::string> names = NameForms(studentName);
+    for (const std::string& they : theyWords)
+        for (std::string& word : NameForms(they)) {
+            names.push_back(word + "self");
+            names.push_back(word + "selves");
+            names.push_back(std::move(word));
+        }
     std::vector<std::vector<std::string>> sentences = SentencesOf(report);
     for (auto& sentence : sentences) {
         std::vector<std::string> kept;
@@ -223,12 +230,14 @@ std::size_t Shared(const std::vector<std::uint64_t>& a, const std::vector<std::u
 
 } // namespace
 
-std::vector<std::vector<std::string>> LikenessWords(string_view report, string_view studentName) {
-    return Normalised(report, studentName);
+std::vector<std::vector<std::string>> LikenessWords(string_view report, string_view studentName,
+                                                    const std::vector<std::string>& theyWords) {
+    return Normalised(report, studentName, theyWords);
 }
 
-ReportShingles::ReportShingles(string_view report, string_view studentName) {
-    const auto sentences = Normalised(report, studentName);
+ReportShingles::ReportShingles(string_view report, string_view studentName,
+                               const std::vector<std::string>& theyWords) {
+    const auto sentences = Normalised(report, studentName, theyWords);
     std::uint64_t lastWord = 0;
     for (std::size_t s = 0; s < sentences.size(); ++s) {
         const auto& words = sentences[s];

@@ -23,8 +23,10 @@ class ReportShingles {
   public:
     ReportShingles() = default;
     // report and studentName in UTF-8; each word of the name (and each part of a hyphenated
-    // one) is taken out, "Amelia's" too.
-    ReportShingles(std::string_view report, std::string_view studentName);
+    // one) is taken out, "Amelia's" too. theyWords: the words a teacher has for they, their and
+    // them when not those, taken out as the pronouns are (their -self and -selves forms too).
+    ReportShingles(std::string_view report, std::string_view studentName,
+                   const std::vector<std::string>& theyWords = {});
 
     // Nothing left to compare: alike to no report.
     bool Empty() const { return inner_.empty(); }
@@ -38,7 +40,8 @@ class ReportShingles {
 
 // The words compared, sentence by sentence, as the shingles are made from them.
 std::vector<std::vector<std::string>> LikenessWords(std::string_view report,
-                                                    std::string_view studentName);
+                                                    std::string_view studentName,
+                                                    const std::vector<std::string>& theyWords = {});
 
 // 0 (nothing shared, or either empty) to 1 (the same shingles).
 double Likeness(const ReportShingles& a, const ReportShingles& b);

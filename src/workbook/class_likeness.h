@@ -19,12 +19,16 @@ struct AlikeStudent {
 };
 
 // For each student in order, the other student whose report reads most like theirs; none when
-// no other report shares any of its wording (an empty report shares none).
-std::vector<std::optional<AlikeStudent>> ClosestInClass(const std::vector<MemberReport>& reports);
+// no other report shares any of its wording (an empty report shares none). theyWords: as
+// ReportShingles takes them.
+std::vector<std::optional<AlikeStudent>>
+ClosestInClass(const std::vector<MemberReport>& reports,
+               const std::vector<std::string>& theyWords = {});
 
 // The student of `others` whose report reads most like `report` (written for studentName),
 // when it is at least `threshold` per cent alike; none below it, or with the threshold off.
 std::optional<AlikeStudent> MostAlike(std::string_view report, std::string_view studentName,
-                                      const std::vector<MemberReport>& others, int threshold);
+                                      const std::vector<MemberReport>& others, int threshold,
+                                      const std::vector<std::string>& theyWords = {});
 
 } // namespace quillon

@@ -286,6 +286,13 @@ bool ClassWork::ClassOpen() const {
     return session_->IsOpen();
 }
 
+std::vector<std::string> ClassWork::TheyWordsInUse() const {
+    // Whether they/them is offered now or not: reports written while it was keep its words.
+    return {preferences_.Get(keys::kTheirWord).toStdString(),
+            preferences_.Get(keys::kTheyWord).toStdString(),
+            preferences_.Get(keys::kThemWord).toStdString()};
+}
+
 bool ClassWork::CheckLikenessBeforeCopy() {
     const int threshold = preferences_.Get(keys::kAlikeThreshold);
     if (threshold <= kAlikeOff || !session_->IsOpen())
@@ -296,7 +303,7 @@ bool ClassWork::CheckLikenessBeforeCopy() {
     const QString name = panels_.student->Name();
     const std::optional<AlikeStudent> alike =
         MostAlike(report.toStdString(), name.trimmed().toStdString(),
-                  session_->CopiedByOthers(name), threshold);
+                  session_->CopiedByOthers(name), threshold, TheyWordsInUse());
     if (!alike)
         return true;
     // Enter, pressed by habit, must not copy a near-copy unread: Go Back is the default.
@@ -718,7 +725,8 @@ void ClassWork::FillReportsWindow() {
     for (const MemberReport& m : reports)
         rows.push_back(
             {m.student, {m.report.status, m.report.changed, m.report.words, m.report.characters}});
-    reportsWindow_->SetClass(session_->ClassName(), rows, ClosestInClass(reports));
+    reportsWindow_->SetClass(session_->ClassName(), rows,
+                             ClosestInClass(reports, TheyWordsInUse()));
 }
 
 bool ClassWork::ClassOpenOrSaySo() {

@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -139,6 +141,8 @@ class ClassWork : public QObject {
     void UpdateStatus();
     // The Class Reports window shows the class as it is now, its closest reports found anew.
     void FillReportsWindow();
+    // What ~, ^ and * become for they/them, taken out of reports as the pronouns are.
+    std::vector<std::string> TheyWordsInUse() const;
     void FillRecentMenu();
     // True with a class open; otherwise says how to open one.
     bool ClassOpenOrSaySo();
