@@ -1,8 +1,10 @@
 // Class files: opening a class of 300 students with reports of 1,500 characters next to a floor
 // that reads the class file's bytes as a plain file, so the ratio holds on any machine. Its
-// exports are measured by bench_export.
+// exports are measured by bench_export. And how long the Class Reports window's "Closest"
+// column takes for such a class.
 #include "common/file_io.h"
 #include "workbook/class_file.h"
+#include "workbook/class_likeness.h"
 
 #include "bench_data.h"
 
@@ -145,6 +147,71 @@ void BM_SaveDraft(benchmark::State& state) {
     cls->SaveDraft(id, original);
 }
 BENCHMARK(BM_SaveDraft)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A class whose reports a teacher built from one bank: each student's from comments of the
+// benchmarks' bank (96 different ones), expanded for them, so that every pair shares some.
+const std::string& ComposedClass() {
+    static const std::string path = [] {
+        const std::string p = Fixture().folder + "/Year 8.qclass";
+        std::vector<ClassStudent> roster;
+        for (int i = 0; i < kStudents; ++i)
+            roster.push_back({"Pupil" + std::to_string(i + 1) + " Surname" + std::to_string(i),
+                              i % 2 ? GenderLetter::Female : GenderLetter::Male});
+        auto cls = ClassFile::Create(p);
+        cls->SetStudents(roster);
+        for (const ClassMember& s : cls->Students()) {
+            std::mt19937 rng(static_cast<unsigned>(s.position) + 1);
+            const bool female = s.gender == GenderLetter::Female;
+            const std::string first = s.name.substr(0, s.name.find(' '));
+            std::string report;
+            while (report.size() < kReportChars) {
+                std::string comment = bench::MakeComment(rng);
+                std::string expanded;
+                for (const char c : comment) {
+                    switch (c) {
+                    case '#':
+                        expanded += first;
+                        break;
+                    case '^':
+                        expanded += female ? "she" : "he";
+                        break;
+                    case '~':
+                        expanded += female ? "her" : "his";
+                        break;
+                    case '*':
+                        expanded += female ? "her" : "him";
+                        break;
+                    case '<':
+                    case '>':
+                        expanded += "it";
+                        break;
+                    default:
+                        expanded += c;
+                    }
+                }
+                if (expanded[0] >= 'a' && expanded[0] <= 'z')
+                    expanded[0] = static_cast<char>(expanded[0] - 32);
+                report += (report.empty() ? "" : " ") + expanded;
+            }
+            cls->SaveDraft(s.id, report);
+        }
+        ::sync();
+        return p;
+    }();
+    return path;
+}
+
+// The Class Reports window's "Closest" column for a class of 300: every report read from the
+// open class, and the most alike other report found for each.
+void BM_ClassClosest(benchmark::State& state) {
+    auto cls = ClassFile::Open(ComposedClass());
+    for (auto _ : state) {
+        std::vector<MemberReport> rows = cls->Reports();
+        auto closest = ClosestInClass(rows);
+        benchmark::DoNotOptimize(closest);
+    }
+}
+BENCHMARK(BM_ClassClosest)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

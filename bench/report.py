@@ -3,8 +3,9 @@
 
 CORE_JSON is Google Benchmark's JSON output of bench_core (median aggregates); METRICS holds
 "metric <name> <value> <unit>" lines from the window benchmarks and the memory script.
-Every budget is an upper limit on a ratio (or, for memory, on a difference in MiB), so each
-budget line reads: budget <name> <measured> <limit> ok|over.
+Every budget is an upper limit on a ratio (or, for memory, on a difference in MiB, and for the
+Closest column on milliseconds), so each budget line reads: budget <name> <measured> <limit>
+ok|over.
 """
 
 import json
@@ -126,6 +127,11 @@ def main():
                      f"{export_floor / 1e3:.1f} ms (read the texts, write them uncompressed)",
                      f"{measured / export_floor:.1f}×", "≤ 5×"))
         budget(f"class_export_{name}", measured / export_floor, 5)
+    closest = core["BM_ClassClosest"]
+    rows.append(("Class of 300 students, reports built from one bank: the Class Reports window's "
+                 "Closest column (read every report, find the most alike of each)",
+                 fmt_time(closest), "", "", "≤ 200 ms"))
+    budget("class_closest_ms", closest / 1e6, 200)
     rows.append(("Class file: save one report (a transaction flushed to disk)",
                  fmt_time(core["BM_SaveDraft"]), "", "", ""))
     budget("class_open", opened / file_floor, 5)

@@ -61,6 +61,7 @@ class TestClassReports : public QObject {
     void sorting_data();
     void sorting();
     void refreshKeepsOrderAndChoice();
+    void closestColumn();
     void doubleClickAndEnterChoose();
     void importPreview();
     void importRefused_data();
@@ -155,6 +156,37 @@ void TestClassReports::refreshKeepsOrderAndChoice() {
     QCOMPARE(ColumnShown(table, ClassReportsWindow::NameColumn),
              QStringList({"Maria Camila", "Harry Jones", "<b>Zo\u00eb</b>", "Sam"}));
     QCOMPARE(table->currentIndex().row(), RowShowing(table, "Sam"));
+}
+
+void TestClassReports::closestColumn() {
+    ClassReportsWindow window;
+    const QString zoe = "<b>Zo\u00eb</b>";
+    // Harry and Zoë read alike; Maria is closest to Harry; Sam has no report.
+    const std::vector<std::optional<AlikeStudent>> closest = {
+        AlikeStudent{"<b>Zo\xC3\xAB</b>", 91}, AlikeStudent{"Harry Jones", 12}, std::nullopt,
+        AlikeStudent{"Harry Jones", 91}};
+    window.SetClass("Year 7", Class(), closest);
+    window.show();
+    QTableView* table = window.Table();
+    QCOMPARE(
+        table->model()->headerData(ClassReportsWindow::ClosestColumn, Qt::Horizontal).toString(),
+        QString("Closest"));
+    QCOMPARE(ColumnShown(table, ClassReportsWindow::ClosestColumn),
+             QStringList({zoe + " (91%)", "Harry Jones (12%)", "", "Harry Jones (91%)"}));
+
+    // Sorted by how alike, the most alike first, whoever they are like.
+    table->horizontalHeader()->setSortIndicator(ClassReportsWindow::ClosestColumn,
+                                                Qt::DescendingOrder);
+    QCOMPARE(ColumnShown(table, ClassReportsWindow::NameColumn),
+             QStringList({"Harry Jones", zoe, "Maria Camila", "Sam"}));
+
+    // A name holding "%2" is shown as it is.
+    window.SetClass("Year 7", Class(), {AlikeStudent{"50%2 Ann", 7}});
+    QCOMPARE(ColumnShown(table, ClassReportsWindow::ClosestColumn).first(),
+             QString("50%2 Ann (7%)"));
+    // Without the column's figures (or fewer than the rows), the cells are empty.
+    window.SetClass("Year 7", Class());
+    QCOMPARE(ColumnShown(table, ClassReportsWindow::ClosestColumn), QStringList({"", "", "", ""}));
 }
 
 void TestClassReports::doubleClickAndEnterChoose() {

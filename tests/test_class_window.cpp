@@ -3,6 +3,7 @@
 #include "bank/section_area.h"
 #include "bank/section_view.h"
 #include "classlist/class_list_panel.h"
+#include "common/preferences.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "export/zip_archive.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -117,6 +120,11 @@ class TestClassWindow : public QObject {
     void classKeepsEachStudentsReport();
     void copyRecordsAndClassReopensWhereLeft();
     void classReportsWindowOpensStudent();
+    void classReportsNameTheClosest();
+    void copyAsksWhenVeryLikeACopy_data();
+    void copyAsksWhenVeryLikeACopy();
+    void veryLikeGoBackLeavesEverything();
+    void ownEarlierCopyIsNotAnother();
     void importFillsListAndClass();
     void exportWritesEveryReport();
     void exportTypeFollowsChoice();
@@ -325,6 +333,168 @@ void TestClassWindow::classReportsWindowOpensStudent() {
     emit reports->studentChosen(2);
     QCOMPARE(w.Student->Name(), QStringLiteral("Ben Ode"));
     QCOMPARE(w.ClassList->NamePosition, 2);
+}
+
+// The Closest column of each student's row, in line order.
+QStringList ClosestShown(ClassReportsWindow* reports) {
+    QAbstractItemModel* model = reports->Table()->model();
+    QStringList cells(model->rowCount());
+    for (int r = 0; r < model->rowCount(); ++r)
+        cells[model->index(r, ClassReportsWindow::LineColumn).data().toInt() - 1] =
+            model->index(r, ClassReportsWindow::ClosestColumn).data().toString();
+    return cells;
+}
+
+void TestClassWindow::classReportsNameTheClosest() {
+    Window win;
+    TForm1& w = win.Start();
+    w.Prefs->Set(keys::kAlikeThreshold, kAlikeOff); // the copies below go without asking
+    NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m\nCara Diaz, f"));
+    // Harry and Amelia: the same two comments; Ben: one of them and a sentence of his own.
+    for (int student = 0; student < 2; ++student) {
+        ClickLine(w.Sections->SynEdit[0], 0);
+        ClickLine(w.Sections->SynEdit[0], 1);
+        w.Report->BitBtn2->click();
+    }
+    QCOMPARE(w.Student->Name(), QStringLiteral("Ben Ode"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    Type(w, QStringLiteral(" Ben plays the violin in the orchestra."));
+    QCOMPARE(win.f.prompts.Texts("choice"), QStringList());
+
+    w.Classes->ClassReportsItem->trigger();
+    ClassReportsWindow* reports = w.Classes->ReportsWindow();
+    QVERIFY(reports && reports->isVisible());
+    QCOMPARE(ClosestShown(reports),
+             QStringList({"Amelia Hart (100%)", "Harry Jones (100%)", "Harry Jones (15%)", ""}));
+
+    // Cara's report, written while the window is open, is taken in once it is saved.
+    w.ClassList->GoToLine(3);
+    QCOMPARE(w.Student->Name(), QStringLiteral("Cara Diaz"));
+    Type(w, QStringLiteral("Cara plays the violin in the orchestra."));
+    w.Classes->Session().SaveNow();
+    const QStringList after = ClosestShown(reports);
+    QCOMPARE(after[2], QStringLiteral("Cara Diaz (76%)"));
+    QCOMPARE(after[3], QStringLiteral("Ben Ode (76%)"));
+}
+
+void TestClassWindow::copyAsksWhenVeryLikeACopy_data() {
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("rearranged"); // Amelia's two comments in the other order
+    QTest::addColumn<bool>("harryCopied");
+    QTest::addColumn<bool>("classOpen");
+    QTest::addColumn<QString>("question");
+
+    const QString identical = QStringLiteral("Very like Harry Jones's report (100%).");
+    QTest::newRow("the same comments, above the threshold")
+        << 85 << false << true << true << identical;
+    QTest::newRow("at the threshold") << 100 << false << true << true << identical;
+    // The same two sentences the other way round read 80% alike.
+    QTest::newRow("rearranged, at the threshold")
+        << 80 << true << true << true << QStringLiteral("Very like Harry Jones's report (80%).");
+    QTest::newRow("rearranged, below the threshold") << 81 << true << true << true << QString();
+    QTest::newRow("off") << int(kAlikeOff) << false << true << true << QString();
+    // Harry's report is the same, but only saved: nothing copied to compare with.
+    QTest::newRow("no copied report") << 85 << false << false << true << QString();
+    QTest::newRow("no class open") << 85 << false << true << false << QString();
+}
+
+void TestClassWindow::copyAsksWhenVeryLikeACopy() {
+    QFETCH(int, threshold);
+    QFETCH(bool, rearranged);
+    QFETCH(bool, harryCopied);
+    QFETCH(bool, classOpen);
+    QFETCH(QString, question);
+    Window win;
+    TForm1& w = win.Start();
+    w.Prefs->Set(keys::kAlikeThreshold, threshold);
+    const QString list = QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m");
+    if (classOpen) {
+        NewClass(win, w, list);
+    } else {
+        w.MenuItem18->trigger();
+        w.ClassList->Memo3->setPlainText(list);
+        QTest::mouseClick(w.ClassList->BitBtn6, Qt::LeftButton); // Go
+    }
+    QCOMPARE(w.Student->Name(), QStringLiteral("Harry Jones"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit[0], 1);
+    if (harryCopied)
+        w.Report->BitBtn2->click();
+    else
+        QTest::mouseClick(w.ClassList->BitBtn9, Qt::LeftButton); // Scroll Down
+    QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
+    QCOMPARE(win.f.prompts.Texts("choice"), QStringList());
+
+    ClickLine(w.Sections->SynEdit[0], rearranged ? 1 : 0);
+    ClickLine(w.Sections->SynEdit[0], rearranged ? 0 : 1);
+    const QString amelia = Report(w);
+    QCOMPARE(amelia, rearranged ? QStringLiteral("She is kind. Amelia Hart tries hard.")
+                                : QStringLiteral("Amelia Hart tries hard. She is kind."));
+    if (!question.isEmpty())
+        win.f.prompts.Push(true); // Copy Anyway
+    w.Report->BitBtn2->click();
+    QCOMPARE(win.f.prompts.Texts("choice"),
+             question.isEmpty() ? QStringList() : QStringList{question});
+    if (!question.isEmpty()) {
+        QCOMPARE(win.f.prompts.lastButtons, (QStringList{"&Copy Anyway", "&Go Back"}));
+        QCOMPARE(win.f.prompts.ShownList().last().defaultButton, QString("&Go Back"));
+    }
+    // Copied, and on to Ben.
+    QCOMPARE(QApplication::clipboard()->text(), amelia);
+    QCOMPARE(w.Student->Name(), QStringLiteral("Ben Ode"));
+    QVERIFY(win.f.prompts.AllAnswersUsed());
+}
+
+void TestClassWindow::veryLikeGoBackLeavesEverything() {
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    w.Report->BitBtn2->click();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    const QString amelia = Report(w);
+    QSignalSpy copied(w.Report, &ReportPanel::copied);
+
+    win.f.prompts.Push(false); // Go Back
+    w.Report->BitBtn2->click();
+    QCOMPARE(win.f.prompts.Texts("choice"),
+             QStringList{QStringLiteral("Very like Harry Jones's report (100%).")});
+    QCOMPARE(copied.count(), 0);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(Report(w), amelia);
+    QVERIFY(!w.Report->Memo1->textCursor().hasSelection());
+    QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
+    QCOMPARE(w.ClassList->NamePosition, 1);
+    QCOMPARE(w.Classes->ClassStatus()->text(), QStringLiteral("8C: 1 of 3 copied"));
+    const ClassMember ameliaInClass = w.Classes->Session().Reports().at(1).student;
+    QCOMPARE(ameliaInClass.name, std::string("Amelia Hart"));
+
+    win.f.prompts.Push(true); // Copy Anyway
+    w.Report->BitBtn2->click();
+    QCOMPARE(copied.count(), 1);
+    QCOMPARE(QApplication::clipboard()->text(), amelia);
+    QCOMPARE(w.Student->Name(), QStringLiteral("Ben Ode"));
+    QCOMPARE(w.Classes->ClassStatus()->text(), QStringLiteral("8C: 2 of 3 copied"));
+    QCOMPARE(w.Classes->Session().Reports().at(1).report.status, ReportStatus::Copied);
+    QVERIFY(win.f.prompts.AllAnswersUsed());
+}
+
+void TestClassWindow::ownEarlierCopyIsNotAnother() {
+    // Harry's report copied again, as it was: the copy it is like is his own.
+    Window win;
+    TForm1& w = win.Start();
+    NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m"));
+    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit[0], 1);
+    const QString harry = Report(w);
+    w.Report->BitBtn2->click();
+    w.ClassList->GoToLine(0);
+    QCOMPARE(w.Student->Name(), QStringLiteral("Harry Jones"));
+    QCOMPARE(Report(w), harry);
+    w.Report->BitBtn2->click();
+    QCOMPARE(win.f.prompts.Texts("choice"), QStringList());
+    QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
 }
 
 void TestClassWindow::importFillsListAndClass() {

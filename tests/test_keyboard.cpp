@@ -1199,6 +1199,9 @@ void TestKeyboard::habitKeysKeepAnOpenClass() {
     QVERIFY(session.IsOpen());
     for (int i = 0; i < 3; ++i) {
         ClickLine(s.w->Sections->SynEdit[0], i % 2); // comments naming the student
+        // Cara's report is Amelia's comment again: Copy asks first, and is told to copy.
+        if (i == 2)
+            s.f.prompts.Push(true);
         s.w->Report->BitBtn2->click();
     }
     QCOMPARE(s.w->Student->Name(), QString("Dev Patel"));

@@ -39,6 +39,7 @@ PreferenceChoices Custom() {
     p.lengthLimit = 1500;
     p.lengthUnit = LengthUnit::Words;
     p.nameCheck = false;
+    p.alikeThreshold = 70;
     p.checkAsYouType = false;
     p.spellingLanguage = QStringLiteral("de_DE");
     return p;
@@ -90,6 +91,7 @@ class TestPreferences : public QObject {
     void okSavesEverything();
     void cancelLeavesAll();
     void theyWordsFollowTheBox();
+    void likenessCheckOffAndOn();
     void wordsStayOnOneLine();
     void noDictionary();
     void dictionaries();
@@ -105,6 +107,7 @@ void TestPreferences::defaults() {
     QCOMPARE(p.lengthLimit, 0);
     QCOMPARE(p.lengthUnit, LengthUnit::Characters);
     QCOMPARE(p.nameCheck, true);
+    QCOMPARE(p.alikeThreshold, 85);
     QCOMPARE(p.checkAsYouType, true);
     QVERIFY(p.spellingLanguage.isEmpty());
     QVERIFY(p == PreferenceChoices());
@@ -128,7 +131,7 @@ void TestPreferences::fileGroupedByFeature() {
     QVERIFY(text.contains("[spelling]"));
     for (const char* line :
          {"offer_they=true", "their_word=xyr", "length_limit=1500", "length_unit=words",
-          "name_check=false", "check_as_you_type=false", "language=de_DE"})
+          "name_check=false", "alike_threshold=70", "check_as_you_type=false", "language=de_DE"})
         QVERIFY2(text.contains(line), line);
     // Nothing goes into the 25-line file.
     QVERIFY(!QFile::exists(f.settingsPath));
@@ -173,6 +176,23 @@ void TestPreferences::readsHandEdits_data() {
     QTest::newRow("limit with commas is not a number")
         << QByteArray("[composing]\nlength_limit=1,500\n") << "limit"
         << "0";
+    QTest::newRow("likeness not a number keeps the default")
+        << QByteArray("[composing]\nalike_threshold=high\n") << "alike"
+        << "85";
+    QTest::newRow("likeness 0 is off") << QByteArray("[composing]\nalike_threshold=0\n") << "alike"
+                                       << "0";
+    QTest::newRow("negative likeness is off")
+        << QByteArray("[composing]\nalike_threshold=-3\n") << "alike"
+        << "0";
+    QTest::newRow("likeness below the least asks at the least")
+        << QByteArray("[composing]\nalike_threshold=30\n") << "alike"
+        << "50";
+    QTest::newRow("likeness above 100")
+        << QByteArray("[composing]\nalike_threshold=150\n") << "alike"
+        << "100";
+    QTest::newRow("likeness with blanks")
+        << QByteArray("[composing]\nalike_threshold= 90 \n") << "alike"
+        << "90";
 }
 
 void TestPreferences::readsHandEdits() {
@@ -190,6 +210,8 @@ void TestPreferences::readsHandEdits() {
                                                 : QStringLiteral("characters");
     else if (what == QLatin1String("they"))
         got = p.offerThey ? QStringLiteral("true") : QStringLiteral("false");
+    else if (what == QLatin1String("alike"))
+        got = QString::number(p.alikeThreshold);
     else if (what == QLatin1String("both"))
         got = QStringLiteral("%1 %2").arg(p.offerThey ? "true" : "false",
                                           p.nameCheck ? "true" : "false");
@@ -307,7 +329,7 @@ void TestPreferences::dialogShowsTheFile() {
     QVERIFY(dialog.FromControls() == Custom());
     // Every setting has its line of explanation.
     for (const char* note : {"OfferTheyNote", "TheyWordsNote", "LengthLimitNote", "NameCheckNote",
-                             "CheckAsYouTypeNote", "LanguageNote"}) {
+                             "AlikeThresholdNote", "CheckAsYouTypeNote", "LanguageNote"}) {
         auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(note));
         QVERIFY2(label && !label->text().isEmpty(), note);
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -316,6 +338,8 @@ void TestPreferences::dialogShowsTheFile() {
              QStringLiteral("Check names and pronouns before copying"));
     QCOMPARE(dialog.OfferTheyBox->text(), QStringLiteral("Offer they/them"));
     QCOMPARE(dialog.LengthLimitBox->specialValueText(), QStringLiteral("None"));
+    QCOMPARE(dialog.AlikeThresholdBox->value(), 70);
+    QCOMPARE(dialog.AlikeThresholdBox->text(), QStringLiteral("70%"));
 }
 
 void TestPreferences::okSavesEverything() {
@@ -334,6 +358,8 @@ void TestPreferences::okSavesEverything() {
         d->LengthLimitBox->setValue(1000);
         d->LengthUnitBox->setCurrentIndex(1);
         Tick(d->NameCheckBox);
+        d->AlikeThresholdBox->selectAll();
+        QTest::keyClicks(d->AlikeThresholdBox, QStringLiteral("95"));
         Tick(d->CheckAsYouTypeBox);
         d->LanguageBox->setCurrentText(QStringLiteral("de_DE"));
         QTest::mouseClick(d->OkButton, Qt::LeftButton);
@@ -348,6 +374,7 @@ void TestPreferences::okSavesEverything() {
     expected.lengthLimit = 1000;
     expected.lengthUnit = LengthUnit::Words;
     expected.nameCheck = false;
+    expected.alikeThreshold = 95;
     expected.checkAsYouType = false;
     expected.spellingLanguage = QStringLiteral("de_DE");
     // Written to the file at once, not when the settings object goes.
@@ -370,6 +397,7 @@ void TestPreferences::cancelLeavesAll() {
         d->LengthLimitBox->setValue(7);
         d->LengthUnitBox->setCurrentIndex(0);
         Tick(d->NameCheckBox);
+        d->AlikeThresholdBox->setValue(55);
         Tick(d->CheckAsYouTypeBox);
         d->LanguageBox->setCurrentText(QStringLiteral("en_GB"));
     };
@@ -391,6 +419,35 @@ void TestPreferences::cancelLeavesAll() {
     QVERIFY(f.Reread() == Custom());
     QVERIFY(dialog.Values() == Custom());
     QCOMPARE(saved.count(), 0);
+}
+
+void TestPreferences::likenessCheckOffAndOn() {
+    // The step below the least threshold is Off; Off is kept as 0, and Up from it asks again.
+    IniFixture f;
+    PreferencesDialog dialog(*f.ini, TwoDictionaries(), nullptr);
+    QSpinBox* box = dialog.AlikeThresholdBox;
+    QCOMPARE(box->text(), QStringLiteral("85%"));
+    QCOMPARE(box->maximum(), 100);
+    QCOMPARE(box->accessibleName(), QStringLiteral("Likeness check before copying"));
+    QCOMPARE(box->accessibleDescription(),
+             dialog.findChild<QLabel*>(QStringLiteral("AlikeThresholdNote"))->text());
+    box->setValue(kLeastAlikeThreshold);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->text(), QStringLiteral("Off"));
+    QCOMPARE(dialog.FromControls().alikeThreshold, kAlikeOff);
+    QTest::keyClick(box, Qt::Key_Down); // nothing below Off
+    QCOMPARE(dialog.FromControls().alikeThreshold, kAlikeOff);
+    dialog.OkClick();
+    QCOMPARE(f.Reread().alikeThreshold, kAlikeOff);
+    QVERIFY(ReadAll(f.IniPath()).contains("alike_threshold=0"));
+
+    // Shown again as Off, and Up asks from the least threshold.
+    PreferencesDialog again(*f.ini, TwoDictionaries(), nullptr);
+    QCOMPARE(again.AlikeThresholdBox->text(), QStringLiteral("Off"));
+    again.AlikeThresholdBox->setFocus();
+    QTest::keyClick(again.AlikeThresholdBox, Qt::Key_Up);
+    QCOMPARE(again.FromControls().alikeThreshold, kLeastAlikeThreshold);
 }
 
 void TestPreferences::theyWordsFollowTheBox() {

@@ -126,6 +126,7 @@ class TestWorkbook : public QObject {
     void setStudentsKeepsReports();
     void statusFollowsText();
     void copiedVersionsNewestFirst();
+    void newestCopyOfEach();
     void progressFollowsEveryChange();
     void badFilesRefused_data();
     void badFilesRefused();
@@ -432,6 +433,30 @@ void TestWorkbook::copiedVersionsNewestFirst() {
     QCOMPARE(texts, QStringList({"third again, same second", "third", "second", "first"}));
     QCOMPARE(times, QList<qint64>({300, 300, 200, 100}));
     QCOMPARE(cls->CopiedVersions(cls->Students()[1].id).size(), std::size_t(1));
+}
+
+void TestWorkbook::newestCopyOfEach() {
+    QTemporaryDir dir;
+    const auto [cls, s] = NewClass(Path(dir, "c.qclass"), "Ann Ben Cara Dev");
+    cls->MarkCopied(s[2].id, "Cara's first", 100);
+    cls->MarkCopied(s[2].id, "Cara's second", 200);
+    cls->MarkCopied(s[0].id, "Ann's", 150);
+    cls->SaveDraft(s[0].id, "Ann's, changed since", 160); // the copy is what was copied
+    cls->SaveDraft(s[1].id, "Ben's draft", 170);          // never copied: not listed
+    cls->MarkCopied(s[3].id, "Dev's", 180);
+    const auto listed = [&cls = cls] {
+        QStringList out;
+        for (const MemberReport& m : cls->CopiedReports())
+            out << QString::fromStdString(m.student.name + ": " + m.report.text + " @" +
+                                          std::to_string(m.report.changed) + " " +
+                                          std::string(ReportStatusText(m.report.status)));
+        return out;
+    };
+    QCOMPARE(listed(), QStringList({"Ann: Ann's @150 copied", "Cara: Cara's second @200 copied",
+                                    "Dev: Dev's @180 copied"}));
+    // In line order, and a student taken out of the list is not listed.
+    cls->SetStudents(Roster("Dev Ann Ben"));
+    QCOMPARE(listed(), QStringList({"Dev: Dev's @180 copied", "Ann: Ann's @150 copied"}));
 }
 
 enum class Damage {

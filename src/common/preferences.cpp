@@ -73,10 +73,20 @@ QString ReadTrimmedLine(const QSettings& ini, const QString& name, const QString
     return line ? line->trimmed() : fallback;
 }
 
+int ReadAlikeThreshold(const QSettings& ini, const QString& name, const int& fallback) {
+    const std::optional<qlonglong> number = ReadIniNumber(ini, name);
+    if (!number)
+        return fallback;
+    if (*number <= kAlikeOff)
+        return kAlikeOff;
+    return static_cast<int>(std::clamp<qlonglong>(*number, kLeastAlikeThreshold, 100));
+}
+
 bool PreferenceChoices::operator==(const PreferenceChoices& o) const {
     return offerThey == o.offerThey && theyWords == o.theyWords && lengthLimit == o.lengthLimit &&
            lengthUnit == o.lengthUnit && nameCheck == o.nameCheck &&
-           checkAsYouType == o.checkAsYouType && spellingLanguage == o.spellingLanguage;
+           alikeThreshold == o.alikeThreshold && checkAsYouType == o.checkAsYouType &&
+           spellingLanguage == o.spellingLanguage;
 }
 
 Preferences::Preferences(std::unique_ptr<QSettings> file, QObject* parent)
@@ -97,6 +107,7 @@ PreferenceChoices Preferences::Choices() const {
     c.lengthLimit = Get(keys::kLengthLimit);
     c.lengthUnit = Get(keys::kLengthUnit);
     c.nameCheck = Get(keys::kNameCheck);
+    c.alikeThreshold = Get(keys::kAlikeThreshold);
     c.checkAsYouType = Get(keys::kCheckAsYouType);
     c.spellingLanguage = Get(keys::kSpellingLanguage);
     return c;
@@ -110,6 +121,7 @@ void Preferences::SetChoices(const PreferenceChoices& c) {
     Set(keys::kLengthLimit, c.lengthLimit);
     Set(keys::kLengthUnit, c.lengthUnit);
     Set(keys::kNameCheck, c.nameCheck);
+    Set(keys::kAlikeThreshold, c.alikeThreshold);
     Set(keys::kCheckAsYouType, c.checkAsYouType);
     Set(keys::kSpellingLanguage, c.spellingLanguage);
 }

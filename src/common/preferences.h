@@ -43,6 +43,8 @@ QVariant PreferenceValue(LengthUnit value);
 QString ReadPreferenceText(const QSettings& ini, const QString& name, const QString& fallback);
 int ReadLengthLimit(const QSettings& ini, const QString& name, const int& fallback);
 QString ReadTrimmedLine(const QSettings& ini, const QString& name, const QString& fallback);
+// Off for 0 or less, else held between kLeastAlikeThreshold and 100.
+int ReadAlikeThreshold(const QSettings& ini, const QString& name, const int& fallback);
 
 namespace keys {
 // [composing]
@@ -53,6 +55,9 @@ inline const PreferenceKey<QString> kThemWord{"composing/them_word", QStringLite
 inline const PreferenceKey<int> kLengthLimit{"composing/length_limit", 0, &ReadLengthLimit};
 inline const PreferenceKey<LengthUnit> kLengthUnit{"composing/length_unit", LengthUnit::Characters};
 inline const PreferenceKey<bool> kNameCheck{"composing/name_check", true};
+// Per cent; kAlikeOff never asks.
+inline const PreferenceKey<int> kAlikeThreshold{"composing/alike_threshold", 85,
+                                                &ReadAlikeThreshold};
 // [spelling]
 inline const PreferenceKey<bool> kCheckAsYouType{"spelling/check_as_you_type", true};
 // Empty: British English when installed, else the first dictionary found.
@@ -77,6 +82,7 @@ struct PreferenceChoices {
     int lengthLimit = keys::kLengthLimit.fallback; // none
     LengthUnit lengthUnit = keys::kLengthUnit.fallback;
     bool nameCheck = keys::kNameCheck.fallback;           // asks only when a class list is present
+    int alikeThreshold = keys::kAlikeThreshold.fallback;  // asks only with a class open
     bool checkAsYouType = keys::kCheckAsYouType.fallback; // only while a dictionary is installed
     QString spellingLanguage = keys::kSpellingLanguage.fallback;
 

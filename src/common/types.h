@@ -32,6 +32,11 @@ struct ShortcutTable {
 // What a report length limit counts.
 enum class LengthUnit { Characters, Words };
 
+// How alike, in per cent, a report may be to another student's copied one before Copy asks:
+// 0 never asks; otherwise from the least below to 100.
+inline constexpr int kAlikeOff = 0;
+inline constexpr int kLeastAlikeThreshold = 50;
+
 struct TheyWords {
     std::string their = "their";
     std::string they = "they";

@@ -50,7 +50,7 @@ ComposingAids::ComposingAids(Panels panels, Preferences& preferences, UserPrompt
     connect(FindItem, &QAction::triggered, this, &ComposingAids::OpenSearch);
 
     classListStartText_ = panels_.classList->ListText();
-    panels_.report->SetCopyCheck([this] { return CheckNamesBeforeCopy(); });
+    panels_.report->AddCopyCheck([this] { return CheckNamesBeforeCopy(); });
 
     Apply(preferences.Choices());
     // Every composing key takes effect as soon as it is set, whoever sets it.

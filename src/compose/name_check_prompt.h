@@ -16,7 +16,7 @@ namespace quillon {
 
 class UserPrompts;
 
-// Both questions before Copy answer with these; Go Back, which changes nothing, is the default.
+// Every question before Copy answers with these; Go Back, which changes nothing, is the default.
 inline constexpr const char* kCopyAnyway = "&Copy Anyway";
 inline constexpr const char* kGoBack = "&Go Back";
 

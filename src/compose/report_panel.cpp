@@ -339,8 +339,9 @@ void ReportPanel::FitCountPanels() {
 }
 
 bool ReportPanel::ConfirmCopy() {
-    if (copyCheck_ && !copyCheck_())
-        return false;
+    for (const auto& check : copyChecks_)
+        if (!check())
+            return false;
     if (lengthLimit_ <= 0)
         return true;
     const ReportCounts counts = CountReport(*Memo1->document());

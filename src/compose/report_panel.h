@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -70,8 +71,9 @@ class ReportPanel : public QFrame {
     void SetTheyWords(const TheyWords& words) { theyWords_ = words; }
     // A limit of 0 or less is none: the counts read as they always have.
     void SetLengthLimit(int limit, LengthUnit unit);
-    // Asked before anything of Copy to Clipboard happens; false leaves everything as it was.
-    void SetCopyCheck(std::function<bool()> check) { copyCheck_ = std::move(check); }
+    // Asked before anything of Copy to Clipboard happens, in the order added; the first to say
+    // false leaves everything as it was, and the later ones are not asked.
+    void AddCopyCheck(std::function<bool()> check) { copyChecks_.push_back(std::move(check)); }
     // The student and the report's end as a comment added now would read them.
     StudentExpansion Expansion() const;
 
@@ -135,7 +137,7 @@ class ReportPanel : public QFrame {
     std::pair<bool, char> ReportEnd() const;
     // A count panel showing a limit is made wide enough for its text.
     void FitCountPanels();
-    // The copy check, then the length limit's question; false when the teacher goes back.
+    // The copy checks, then the length limit's question; false when the teacher goes back.
     bool ConfirmCopy();
 
     SharedValues& values_;
@@ -153,7 +155,7 @@ class ReportPanel : public QFrame {
     int lengthLimit_ = 0;
     LengthUnit lengthUnit_ = LengthUnit::Characters;
     bool lengthShown_ = false; // the panels have shown a limit since the start
-    std::function<bool()> copyCheck_;
+    std::vector<std::function<bool()>> copyChecks_;
 };
 
 } // namespace quillon

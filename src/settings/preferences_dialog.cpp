@@ -106,6 +106,19 @@ PreferencesDialog::PreferencesDialog(Preferences& preferences, std::vector<Dicti
                              QStringLiteral("NameCheckNote"), composing),
                  row++, 0, 1, 2);
 
+    c->addWidget(new QLabel(tr("Likeness check before copying:"), composing), row, 0);
+    AlikeThresholdBox = new QSpinBox(composing);
+    AlikeThresholdBox->setObjectName(QStringLiteral("AlikeThresholdBox"));
+    // The step below the least threshold is Off.
+    AlikeThresholdBox->setRange(kLeastAlikeThreshold - 1, 100);
+    AlikeThresholdBox->setSpecialValueText(tr("Off"));
+    AlikeThresholdBox->setSuffix(tr("%"));
+    c->addWidget(AlikeThresholdBox, row++, 1, Qt::AlignLeft);
+    c->addWidget(Explanation(tr("With a class open, Copy asks first when the report is this alike "
+                                "to another student's copy."),
+                             QStringLiteral("AlikeThresholdNote"), composing),
+                 row++, 0, 1, 2);
+
     auto* spelling = new QGroupBox(tr("Spelling"), this);
     spelling->setObjectName(QStringLiteral("SpellingGroup"));
     auto* s = new QGridLayout(spelling);
@@ -169,6 +182,7 @@ void PreferencesDialog::DescribeForAccessibility() {
     ThemEdit->setAccessibleName(tr("Word for * (them)"));
     LengthLimitBox->setAccessibleName(tr("Report length limit"));
     LengthUnitBox->setAccessibleName(tr("Report length unit"));
+    AlikeThresholdBox->setAccessibleName(tr("Likeness check before copying"));
     LanguageBox->setAccessibleName(tr("Dictionary"));
     // On Linux a drop-down list is named by the label it is the buddy of; the limit's caption
     // names its unit, and the limit box itself has the name above.
@@ -177,6 +191,8 @@ void PreferencesDialog::DescribeForAccessibility() {
             label->setBuddy(LanguageBox);
         else if (label->text() == tr("Report length limit:"))
             label->setBuddy(LengthUnitBox);
+        else if (label->text() == tr("Likeness check before copying:"))
+            label->setBuddy(AlikeThresholdBox);
     }
     // Each note under a setting describes it.
     const std::pair<QWidget*, const char*> notes[] = {{OfferTheyBox, "OfferTheyNote"},
@@ -185,6 +201,7 @@ void PreferencesDialog::DescribeForAccessibility() {
                                                       {ThemEdit, "TheyWordsNote"},
                                                       {LengthLimitBox, "LengthLimitNote"},
                                                       {NameCheckBox, "NameCheckNote"},
+                                                      {AlikeThresholdBox, "AlikeThresholdNote"},
                                                       {CheckAsYouTypeBox, "CheckAsYouTypeNote"},
                                                       {LanguageBox, "LanguageNote"}};
     for (const auto& [control, note] : notes)
@@ -206,6 +223,8 @@ void PreferencesDialog::Fill(const PreferenceChoices& p) {
     LengthLimitBox->setValue(p.lengthLimit);
     LengthUnitBox->setCurrentIndex(p.lengthUnit == LengthUnit::Words ? 1 : 0);
     NameCheckBox->setChecked(p.nameCheck);
+    AlikeThresholdBox->setValue(p.alikeThreshold <= kAlikeOff ? AlikeThresholdBox->minimum()
+                                                              : p.alikeThreshold);
     // Without a dictionary nothing is checked, whatever the file says.
     CheckAsYouTypeBox->setChecked(p.checkAsYouType && !dictionaries_.empty());
     std::optional<Dictionary> chosen =
@@ -226,6 +245,9 @@ PreferenceChoices PreferencesDialog::FromControls() const {
     p.lengthLimit = LengthLimitBox->value();
     p.lengthUnit = LengthUnitBox->currentIndex() == 1 ? LengthUnit::Words : LengthUnit::Characters;
     p.nameCheck = NameCheckBox->isChecked();
+    p.alikeThreshold = AlikeThresholdBox->value() == AlikeThresholdBox->minimum()
+                           ? kAlikeOff
+                           : AlikeThresholdBox->value();
     if (!dictionaries_.empty()) {
         p.checkAsYouType = CheckAsYouTypeBox->isChecked();
         p.spellingLanguage = LanguageBox->currentText();

@@ -49,6 +49,7 @@ class PreferencesDialog : public QDialog {
     QSpinBox* LengthLimitBox = nullptr; // 0 shows "None"
     QComboBox* LengthUnitBox = nullptr; // characters, words
     QCheckBox* NameCheckBox = nullptr;
+    QSpinBox* AlikeThresholdBox = nullptr; // per cent; its least value shows "Off"
     // [spelling]
     QCheckBox* CheckAsYouTypeBox = nullptr;
     QComboBox* LanguageBox = nullptr;

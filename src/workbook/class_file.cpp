@@ -686,6 +686,24 @@ std::vector<CopiedVersion> ClassFile::CopiedVersions(StudentId student) const {
     return versions;
 }
 
+std::vector<MemberReport> ClassFile::CopiedReports() const {
+    std::vector<MemberReport> rows;
+    // The newest version of each student by the copies' own index, as CopiedVersions orders it.
+    Statement st = db_->Prepare(
+        "SELECT s.id, s.position, s.name, s.gender, c.text, c.copied FROM students s NOT INDEXED "
+        "JOIN copies c ON c.id = (SELECT id FROM copies WHERE student_id = s.id "
+        "ORDER BY copied DESC, id DESC LIMIT 1) WHERE s.position IS NOT NULL");
+    while (st.Step()) {
+        MemberReport& row = rows.emplace_back();
+        row.student = ReadMember(st);
+        row.report.text = st.ColumnText(4);
+        row.report.status = ReportStatus::Copied;
+        row.report.changed = st.ColumnInt(5);
+    }
+    SortByPosition(rows);
+    return rows;
+}
+
 ClassProgress ClassFile::Progress() const {
     // The version first: a count newer than its version is only counted again next time.
     const std::int64_t version = PragmaNumber(*db_, "PRAGMA data_version");

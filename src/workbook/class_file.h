@@ -182,6 +182,9 @@ class ClassFile {
     SavedReport Report(StudentId student) const;
     // Newest first.
     std::vector<CopiedVersion> CopiedVersions(StudentId student) const;
+    // Every student in the list who has a copied version, in line order, with the newest one
+    // (its text, and when it was copied as the change) whatever the report holds now.
+    std::vector<MemberReport> CopiedReports() const;
     ClassProgress Progress() const;
 
     void SetBankPath(std::string_view path);

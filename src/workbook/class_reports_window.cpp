@@ -34,6 +34,13 @@ QString ChangedText(std::int64_t seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+// "Ben Okafor (91%)".
+QString ClosestText(const AlikeStudent& alike) {
+    // Both at once: a "%2" in a name is shown as it is.
+    return ClassReportsWindow::tr("%1 (%2%)")
+        .arg(QString::fromStdString(alike.name), QString::number(alike.percent));
+}
+
 } // namespace
 
 ClassReportsWindow::ClassReportsWindow(QWidget* parent) : QDialog(parent) {
@@ -45,9 +52,13 @@ ClassReportsWindow::ClassReportsWindow(QWidget* parent) : QDialog(parent) {
     progress_->setObjectName(QStringLiteral("ClassReportsProgress"));
     progress_->setTextFormat(Qt::PlainText);
 
-    model_ = new QStandardItemModel(0, 6, this);
-    model_->setHorizontalHeaderLabels(
-        {tr("No."), tr("Name"), tr("Status"), tr("Words"), tr("Characters"), tr("Last change")});
+    model_ = new QStandardItemModel(0, 7, this);
+    model_->setHorizontalHeaderLabels({tr("No."), tr("Name"), tr("Status"), tr("Words"),
+                                       tr("Characters"), tr("Last change"), tr("Closest")});
+    model_->setHeaderData(ClosestColumn, Qt::Horizontal,
+                          tr("The other student whose report reads most like this one, names and "
+                             "pronouns aside, and how alike"),
+                          Qt::ToolTipRole);
     sorted_ = new QSortFilterProxyModel(this);
     sorted_->setSourceModel(model_);
     sorted_->setSortRole(kSortRole);
@@ -80,8 +91,8 @@ ClassReportsWindow::ClassReportsWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
 }
 
-void ClassReportsWindow::SetClass(const QString& className,
-                                  const std::vector<MemberSummary>& rows) {
+void ClassReportsWindow::SetClass(const QString& className, const std::vector<MemberSummary>& rows,
+                                  const std::vector<std::optional<AlikeStudent>>& closest) {
     setWindowTitle(className.isEmpty() ? tr("Class Reports")
                                        : tr("Class Reports - %1").arg(className));
     const QModelIndex chosen = table_->currentIndex();
@@ -90,8 +101,11 @@ void ClassReportsWindow::SetClass(const QString& className,
 
     ClassProgress progress;
     model_->removeRows(0, model_->rowCount());
-    for (const MemberSummary& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MemberSummary& row = rows[i];
         const ReportSummary& r = row.report;
+        const std::optional<AlikeStudent> alike =
+            i < closest.size() ? closest[i] : std::optional<AlikeStudent>();
         QList<QStandardItem*> cells;
         cells << Cell(QString::number(row.student.position + 1), row.student.position)
               << Cell(QString::fromStdString(row.student.name),
@@ -102,6 +116,8 @@ void ClassReportsWindow::SetClass(const QString& className,
               << Cell(QString::number(r.words), static_cast<qlonglong>(r.words))
               << Cell(QString::number(r.characters), static_cast<qlonglong>(r.characters))
               << Cell(ChangedText(r.changed), static_cast<qlonglong>(r.changed));
+        // Sorted by how alike: the most alike come together, whoever they are like.
+        cells << Cell(alike ? ClosestText(*alike) : QString(), alike ? alike->percent : -1);
         cells[0]->setData(row.student.position, kLineRole);
         for (int c : {LineColumn, WordsColumn, CharactersColumn})
             cells[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

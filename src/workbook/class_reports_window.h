@@ -1,9 +1,11 @@
 // The Class Reports window (Tools > Class Reports): every student of the open class with their
-// report's status, words, characters and last change, sortable by any of them, and the class's
-// progress. A double click or Enter on a student asks the main window to open them.
+// report's status, words, characters, last change and the student whose report reads most like
+// theirs, sortable by any of them, and the class's progress. A double click or Enter on a student
+// asks the main window to open them.
 #pragma once
 
 #include "workbook/class_file.h"
+#include "workbook/class_likeness.h"
 
 #include <QDialog>
 
@@ -26,13 +28,16 @@ class ClassReportsWindow : public QDialog {
         StatusColumn,
         WordsColumn,
         CharactersColumn,
-        ChangedColumn
+        ChangedColumn,
+        ClosestColumn
     };
 
     explicit ClassReportsWindow(QWidget* parent = nullptr);
 
-    // Shows the class; the sort order and the chosen student are kept.
-    void SetClass(const QString& className, const std::vector<MemberSummary>& rows);
+    // Shows the class; the sort order and the chosen student are kept. closest, when given, holds
+    // one entry for each row: the other student whose report reads most like theirs.
+    void SetClass(const QString& className, const std::vector<MemberSummary>& rows,
+                  const std::vector<std::optional<AlikeStudent>>& closest = {});
 
     QTableView* Table() const { return table_; }
     // "18 of 28 copied".

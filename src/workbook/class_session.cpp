@@ -433,6 +433,26 @@ std::vector<MemberReport> ClassSession::Reports() const {
     return file_ ? file_->Reports() : std::vector<MemberReport>();
 }
 
+std::vector<MemberReport> ClassSession::CopiedByOthers(const QString& studentName) const {
+    if (!file_)
+        return {};
+    std::vector<MemberReport> rows;
+    try {
+        rows = file_->CopiedReports();
+    } catch (const std::exception&) {
+        return {};
+    }
+    const std::string name = studentName.trimmed().toStdString();
+    const StudentId current = current_;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const MemberReport& r) {
+                                  return current != 0 ? r.student.id == current
+                                                      : r.student.name == name;
+                              }),
+               rows.end());
+    return rows;
+}
+
 ClassProgress ClassSession::Progress() const {
     return file_ ? file_->Progress() : ClassProgress();
 }

@@ -119,6 +119,11 @@ class ClassSession : public QObject {
     std::vector<MemberSummary> Overview() const;
     // Every student with their report, for export.
     std::vector<MemberReport> Reports() const;
+    // Every other student's newest copied report, for the report in the box to be compared
+    // with: the current student's own are left out, or with no current student those of the
+    // student named so. None when the class cannot be read: the check asks nothing then, and
+    // the copy's own save says what is wrong.
+    std::vector<MemberReport> CopiedByOthers(const QString& studentName) const;
     ClassProgress Progress() const;
     // For the status bar: "Year 7: 18 of 28 copied", with " (read-only)" when so.
     QString StatusText() const;

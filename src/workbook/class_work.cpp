@@ -7,6 +7,7 @@
 #include "common/io_error.h"
 #include "common/preferences.h"
 #include "common/shared_values.h"
+#include "compose/name_check_prompt.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "export/export_formats.h"
@@ -15,6 +16,7 @@
 #include "widgets/problem_bar.h"
 #include "widgets/user_prompts.h"
 #include "workbook/class_export.h"
+#include "workbook/class_likeness.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
 #include "workbook/draft_keeper.h"
@@ -68,6 +70,7 @@ ClassWork::ClassWork(Preferences& preferences, SharedValues& values, UserPrompts
     session_->SetReportSource([report] { return report->ReportText(); });
     ClassListPanel* classList = panels_.classList;
     session_->SetClassListSource([classList] { return classList->Lines(); });
+    report->AddCopyCheck(GuardedCheck(&ClassWork::CheckLikenessBeforeCopy));
     classList->SetClearCheck(GuardedCheck(&ClassWork::ConfirmClearingList));
     classList->SetLeaveCheck(GuardedCheck(&ClassWork::ReportSafeToLeave));
 
@@ -281,6 +284,34 @@ void ClassWork::ClassListShown() {
 
 bool ClassWork::ClassOpen() const {
     return session_->IsOpen();
+}
+
+std::vector<std::string> ClassWork::TheyWordsInUse() const {
+    // Whether they/them is offered now or not: reports written while it was keep its words.
+    return {preferences_.Get(keys::kTheirWord).toStdString(),
+            preferences_.Get(keys::kTheyWord).toStdString(),
+            preferences_.Get(keys::kThemWord).toStdString()};
+}
+
+bool ClassWork::CheckLikenessBeforeCopy() {
+    const int threshold = preferences_.Get(keys::kAlikeThreshold);
+    if (threshold <= kAlikeOff || !session_->IsOpen())
+        return true;
+    const QString report = panels_.report->ReportText();
+    if (report.trimmed().isEmpty())
+        return true;
+    const QString name = panels_.student->Name();
+    const std::optional<AlikeStudent> alike =
+        MostAlike(report.toStdString(), name.trimmed().toStdString(),
+                  session_->CopiedByOthers(name), threshold, TheyWordsInUse());
+    if (!alike)
+        return true;
+    // Enter, pressed by habit, must not copy a near-copy unread: Go Back is the default.
+    return prompts_.Choose(
+        window_, tr("Quillon"),
+        tr("Very like %1's report (%2%).")
+            .arg(QString::fromStdString(alike->name), QString::number(alike->percent)),
+        tr(kCopyAnyway), tr(kGoBack));
 }
 
 void ClassWork::FillClassList(const QString& text, bool undoably, int caret) {
@@ -680,10 +711,22 @@ void ClassWork::ClassReportsClick() {
             });
         });
     }
-    reportsWindow_->SetClass(session_->ClassName(), session_->Overview());
+    FillReportsWindow();
     reportsWindow_->show();
     reportsWindow_->raise();
     reportsWindow_->activateWindow();
+}
+
+void ClassWork::FillReportsWindow() {
+    // One read gives the list and the texts the closest reports are found from.
+    const std::vector<MemberReport> reports = session_->Reports();
+    std::vector<MemberSummary> rows;
+    rows.reserve(reports.size());
+    for (const MemberReport& m : reports)
+        rows.push_back(
+            {m.student, {m.report.status, m.report.changed, m.report.words, m.report.characters}});
+    reportsWindow_->SetClass(session_->ClassName(), rows,
+                             ClosestInClass(reports, TheyWordsInUse()));
 }
 
 bool ClassWork::ClassOpenOrSaySo() {
@@ -705,7 +748,7 @@ void ClassWork::UpdateStatus() {
     FillRecentMenu();
     if (reportsWindow_ && reportsWindow_->isVisible()) {
         if (open)
-            reportsWindow_->SetClass(session_->ClassName(), session_->Overview());
+            FillReportsWindow();
         else
             reportsWindow_->close();
     }

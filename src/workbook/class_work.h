@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -74,6 +76,9 @@ class ClassWork : public QObject {
     // being written for, so Copy steps on from them and not from the top.
     void ClassListShown();
     bool ClassOpen() const;
+    // Before Copy to Clipboard, with a class open and the likeness check on: true when the
+    // report may be copied (it is not so like another student's copied report, or Copy Anyway).
+    bool CheckLikenessBeforeCopy();
 
     // The commands, for the menus and for tests.
     void NewClassClick();
@@ -134,6 +139,10 @@ class ClassWork : public QObject {
     void RetrySaving();
     void OfferDraft();
     void UpdateStatus();
+    // The Class Reports window shows the class as it is now, its closest reports found anew.
+    void FillReportsWindow();
+    // What ~, ^ and * become for they/them, taken out of reports as the pronouns are.
+    std::vector<std::string> TheyWordsInUse() const;
     void FillRecentMenu();
     // True with a class open; otherwise says how to open one.
     bool ClassOpenOrSaySo();
