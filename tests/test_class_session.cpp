@@ -310,8 +310,8 @@ void TestClassSession::badFiles_data() {
     QTest::newRow("empty") << "empty"
                            << "not a Quillon class file";
     QTest::newRow("newer") << "newer"
-                           << "made by a newer Quillon (class file version 2; this Quillon reads "
-                              "up to 1)";
+                           << "made by a newer Quillon (class file version 3; this Quillon reads "
+                              "up to 2)";
     QTest::newRow("truncated") << "truncated"
                                << "database disk image is malformed";
 }
@@ -332,7 +332,7 @@ void TestClassSession::badFiles() {
         }
         if (kind == "newer") {
             Database db(path.toStdString(), SQLITE_OPEN_READWRITE);
-            db.Exec("PRAGMA user_version = 2");
+            db.Exec(("PRAGMA user_version = " + std::to_string(kClassFileVersion + 1)).c_str());
         } else {
             QVERIFY(WriteAll(path, ReadAll(path).left(100000)));
         }

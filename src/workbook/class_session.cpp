@@ -77,9 +77,15 @@ QString ClassSession::Path() const {
     return file_ ? QString::fromStdString(file_->Path()) : QString();
 }
 
+std::string ClassSession::ReportName(const ClassMember& member) const {
+    return NameUsedInReports(member.name, member.record, properties_.nameInReports);
+}
+
 QString ClassSession::ClassName() const {
     if (!file_)
         return QString();
+    if (!properties_.className.empty())
+        return QString::fromStdString(properties_.className);
     const QFileInfo info(Path());
     return info.suffix().compare(QLatin1String("qclass"), Qt::CaseInsensitive) == 0
                ? info.completeBaseName()
@@ -109,7 +115,7 @@ QString ClassSession::New(const QString& path, const QStringList& classListLines
     std::unique_ptr<ClassFile> file;
     try {
         file = ClassFile::Create(path.toStdString());
-        file->SetStudents(StudentsOfLines(classListLines, nullptr));
+        file->SetListedStudents(StudentsOfLines(classListLines, nullptr));
     } catch (const std::exception& e) {
         const auto* io = dynamic_cast<const IoError*>(&e);
         return QStringLiteral("Cannot create the class file \"%1\": %2.")
@@ -150,6 +156,7 @@ QString ClassSession::Adopt(std::unique_ptr<ClassFile> file, std::vector<ClassMe
             members_ = std::move(*students);
         else
             members_ = file_->Students();
+        properties_ = file_->Properties();
         MapLinesToClass();
     } catch (const std::exception& e) {
         const QString message =
@@ -179,6 +186,7 @@ void ClassSession::Close() {
     SaveNow();
     file_.reset();
     members_.clear();
+    properties_ = ClassProperties();
     studentOfLine_.clear();
     currentLine_ = -1;
     current_ = 0;
@@ -190,7 +198,7 @@ void ClassSession::Close() {
 QStringList ClassSession::ClassListLines() const {
     QStringList lines;
     for (const ClassMember& m : members_)
-        lines << QString::fromStdString(ClassListLine({m.name, m.gender}));
+        lines << QString::fromStdString(ClassListLine({ReportName(m), m.gender}));
     return lines;
 }
 
@@ -206,10 +214,11 @@ QString ClassSession::WriteStudents(const QStringList& lines) {
     const std::vector<ClassStudent> students = StudentsOfLines(lines, &ofLine);
     bool same = students.size() == members_.size();
     for (std::size_t i = 0; same && i < students.size(); ++i)
-        same = students[i].name == members_[i].name && students[i].gender == members_[i].gender;
+        same =
+            students[i].name == ReportName(members_[i]) && students[i].gender == members_[i].gender;
     if (!same) {
         try {
-            file_->SetStudents(students);
+            file_->SetListedStudents(students);
             members_ = file_->Students();
         } catch (const std::exception& e) {
             return Failure(QStringLiteral("save to"), e);
@@ -234,7 +243,7 @@ QStringList ClassSession::ReportsLeaving(const QStringList& classListLines) cons
     std::vector<StoredStudent> stored;
     stored.reserve(members_.size());
     for (const ClassMember& m : members_)
-        stored.push_back({m.name, m.position});
+        stored.push_back({ReportName(m), m.position, std::string(), m.name});
     std::vector<bool> kept(members_.size(), false);
     for (const std::size_t s : MatchStudents(stored, StudentsOfLines(classListLines, nullptr)))
         if (s != kNewStudent)
@@ -271,8 +280,8 @@ std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
         studentOfLine_[line] >= static_cast<int>(members_.size()))
         return std::nullopt;
     const ClassMember& member = members_[static_cast<std::size_t>(studentOfLine_[line])];
-    Loaded loaded{QString::fromStdString(member.name), member.gender, QString(),
-                  ReportStatus::NotStarted};
+    Loaded loaded{QString::fromStdString(ReportName(member)), member.gender, QString(),
+                  ReportStatus::NotStarted, QString::fromStdString(member.name)};
     try {
         const SavedReport report = file_->Report(member.id);
         loaded.text = QString::fromStdString(report.text);
@@ -402,6 +411,19 @@ void ClassSession::LeaveStudent() {
     SaveNow();
     current_ = 0;
     currentLine_ = -1;
+}
+
+QString ClassSession::SetProperties(const ClassProperties& properties) {
+    if (!file_ || file_->ReadOnly() || properties == properties_)
+        return QString();
+    try {
+        file_->SetProperties(properties);
+        properties_ = file_->Properties();
+    } catch (const std::exception& e) {
+        return Failure(QStringLiteral("save to"), e);
+    }
+    emit classChanged();
+    return QString();
 }
 
 QString ClassSession::BankPath() const {

@@ -53,8 +53,17 @@ class ClassSession : public QObject {
 
     bool IsOpen() const { return file_ != nullptr; }
     QString Path() const;
-    // The file's name without its folder and its .qclass ending: "Year 7".
+    // The class's name as its properties give it, else the file's name without its folder and
+    // its .qclass ending: "Year 7".
     QString ClassName() const;
+    // The class's name, subject, teacher, term and the name used in reports.
+    const ClassProperties& Properties() const { return properties_; }
+    // Returns "" or a message as below; a class open read-only keeps its properties.
+    QString SetProperties(const ClassProperties& properties);
+    // The name the class list, the name box and `#` give the student.
+    std::string ReportName(const ClassMember& member) const;
+    // The students in line order, with their records.
+    const std::vector<ClassMember>& Members() const { return members_; }
     bool ReadOnly() const;
     // For a class open read-only, the message that says why; "" otherwise.
     QString ReadOnlyMessage() const;
@@ -83,6 +92,7 @@ class ClassSession : public QObject {
         GenderLetter gender = GenderLetter::Blank;
         QString text; // the saved report, "" when there is none
         ReportStatus status = ReportStatus::NotStarted;
+        QString fullName;
     };
     std::optional<Loaded> Load(int line);
     // The last Load met a student whose report could not be read.
@@ -155,6 +165,7 @@ class ClassSession : public QObject {
     Preferences& preferences_;
     std::unique_ptr<ClassFile> file_;
     std::vector<ClassMember> members_;
+    ClassProperties properties_;
     std::vector<int> studentOfLine_; // class list panel line -> index into members_, or -1
     int currentLine_ = -1;
     int currentPosition_ = 0; // the current student's place in the class

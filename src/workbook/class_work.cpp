@@ -503,7 +503,8 @@ void ClassWork::ImportClassListClick() {
 ClassDocument ClassWork::ExportInputNow() {
     FlushClassListCheck();
     session_->SaveNow();
-    return ExportInput(session_->ClassName(), session_->Reports());
+    return ExportInput(ExportHeading(session_->ClassName(), session_->Properties()),
+                       session_->Reports());
 }
 
 QString ClassWork::ClassFolder() const {
