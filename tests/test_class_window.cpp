@@ -40,6 +40,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -118,6 +119,8 @@ class TestClassWindow : public QObject {
     void copyRecordsAndClassReopensWhereLeft();
     void classReportsWindowOpensStudent();
     void importFillsListAndClass();
+    void reimportUpdatesTheClass_data();
+    void reimportUpdatesTheClass();
     void exportWritesEveryReport();
     void exportTypeFollowsChoice();
     void exportAsksBeforeReplacing();
@@ -336,8 +339,83 @@ void TestClassWindow::importFillsListAndClass() {
     win.f.prompts.Push(csv);
     win.f.prompts.Push(ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     w.Classes->ImportClassListItem->trigger();
-    QCOMPARE(w.ClassList->Memo3->toPlainText(), QStringLiteral("Amelia Hart, f\nBen Ode, m"));
+    // A new class uses first names in reports; the class keeps the full names.
+    QCOMPARE(w.ClassList->Memo3->toPlainText(), QStringLiteral("Amelia, f\nBen, m"));
     QCOMPARE(w.Classes->Session().StudentCount(), 2);
+    QCOMPARE(SavedReports(w), QStringList({"Amelia Hart: ", "Ben Ode: "}));
+}
+
+// A newer export read into the open class: students matched by ID, then by full name, keep
+// their reports under their new names; new students join; a leaver with a saved report is
+// asked about, one without goes.
+void TestClassWindow::reimportUpdatesTheClass_data() {
+    QTest::addColumn<bool>("takeOut");
+    QTest::newRow("leaver kept") << false;
+    QTest::newRow("leaver taken out") << true;
+}
+
+void TestClassWindow::reimportUpdatesTheClass() {
+    QFETCH(bool, takeOut);
+    Window win;
+    TForm1& w = win.Start();
+    const auto import = [&](const QByteArray& csv, std::optional<bool> answer) {
+        win.f.prompts.Push(win.f.WriteFile("export.csv", csv));
+        win.f.prompts.Push(
+            ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+        if (answer)
+            win.f.prompts.Push(*answer);
+        w.Classes->ImportClassListItem->trigger();
+    };
+    // Imported with no class open, then made a class: the records come with it.
+    import("Adno,Surname,Forename,Preferred forename,Gender,Reg\r\n"
+           "1,Hart,Amelia,,F,8C\r\n2,Okafor,Benjamin,Ben,M,8C\r\n3,Nguyen,Chloe,,F,8C\r\n"
+           "4,Price,Daniel,Dan,M,8C\r\n5,Ali,Farhan,,M,8C\r\n",
+           std::nullopt);
+    QCOMPARE(w.ClassList->Memo3->toPlainText(),
+             QStringLiteral("Amelia Hart, f\nBen Okafor, m\nChloe Nguyen, f\nDan Price, m\n"
+                            "Farhan Ali, m"));
+    win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
+    w.Classes->NewClassItem->trigger();
+    QCOMPARE(w.ClassList->Memo3->toPlainText(),
+             QStringLiteral("Amelia, f\nBen, m\nChloe, f\nDan, m\nFarhan, m"));
+    QCOMPARE(w.Classes->Session().Members()[1].record.schoolId, std::string("2"));
+
+    // Reports for Amelia, Ben and Dan; Farhan has none.
+    for (int line : {0, 1, 3}) {
+        w.ClassList->GoToLine(line);
+        Type(w, QStringLiteral("Report %1.").arg(line));
+    }
+    const QStringList before = SavedReports(w);
+    QCOMPARE(before.size(), 5);
+
+    // Amelia renamed (same ID), Ben without his ID (same full name), Dan and Farhan gone,
+    // Grace new; Chloe moved.
+    import("Adno,Surname,Forename,Preferred forename,Gender,Reg\r\n"
+           "3,Nguyen,Chloe,,F,9C\r\n1,Hart-Lee,Amelia,Millie,F,9C\r\n,Okafor,Benjamin,Ben,M,9C\r\n"
+           "6,O'Neill,Grace,,F,9C\r\n",
+           takeOut);
+    const QStringList asked = win.f.prompts.Texts("choice");
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].startsWith("This import takes 1 student with a saved report out of the "
+                                 "class") &&
+                 asked[0].contains("Dan Price") && !asked[0].contains("Farhan"),
+             qPrintable(asked[0]));
+    QCOMPARE(win.f.prompts.lastButtons,
+             (QStringList{QStringLiteral("Take Them Out"), QStringLiteral("Keep Them")}));
+
+    QStringList expected = {"Chloe Nguyen: ", "Millie Hart-Lee: Report 0.", "Ben Okafor: Report 1.",
+                            "Grace O'Neill: "};
+    QString lines = QStringLiteral("Chloe, f\nMillie, f\nBen, m\nGrace, f");
+    if (!takeOut) {
+        expected << "Dan Price: Report 3.";
+        lines += QStringLiteral("\nDan, m");
+    }
+    QCOMPARE(SavedReports(w), expected);
+    QCOMPARE(w.ClassList->Memo3->toPlainText(), lines);
+    const std::vector<ClassMember>& members = w.Classes->Session().Members();
+    QCOMPARE(members[1].record.surname, std::string("Hart-Lee"));
+    QCOMPARE(members[1].record.fields, StudentFields({{"Reg", "9C"}}));
+    QCOMPARE(members[3].record.schoolId, std::string("6"));
 }
 
 // Answers the Export Class Reports window: `act` fills it in, then Export is pressed.

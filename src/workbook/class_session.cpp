@@ -130,6 +130,22 @@ QString ClassSession::New(const QString& path, const QStringList& classListLines
     return message;
 }
 
+QString ClassSession::NewOfStudents(const QString& path,
+                                    const std::vector<ClassStudent>& students) {
+    std::unique_ptr<ClassFile> file;
+    try {
+        file = ClassFile::Create(path.toStdString());
+        file->SetStudents(students);
+    } catch (const std::exception& e) {
+        const auto* io = dynamic_cast<const IoError*>(&e);
+        return QStringLiteral("Cannot create the class file \"%1\": %2.")
+            .arg(Shown(io && !io->Path().empty() ? QString::fromStdString(io->Path()) : path),
+                 Reason(e));
+    }
+    Close();
+    return Adopt(std::move(file));
+}
+
 QString ClassSession::Open(const QString& path) {
     // Opened again beside itself, the class would meet its own lock.
     if (file_ && QFileInfo(path) == QFileInfo(Path()))
@@ -267,6 +283,65 @@ QStringList ClassSession::ReportsLeaving(const QStringList& classListLines) cons
             names << QString::fromStdString(members_[i].name);
     }
     return names;
+}
+
+QString ClassSession::SetImportedStudents(const std::vector<ClassStudent>& students) {
+    if (!file_ || file_->ReadOnly())
+        return QString();
+    // The report in the box belongs to the student as they were.
+    if (!SaveNow())
+        return QStringLiteral("The class file \"%1\" could not be saved, so the class list was "
+                              "not imported into it.")
+            .arg(Shown(Path()));
+    classListDirty_ = false;
+    try {
+        file_->SetStudents(students);
+        members_ = file_->Students();
+    } catch (const std::exception& e) {
+        return Failure(QStringLiteral("save to"), e);
+    }
+    MapLinesToClass();
+    // The current student keeps their place in the class wherever their line went.
+    currentLine_ = -1;
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].id == current_)
+            currentLine_ = currentPosition_ = static_cast<int>(i);
+    if (currentLine_ < 0)
+        current_ = 0;
+    emit classChanged();
+    return QString();
+}
+
+std::vector<ClassMember>
+ClassSession::ImportLeaving(const std::vector<ClassStudent>& students) const {
+    if (!file_ || file_->ReadOnly())
+        return {};
+    std::vector<StoredStudent> stored;
+    stored.reserve(members_.size());
+    for (const ClassMember& m : members_)
+        stored.push_back({m.name, m.position, m.record.schoolId, std::string()});
+    std::vector<bool> kept(members_.size(), false);
+    for (const std::size_t s : MatchStudents(stored, students))
+        if (s != kNewStudent)
+            kept[s] = true;
+    if (std::find(kept.begin(), kept.end(), false) == kept.end())
+        return {};
+    std::unordered_map<StudentId, ReportStatus> status;
+    try {
+        for (const MemberSummary& m : file_->Overview())
+            status.emplace(m.student.id, m.report.status);
+    } catch (const std::exception&) {
+        // Unread, every student leaving counts as one with a report.
+    }
+    std::vector<ClassMember> leaving;
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (kept[i])
+            continue;
+        const auto it = status.find(members_[i].id);
+        if (it == status.end() || it->second != ReportStatus::NotStarted)
+            leaving.push_back(members_[i]);
+    }
+    return leaving;
 }
 
 std::optional<ClassSession::Loaded> ClassSession::Load(int line) {

@@ -47,6 +47,8 @@ class ClassSession : public QObject {
     // the class list panel's lines as the students (blank lines are none) and never replaces
     // an existing file.
     QString New(const QString& path, const QStringList& classListLines);
+    // The same with the students of an import, their records kept.
+    QString NewOfStudents(const QString& path, const std::vector<ClassStudent>& students);
     QString Open(const QString& path);
     // Saves what is waiting and closes the class; it is not reopened at the next start.
     void Close();
@@ -82,6 +84,13 @@ class ClassSession : public QObject {
     // names, in line order. Reports stay in the file all the same, and come back with the name.
     QStringList ReportsLeaving(const QStringList& classListLines) const;
     int StudentCount() const { return static_cast<int>(members_.size()); }
+    // An import into the class (a newer export of it): its students become the class's, each
+    // matched by school ID, then by full name, keeping their report; names, records and fields
+    // are the import's. Returns "" or a message as above. A class open read-only keeps its
+    // students.
+    QString SetImportedStudents(const std::vector<ClassStudent>& students);
+    // The students with a saved report the import would take out of the class, in line order.
+    std::vector<ClassMember> ImportLeaving(const std::vector<ClassStudent>& students) const;
 
     // The student of a line of the class list panel (Go, Restart, the Scroll buttons): what
     // is waiting for the previous one is saved, and this one becomes the student the report

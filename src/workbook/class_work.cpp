@@ -423,9 +423,17 @@ void ClassWork::NewClassClick() {
     if (!path || !ReportSafeToLeave())
         return;
     draft_->SaveNow();
-    const QString message = session_->New(*path, panels_.classList->Lines());
+    const QStringList lines = panels_.classList->Lines();
+    const bool fromImport = !imported_.empty() && lines == importedLines_;
+    const QString message =
+        fromImport ? session_->NewOfStudents(*path, imported_) : session_->New(*path, lines);
     if (session_->IsOpen() && QFileInfo(session_->Path()) == QFileInfo(*path)) {
         Tell(session_->SetBankPath(QString::fromStdString(values_.lastBankPath)));
+        // The list shows the names used in reports.
+        if (fromImport)
+            FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), false);
+        imported_.clear();
+        importedLines_.clear();
         ShowClass();
     }
     Tell(message);
@@ -485,19 +493,45 @@ void ClassWork::ImportClassListClick() {
         return;
     ClassListPanel* list = panels_.classList;
     FlushClassListCheck();
+    if (session_->IsOpen() && !session_->ReadOnly()) {
+        ImportIntoClass(dialog.Students());
+        return;
+    }
     QStringList lines = dialog.Lines();
     for (QString& line : lines)
         line = ClassListPanel::OneLine(line);
-    const QStringList leaving = session_->ReportsLeaving(lines);
-    if (!leaving.isEmpty() &&
-        !prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(leaving, tr("This import")),
-                         tr("Take Them Out"), tr("Keep Them")))
-        return;
     FillClassList(lines.join(QLatin1Char('\n')), true);
-    if (session_->IsOpen())
-        Tell(session_->SetStudents(list->Lines()));
+    // Kept for New Class, which makes the class of these students, records and all, while the
+    // list still holds them.
+    imported_ = dialog.Students();
+    importedLines_ = list->Lines();
     list->ShowList();
     list->NamePosition = 0;
+}
+
+void ClassWork::ImportIntoClass(std::vector<ClassStudent> students) {
+    if (!ReportSafeToLeave())
+        return;
+    const std::vector<ClassMember> leaving = session_->ImportLeaving(students);
+    if (!leaving.empty()) {
+        QStringList names;
+        for (const ClassMember& m : leaving)
+            names << QString::fromStdString(m.name);
+        // Kept, they stay in the class after the students imported.
+        if (!prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(names, tr("This import")),
+                             tr("Take Them Out"), tr("Keep Them"))) {
+            for (const ClassMember& m : leaving)
+                students.push_back({m.name, m.gender, m.record});
+        }
+    }
+    Tell(session_->SetImportedStudents(students));
+    ClassListPanel* list = panels_.classList;
+    FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), true);
+    list->ShowList();
+    // Back at the student being written for, under the name the class now gives them.
+    list->NamePosition = std::max(session_->CurrentLine(), 0);
+    if (session_->StudentCount() > 0)
+        list->BitBtn6Click();
 }
 
 ClassDocument ClassWork::ExportInputNow() {

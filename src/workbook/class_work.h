@@ -8,6 +8,7 @@
 #include "common/guard.h"
 #include "compose/window_panels.h"
 #include "export/class_document.h"
+#include "workbook/student.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -117,6 +119,9 @@ class ClassWork : public QObject {
     // The list's Clear button: asked before the list is emptied.
     bool ConfirmClearingList();
     QString LeavingQuestion(const QStringList& names, const QString& change) const;
+    // An import into the open class: students with saved reports who would leave are asked
+    // about first, and kept (after the others) unless the teacher takes them out.
+    void ImportIntoClass(std::vector<ClassStudent> students);
     // The class as the exports read it, saved first; and the folder its file is in.
     ClassDocument ExportInputNow();
     QString ClassFolder() const;
@@ -159,6 +164,9 @@ class ClassWork : public QObject {
     // The line of a student whose report could not be read; -1 when none.
     int unreadLine_ = -1;
     QPointer<ClassReportsWindow> reportsWindow_;
+    // The students of the last import with no class open, and the list lines it gave.
+    std::vector<ClassStudent> imported_;
+    QStringList importedLines_;
     QTimer classListTimer_;
     // Set while the window itself fills a box, so the filling is not saved back as an edit.
     bool filling_ = false;
