@@ -119,6 +119,7 @@ class TestClassWindow : public QObject {
     void copyRecordsAndClassReopensWhereLeft();
     void classReportsWindowOpensStudent();
     void importFillsListAndClass();
+    void nameUsedInReports();
     void reimportUpdatesTheClass_data();
     void reimportUpdatesTheClass();
     void exportWritesEveryReport();
@@ -343,6 +344,54 @@ void TestClassWindow::importFillsListAndClass() {
     QCOMPARE(w.ClassList->Memo3->toPlainText(), QStringLiteral("Amelia, f\nBen, m"));
     QCOMPARE(w.Classes->Session().StudentCount(), 2);
     QCOMPARE(SavedReports(w), QStringList({"Amelia Hart: ", "Ben Ode: "}));
+}
+
+// A class imported from the school's export writes first names: `#`, the name box and the
+// list give the name used in reports, Class Reports, the exports and the status the full name,
+// and the name check knows every form of every name.
+void TestClassWindow::nameUsedInReports() {
+    Window win;
+    TForm1& w = win.Start();
+    win.f.prompts.Push(QStringLiteral(QUILLON_TEST_DATA "/class_8c_export.csv"));
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    w.Classes->ImportClassListItem->trigger();
+    win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
+    w.Classes->NewClassItem->trigger();
+    QVERIFY(w.Classes->ClassOpen());
+    QVERIFY(w.ClassList->Memo3->toPlainText().startsWith(
+        QStringLiteral("Amelia, f\nBen, m\nChloe, f\nDan, m\n")));
+
+    w.ClassList->GoToLine(1);
+    QCOMPARE(w.Student->Edit1->text(), QStringLiteral("Ben"));
+    QVERIFY(w.Student->RadioButton1->isChecked());
+    ClickLine(w.Sections->SynEdit[0], 0);
+    QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
+    QVERIFY2(w.Classes->ClassStatus()->text().endsWith(QStringLiteral(" \u00b7 Ben Okafor")),
+             qPrintable(w.Classes->ClassStatus()->text()));
+    QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard."));
+
+    w.Classes->ClassReportsItem->trigger();
+    const QAbstractItemModel* model = w.Classes->ReportsWindow()->Table()->model();
+    QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("Ben Okafor"));
+    w.Classes->ReportsWindow()->close();
+
+    // Amelia's report naming Ben by his surname is stopped before Copy.
+    w.ClassList->GoToLine(0);
+    Type(w, QStringLiteral("Amelia sat with Okafor."));
+    win.f.prompts.Push(false); // Go Back
+    w.Report->BitBtn2->click();
+    const QStringList asked = win.f.prompts.Texts("choice");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0], QStringLiteral("Mentions Okafor (another student)."));
+
+    // An edited line is the same student under the name the teacher gives.
+    QTextCursor line(w.ClassList->Memo3->document()->findBlockByNumber(1));
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    line.insertText(QStringLiteral("Benji, m"));
+    QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard."));
+    QCOMPARE(w.Classes->Session().Members()[1].record.preferred, std::string("Benji"));
+    QCOMPARE(w.Classes->Session().Members()[1].record.schoolId, std::string("004212"));
 }
 
 // A newer export read into the open class: students matched by ID, then by full name, keep

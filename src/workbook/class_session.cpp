@@ -380,6 +380,15 @@ std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
     return loaded;
 }
 
+const ClassMember* ClassSession::CurrentMember() const {
+    if (current_ == 0)
+        return nullptr;
+    for (const ClassMember& m : members_)
+        if (m.id == current_)
+            return &m;
+    return nullptr;
+}
+
 int ClassSession::RememberedLine() const {
     if (!file_)
         return 0;

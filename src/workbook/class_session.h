@@ -108,6 +108,8 @@ class ClassSession : public QObject {
     bool LoadFailed() const { return loadFailed_; }
     // The line of the current student; -1 when none.
     int CurrentLine() const { return currentLine_; }
+    // The student being written for; null when none.
+    const ClassMember* CurrentMember() const;
     // The student the class was last left at, for reopening it there: their line once the
     // class list panel holds ClassListLines().
     int RememberedLine() const;

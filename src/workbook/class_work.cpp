@@ -405,6 +405,7 @@ void ClassWork::StudentLoaded(int line) {
         // A report that could not be read is not written over: the box waits for Retry.
         unreadLine_ = session_->LoadFailed() ? line : -1;
         panels_.report->SetReportEditable(unreadLine_ < 0);
+        UpdateStatusText();
     }
     draft_->SaveNow();
 }
@@ -721,6 +722,25 @@ void ClassWork::ClassReportsClick() {
     reportsWindow_->activateWindow();
 }
 
+std::optional<ClassNames> ClassWork::NameCheckNames() const {
+    if (!session_->IsOpen())
+        return std::nullopt;
+    ClassNames names;
+    const ClassMember* current = session_->CurrentMember();
+    for (const ClassMember& m : session_->Members()) {
+        std::vector<std::string> forms = NameForms(m.name, m.record);
+        // Named in a finding as the class list shows them.
+        const std::string shown = session_->ReportName(m);
+        forms.erase(std::remove(forms.begin(), forms.end(), shown), forms.end());
+        forms.insert(forms.begin(), shown);
+        if (current && m.id == current->id)
+            names.own = std::move(forms);
+        else
+            names.others.push_back(std::move(forms));
+    }
+    return names;
+}
+
 bool ClassWork::ClassOpenOrSaySo() {
     if (!session_->IsOpen())
         prompts_.Message(window_, tr("Open a class first (File > Open Class...)."));
@@ -733,7 +753,7 @@ void ClassWork::UpdateStatus() {
         unreadLine_ = -1;
         panels_.report->SetReportEditable(true);
     }
-    status_->setText(session_->StatusText());
+    UpdateStatusText();
     status_->setVisible(open);
     if (CloseClassItem)
         CloseClassItem->setEnabled(open);
@@ -744,6 +764,16 @@ void ClassWork::UpdateStatus() {
         else
             reportsWindow_->close();
     }
+}
+
+void ClassWork::UpdateStatusText() {
+    QString text = session_->StatusText();
+    // The student's full name where the report calls them otherwise: which Ben this is.
+    if (const ClassMember* current = session_->CurrentMember()) {
+        if (session_->ReportName(*current) != current->name)
+            text += QStringLiteral(" \u00b7 ") + QString::fromStdString(current->name);
+    }
+    status_->setText(text);
 }
 
 void ClassWork::FillRecentMenu() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/guard.h"
+#include "compose/name_check.h"
 #include "compose/window_panels.h"
 #include "export/class_document.h"
 #include "workbook/student.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -76,6 +78,9 @@ class ClassWork : public QObject {
     // being written for, so Copy steps on from them and not from the top.
     void ClassListShown();
     bool ClassOpen() const;
+    // Every form of the names of the class's students, the one being written for apart; nothing
+    // with no class open.
+    std::optional<ClassNames> NameCheckNames() const;
 
     // The commands, for the menus and for tests.
     void NewClassClick();
@@ -139,6 +144,7 @@ class ClassWork : public QObject {
     void RetrySaving();
     void OfferDraft();
     void UpdateStatus();
+    void UpdateStatusText();
     void FillRecentMenu();
     // True with a class open; otherwise says how to open one.
     bool ClassOpenOrSaySo();
