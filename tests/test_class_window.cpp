@@ -99,6 +99,9 @@ QString NewClass(Window& win, TForm1& w, const QString& lines) {
     w.ClassList->Memo3->setPlainText(lines);
     const QString path = win.f.Path(QStringLiteral("8C.qclass"));
     win.f.prompts.Push(path);
+    // The class's name and subject asked next, taken as offered.
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     w.Classes->NewClassItem->trigger();
     return path;
 }
@@ -357,6 +360,8 @@ void TestClassWindow::nameUsedInReports() {
         ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     w.Classes->ImportClassListItem->trigger();
     win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     w.Classes->NewClassItem->trigger();
     QVERIFY(w.Classes->ClassOpen());
     QVERIFY(w.ClassList->Memo3->toPlainText().startsWith(
@@ -424,6 +429,8 @@ void TestClassWindow::reimportUpdatesTheClass() {
              QStringLiteral("Amelia Hart, f\nBen Okafor, m\nChloe Nguyen, f\nDan Price, m\n"
                             "Farhan Ali, m"));
     win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     w.Classes->NewClassItem->trigger();
     QCOMPARE(w.ClassList->Memo3->toPlainText(),
              QStringLiteral("Amelia, f\nBen, m\nChloe, f\nDan, m\nFarhan, m"));

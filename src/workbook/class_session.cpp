@@ -500,11 +500,24 @@ void ClassSession::LeaveStudent() {
 QString ClassSession::SetProperties(const ClassProperties& properties) {
     if (!file_ || file_->ReadOnly() || properties == properties_)
         return QString();
+    const bool renamed = properties.nameInReports != properties_.nameInReports;
+    // What is waiting is the current student's, under the name they had.
+    if (renamed && !SaveNow())
+        return QStringLiteral("The class file \"%1\" could not be saved, so its properties "
+                              "were not changed.")
+            .arg(Shown(Path()));
     try {
         file_->SetProperties(properties);
         properties_ = file_->Properties();
     } catch (const std::exception& e) {
         return Failure(QStringLiteral("save to"), e);
+    }
+    if (renamed) {
+        // The window fills the class list with ClassListLines() again.
+        MapLinesToClass();
+        classListDirty_ = false;
+        const ClassMember* current = CurrentMember();
+        currentLine_ = current ? static_cast<int>(current - members_.data()) : -1;
     }
     emit classChanged();
     return QString();

@@ -60,7 +60,8 @@ class ClassSession : public QObject {
     QString ClassName() const;
     // The class's name, subject, teacher, term and the name used in reports.
     const ClassProperties& Properties() const { return properties_; }
-    // Returns "" or a message as below; a class open read-only keeps its properties.
+    // Returns "" or a message as below; a class open read-only keeps its properties. A change
+    // of the name used in reports takes the class list panel to hold ClassListLines() again.
     QString SetProperties(const ClassProperties& properties);
     // The name the class list, the name box and `#` give the student.
     std::string ReportName(const ClassMember& member) const;

@@ -15,6 +15,7 @@
 #include "widgets/problem_bar.h"
 #include "widgets/user_prompts.h"
 #include "workbook/class_export.h"
+#include "workbook/class_properties_dialog.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
 #include "workbook/draft_keeper.h"
@@ -161,6 +162,8 @@ void ClassWork::AddFileItems(QMenu* file, QAction* before) {
     file->insertMenu(before, RecentClassesMenu);
     connect(RecentClassesMenu, &QMenu::aboutToShow, this, &ClassWork::FillRecentMenu);
     CloseClassItem = item("CloseClassItem", tr("Close Class"), &ClassWork::CloseClassClick);
+    ClassPropertiesItem = item("ClassPropertiesItem", tr("Class Properties..."),
+                               &ClassWork::ClassPropertiesClick);
     file->insertSeparator(before);
     ImportClassListItem =
         item("ImportClassListItem", tr("Import Class List..."), &ClassWork::ImportClassListClick);
@@ -435,6 +438,7 @@ void ClassWork::NewClassClick() {
             FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), false);
         imported_.clear();
         importedLines_.clear();
+        AskNewClassProperties();
         ShowClass();
     }
     Tell(message);
@@ -475,6 +479,61 @@ void ClassWork::ShowClass() {
     list->NamePosition = std::max(session_->RememberedLine(), 0);
     if (session_->StudentCount() > 0)
         list->BitBtn6Click();
+}
+
+void ClassWork::AskNewClassProperties() {
+    ClassProperties properties = session_->Properties();
+    properties.teacher = preferences_.Get(keys::kLastTeacher).toStdString();
+    ClassPropertiesDialog dialog(properties, QFileInfo(session_->Path()).completeBaseName(),
+                                 false, window_);
+    dialog.setWindowTitle(tr("New Class"));
+    // Cancelled, the class keeps the file's name and the teacher of the last class.
+    if (prompts_.RunModal(&dialog) == QDialog::Accepted)
+        properties = dialog.Properties();
+    const bool renamed = properties.nameInReports != session_->Properties().nameInReports;
+    Tell(session_->SetProperties(properties));
+    RememberTeacher();
+    if (renamed)
+        RefillClassList();
+}
+
+void ClassWork::ClassPropertiesClick() {
+    if (!ClassOpenOrSaySo())
+        return;
+    FlushClassListCheck();
+    ClassPropertiesDialog dialog(session_->Properties(),
+                                 QFileInfo(session_->Path()).completeBaseName(),
+                                 session_->ReadOnly(), window_);
+    if (prompts_.RunModal(&dialog) != QDialog::Accepted || session_->ReadOnly())
+        return;
+    if (!ReportSafeToLeave())
+        return;
+    const ClassProperties properties = dialog.Properties();
+    const bool renamed = properties.nameInReports != session_->Properties().nameInReports;
+    Tell(session_->SetProperties(properties));
+    RememberTeacher();
+    if (renamed && session_->Properties().nameInReports == properties.nameInReports) {
+        RefillClassList();
+        ClassListPanel* list = panels_.classList;
+        // The student stays, under the name the class now gives them.
+        if (session_->CurrentLine() >= 0) {
+            list->NamePosition = session_->CurrentLine();
+            list->BitBtn6Click();
+        }
+    }
+    UpdateStatus();
+}
+
+void ClassWork::RefillClassList() {
+    FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), true);
+}
+
+void ClassWork::RememberTeacher() {
+    const QString teacher = QString::fromStdString(session_->Properties().teacher);
+    if (teacher.isEmpty() || teacher == preferences_.Get(keys::kLastTeacher))
+        return;
+    preferences_.Set(keys::kLastTeacher, teacher);
+    preferences_.Flush();
 }
 
 void ClassWork::CloseClassClick() {
@@ -757,6 +816,8 @@ void ClassWork::UpdateStatus() {
     status_->setVisible(open);
     if (CloseClassItem)
         CloseClassItem->setEnabled(open);
+    if (ClassPropertiesItem)
+        ClassPropertiesItem->setEnabled(open);
     FillRecentMenu();
     if (reportsWindow_ && reportsWindow_->isVisible()) {
         if (open)

@@ -88,6 +88,9 @@ class ClassWork : public QObject {
     // True when the class is open (for writing or read-only).
     bool OpenClass(const QString& path);
     void CloseClassClick();
+    // File > Class Properties...: the class's name, subject, teacher, term and the name used in
+    // reports.
+    void ClassPropertiesClick();
     void ImportClassListClick();
     void ExportClassReportsClick();
     void ExportThroughTemplateClick();
@@ -103,6 +106,7 @@ class ClassWork : public QObject {
     QAction* OpenClassItem = nullptr;
     QMenu* RecentClassesMenu = nullptr;
     QAction* CloseClassItem = nullptr;
+    QAction* ClassPropertiesItem = nullptr;
     QAction* ImportClassListItem = nullptr;
     QAction* ExportClassReportsItem = nullptr;
     QAction* ExportThroughTemplateItem = nullptr;
@@ -145,6 +149,12 @@ class ClassWork : public QObject {
     void OfferDraft();
     void UpdateStatus();
     void UpdateStatusText();
+    // The class list shows the class's students again under the names used in reports, at the
+    // student being written for.
+    void RefillClassList();
+    // New Class's second step: the class's name and subject, the teacher of the last class.
+    void AskNewClassProperties();
+    void RememberTeacher();
     void FillRecentMenu();
     // True with a class open; otherwise says how to open one.
     bool ClassOpenOrSaySo();
