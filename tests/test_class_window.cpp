@@ -13,6 +13,7 @@
 #include "widgets/bitbtn.h"
 #include "widgets/problem_bar.h"
 #include "workbook/class_file.h"
+#include "workbook/class_properties_dialog.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
 #include "workbook/class_work.h"
@@ -123,6 +124,7 @@ class TestClassWindow : public QObject {
     void classReportsWindowOpensStudent();
     void importFillsListAndClass();
     void nameUsedInReports();
+    void classProperties();
     void reimportUpdatesTheClass_data();
     void reimportUpdatesTheClass();
     void exportWritesEveryReport();
@@ -397,6 +399,80 @@ void TestClassWindow::nameUsedInReports() {
     QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard."));
     QCOMPARE(w.Classes->Session().Members()[1].record.preferred, std::string("Benji"));
     QCOMPARE(w.Classes->Session().Members()[1].record.schoolId, std::string("004212"));
+}
+
+// New Class asks for the class's name and subject and offers the last class's teacher; Class
+// Properties changes them, and the name used in reports, which the list and # follow.
+void TestClassWindow::classProperties() {
+    Window win;
+    TForm1& w = win.Start();
+    win.f.prompts.Push(QStringLiteral(QUILLON_TEST_DATA "/class_8c_export.csv"));
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    w.Classes->ImportClassListItem->trigger();
+    QString offeredName;
+    QString offeredTeacher;
+    const auto answer = [&](const QString& name, const QString& subject, const QString& teacher) {
+        win.f.prompts.Push(
+            ScriptedPrompts::ModalAction([=, &offeredName, &offeredTeacher](QDialog* d) {
+                auto* dialog = qobject_cast<ClassPropertiesDialog*>(d);
+                if (!dialog || d->objectName() != QStringLiteral("ClassProperties"))
+                    return int(QDialog::Rejected);
+                offeredName = dialog->ClassNameBox->text();
+                offeredTeacher = dialog->TeacherBox->text();
+                dialog->ClassNameBox->setText(name);
+                dialog->SubjectBox->setText(subject);
+                dialog->TeacherBox->setText(teacher);
+                dialog->TermBox->setText(QStringLiteral("Summer 2026"));
+                return int(QDialog::Accepted);
+            }));
+    };
+    win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
+    answer(QStringLiteral("8C science"), QStringLiteral("Science"), QStringLiteral("Ms Rahman"));
+    w.Classes->NewClassItem->trigger();
+    QCOMPARE(offeredName, QStringLiteral("8C"));
+    QCOMPARE(offeredTeacher, QString());
+    ClassProperties expected{"8C science", "Science", "Ms Rahman", "Summer 2026",
+                             NameInReports::PreferredOrFirst};
+    QCOMPARE(w.Classes->Session().Properties(), expected);
+    QVERIFY(w.Classes->ClassStatus()->text().startsWith(QStringLiteral("8C science: 0 of 10")));
+
+    // The next class is offered the teacher.
+    w.ClassList->GoToLine(1);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
+    // Full names from now on: the list and the name box follow, Ben's report stays his.
+    QString nameUsedOffered;
+    win.f.prompts.Push(ScriptedPrompts::ModalAction([&nameUsedOffered](QDialog* d) {
+        auto* dialog = qobject_cast<ClassPropertiesDialog*>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        nameUsedOffered = dialog->NameInReportsBox->currentText();
+        dialog->NameInReportsBox->setCurrentIndex(1);
+        return int(QDialog::Accepted);
+    }));
+    QCOMPARE(w.Classes->ClassPropertiesItem->objectName(), QStringLiteral("ClassPropertiesItem"));
+    w.Classes->ClassPropertiesItem->trigger();
+    QCOMPARE(nameUsedOffered, QStringLiteral("Preferred or first name"));
+    QCOMPARE(w.Classes->Session().Properties().nameInReports, NameInReports::Full);
+    QCOMPARE(w.Classes->Session().Properties().teacher, std::string("Ms Rahman"));
+    QVERIFY(w.ClassList->Memo3->toPlainText().startsWith(
+        QStringLiteral("Amelia Hart, f\nBen Okafor, m\n")));
+    QCOMPARE(w.Student->Edit1->text(), QStringLiteral("Ben Okafor"));
+    QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
+    ClickLine(w.Sections->SynEdit[0], 1);
+    QCOMPARE(Report(w), QStringLiteral("Ben tries hard. He is kind."));
+    w.ClassList->GoToLine(0);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    QCOMPARE(Report(w), QStringLiteral("Amelia Hart tries hard."));
+    QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard. He is kind."));
+
+    win.f.prompts.Push(win.f.Path(QStringLiteral("9A.qclass")));
+    answer(QStringLiteral("9A"), QStringLiteral("Maths"), QStringLiteral("Ms Rahman"));
+    w.Classes->NewClassItem->trigger();
+    QCOMPARE(offeredName, QStringLiteral("9A"));
+    QCOMPARE(offeredTeacher, QStringLiteral("Ms Rahman"));
+    QVERIFY(win.f.prompts.AllAnswersUsed());
 }
 
 // A newer export read into the open class: students matched by ID, then by full name, keep

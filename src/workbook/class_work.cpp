@@ -466,6 +466,7 @@ bool ClassWork::OpenClass(const QString& path) {
             QFileInfo(bank).isFile())
             panels_.sections->ReloadLastBank(bank.toStdString());
         FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), false);
+        RememberTeacher();
         ShowClass();
     }
     Tell(message);
