@@ -6,6 +6,7 @@
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "export/zip_archive.h"
+#include "spelling/spelling_work.h"
 #include "support/app_fixture.h"
 #include "support/gui_test_main.h"
 #include "support/short_busy_wait.h"
@@ -377,6 +378,9 @@ void TestClassWindow::nameUsedInReports() {
     QVERIFY2(w.Classes->ClassStatus()->text().endsWith(QStringLiteral(" \u00b7 Ben Okafor")),
              qPrintable(w.Classes->ClassStatus()->text()));
     QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard."));
+    // Surnames the list no longer shows are names all the same, never misspelt.
+    const QStringList names = w.Spellings->NamesInUse();
+    QVERIFY(names.contains(QStringLiteral("Okafor")) && names.contains(QStringLiteral("Benjamin")));
 
     w.Classes->ClassReportsItem->trigger();
     const QAbstractItemModel* model = w.Classes->ReportsWindow()->Table()->model();

@@ -324,8 +324,10 @@ void TForm1::ConnectComposing() {
     const Guard guard = [this](const std::function<void()>& handler) { Guarded(handler); };
     Composing =
         new ComposingAids({Sections, Student, Report, ClassList}, *Prefs, Prompts(), guard, this);
-    // With a class open, the name check knows every form of every student's name.
+    // With a class open, the name check and the spelling know every form of every student's
+    // name.
     Composing->SetClassNames([this] { return Classes->NameCheckNames(); });
+    Spellings->SetClassNames([this] { return Classes->AllNameForms(); });
 }
 
 void TForm1::ConnectBankEditing() {

@@ -801,6 +801,14 @@ std::optional<ClassNames> ClassWork::NameCheckNames() const {
     return names;
 }
 
+QStringList ClassWork::AllNameForms() const {
+    QStringList forms;
+    for (const ClassMember& m : session_->Members())
+        for (const std::string& form : NameForms(m.name, m.record))
+            forms << QString::fromStdString(form);
+    return forms;
+}
+
 bool ClassWork::ClassOpenOrSaySo() {
     if (!session_->IsOpen())
         prompts_.Message(window_, tr("Open a class first (File > Open Class...)."));

@@ -81,6 +81,8 @@ class ClassWork : public QObject {
     // Every form of the names of the class's students, the one being written for apart; nothing
     // with no class open.
     std::optional<ClassNames> NameCheckNames() const;
+    // Every form of every student's name, for the spelling; none with no class open.
+    QStringList AllNameForms() const;
 
     // The commands, for the menus and for tests.
     void NewClassClick();
