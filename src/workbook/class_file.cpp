@@ -637,8 +637,8 @@ void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
     Transaction transaction(*db_);
     std::vector<StoredStudent> stored;
     std::vector<StudentId> storedIds;
+    const RecordsById records = ReadRecords(*db_);
     {
-        const RecordsById records = ReadRecords(*db_);
         Statement st = db_->Prepare("SELECT id, position, name FROM students "
                                     "ORDER BY position IS NULL, position, id");
         while (st.Step()) {
@@ -664,7 +664,7 @@ void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
                 student.record.preferred = named.preferred;
         }
     }
-    WriteStudents(written, ids);
+    WriteStudents(written, ids, records);
     transaction.Commit();
 }
 
@@ -675,8 +675,8 @@ void ClassFile::SetListedStudents(const std::vector<ClassStudent>& lines) {
     std::vector<StoredStudent> stored;
     std::vector<StudentId> storedIds;
     std::vector<ClassStudent> storedStudents;
+    const RecordsById records = ReadRecords(*db_);
     {
-        RecordsById records = ReadRecords(*db_);
         Statement st = db_->Prepare("SELECT id, position, name FROM students "
                                     "ORDER BY position IS NULL, position, id");
         while (st.Step()) {
@@ -684,8 +684,7 @@ void ClassFile::SetListedStudents(const std::vector<ClassStudent>& lines) {
             ClassStudent& student = storedStudents.emplace_back();
             student.name = st.ColumnText(2);
             const auto record = records.find(storedIds.back());
-            student.record =
-                record != records.end() ? std::move(record->second) : RecordOfName(student.name);
+            student.record = record != records.end() ? record->second : RecordOfName(student.name);
             stored.push_back({NameUsedInReports(student.name, student.record, use),
                               PositionOf(st, 1), std::string(), student.name});
         }
@@ -715,13 +714,12 @@ void ClassFile::SetListedStudents(const std::vector<ClassStudent>& lines) {
         }
         written.push_back(std::move(student));
     }
-    WriteStudents(written, ids);
+    WriteStudents(written, ids, records);
     transaction.Commit();
 }
 
 void ClassFile::WriteStudents(const std::vector<ClassStudent>& students,
-                              const std::vector<StudentId>& ids) {
-    const RecordsById before = ReadRecords(*db_);
+                              const std::vector<StudentId>& ids, const RecordsById& before) {
     db_->Exec("UPDATE students SET position = NULL WHERE position IS NOT NULL");
     Statement update =
         db_->Prepare("UPDATE students SET position = ?, name = ?, gender = ? WHERE id = ?");

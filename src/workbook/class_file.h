@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quillon {
@@ -241,8 +242,9 @@ class ClassFile {
     // Each student's record, read once for all of them; from the name in a file that keeps none.
     template <typename Row, typename Member>
     void AttachRecords(std::vector<Row>& rows, Member member) const;
-    void WriteStudents(const std::vector<ClassStudent>& students,
-                       const std::vector<StudentId>& ids);
+    // Each student at their line; a record is written only where it differs from before's.
+    void WriteStudents(const std::vector<ClassStudent>& students, const std::vector<StudentId>& ids,
+                       const std::unordered_map<StudentId, StudentRecord>& before);
     void RequireWritable() const;
     void RequireStudent(StudentId student) const;
     // Writes the report's row with its counts, inside the caller's transaction.

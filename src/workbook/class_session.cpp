@@ -356,7 +356,7 @@ std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
         return std::nullopt;
     const ClassMember& member = members_[static_cast<std::size_t>(studentOfLine_[line])];
     Loaded loaded{QString::fromStdString(ReportName(member)), member.gender, QString(),
-                  ReportStatus::NotStarted, QString::fromStdString(member.name)};
+                  ReportStatus::NotStarted};
     try {
         const SavedReport report = file_->Report(member.id);
         loaded.text = QString::fromStdString(report.text);

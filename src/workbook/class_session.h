@@ -102,7 +102,6 @@ class ClassSession : public QObject {
         GenderLetter gender = GenderLetter::Blank;
         QString text; // the saved report, "" when there is none
         ReportStatus status = ReportStatus::NotStarted;
-        QString fullName;
     };
     std::optional<Loaded> Load(int line);
     // The last Load met a student whose report could not be read.
