@@ -62,6 +62,8 @@ ClassPropertiesDialog::ClassPropertiesDialog(const ClassProperties& properties,
     auto* note = new QLabel(tr("The name used in reports is what # stands for and the class list "
                                "shows; Class Reports and the exports use the full name."),
                             this);
+    note->setObjectName(QStringLiteral("ClassPropertiesNote"));
+    note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
 
     Buttons = new QDialogButtonBox(
