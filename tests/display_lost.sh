@@ -13,7 +13,9 @@ source "$tools/xvfb.sh"
 # written at the end can be told from this one.
 run_case() {
     local name=$1 bank=$2
-    rm -f "$work/qbk.cfg" "$work/app.log"
+    # A new file each time: the kernel may still hold the last case's copy as a running text
+    # for a moment after its process was reaped, and writing over it would fail.
+    rm -f "$work/qbk.cfg" "$work/app.log" "$work/quillon"
     cp "$binary" "$work/quillon"
     printf '%s\r\n' his her he she him her '<' '<' '>' '>' ' ' TRUE False "$bank" arial 10 \
         FALSE FALSE 16777215 FALSE FALSE 16777215 0 16777147 0 >"$work/qbk.cfg"
