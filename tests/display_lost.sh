@@ -13,8 +13,8 @@ source "$tools/xvfb.sh"
 # written at the end can be told from this one.
 run_case() {
     local name=$1 bank=$2
-    # A new file each time: the kernel may still hold the last case's copy as a running text
-    # for a moment after its process was reaped, and writing over it would fail.
+    # A new file each time: under a loaded machine the last case's copy was at times still busy
+    # ("Text file busy"), and cannot be written over, only removed.
     rm -f "$work/qbk.cfg" "$work/app.log" "$work/quillon"
     cp "$binary" "$work/quillon"
     printf '%s\r\n' his her he she him her '<' '<' '>' '>' ' ' TRUE False "$bank" arial 10 \
