@@ -306,6 +306,7 @@ class TestClassExport : public QObject {
     void failureLeavesOldFile_data();
     void failureLeavesOldFile();
     void inputFromClassFile();
+    void inputFromRecords();
 
   private:
     QTemporaryDir dir_;
@@ -829,6 +830,36 @@ void TestClassExport::inputFromClassFile() {
     QCOMPARE(s.forename, QStringLiteral("Sam"));
     QVERIFY(s.surname.isEmpty() && s.id.isEmpty() && !s.lastChange.isValid());
     QCOMPARE(s.status, QStringLiteral("not started"));
+}
+
+// A student imported with the school's record, and the class's properties in the heading.
+void TestClassExport::inputFromRecords() {
+    MemberReport ben;
+    ben.student = {7, 0, "Ben Okafor", GenderLetter::Male};
+    ben.student.record = {
+        "Benjamin", "Okafor", "Ben", "004212", {{"Reg group", "8C"}, {"Target", "7"}}};
+    ben.report = {"Ben is a delight.", ReportStatus::Draft, 1751292300, 4, 17};
+    ClassProperties properties;
+    properties.className = "ignored: the window names the class";
+    properties.subject = "Science";
+    properties.teacher = "Ms Rahman";
+    properties.term = "Summer 2026";
+    const ClassDocument doc =
+        ExportInput(ExportHeading(QStringLiteral("8C science"), properties), {ben});
+    QCOMPARE(doc.heading.className, QStringLiteral("8C science"));
+    QCOMPARE(doc.heading.subject, QStringLiteral("Science"));
+    QCOMPARE(doc.heading.teacher, QStringLiteral("Ms Rahman"));
+    QCOMPARE(doc.heading.date, QStringLiteral("Summer 2026"));
+    const ExportStudent& b = doc.students[0];
+    QCOMPARE(b.fullName, QStringLiteral("Ben Okafor"));
+    QCOMPARE(b.forename, QStringLiteral("Benjamin"));
+    QCOMPARE(b.surname, QStringLiteral("Okafor"));
+    QCOMPARE(b.preferred, QStringLiteral("Ben"));
+    QCOMPARE(b.id, QStringLiteral("004212"));
+    QCOMPARE(b.className, QStringLiteral("8C science"));
+    const NamedValues fields = {{QStringLiteral("Reg group"), QStringLiteral("8C")},
+                                {QStringLiteral("Target"), QStringLiteral("7")}};
+    QCOMPARE(b.fields, fields);
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassExport)

@@ -228,13 +228,23 @@ void TestClassReports::importPreview() {
     QCOMPARE(dialog.Summary(),
              QString("6 students found. Columns used: first name \"Forename\" (column 2), "
                      "preferred name \"Preferred name\" (column 3), surname \"Surname\" "
-                     "(column 4), gender \"Sex\" (column 5). Read as Windows-1252, separated by "
-                     "semicolons. 1 row without a name left out."));
+                     "(column 4), gender \"Sex\" (column 5), ID \"Admission No\" (column 1). "
+                     "Kept with each student: \"Tutor group\". Read as Windows-1252, separated "
+                     "by semicolons. 1 row without a name left out."));
     const QTableWidget* preview = dialog.Preview();
     QCOMPARE(preview->rowCount(), 6);
     QCOMPARE(preview->item(2, 0)->text(), QString("Ren\u00e9 M\u00fcller"));
     QCOMPARE(preview->item(3, 1)->text(), QString("x"));
     QCOMPARE(preview->item(5, 1)->text(), QString());
+    // The ID and the columns kept, like the name and gender.
+    QCOMPARE(preview->columnCount(), 4);
+    QCOMPARE(preview->horizontalHeaderItem(2)->text(), QString("ID"));
+    QCOMPARE(preview->horizontalHeaderItem(3)->text(), QString("Tutor group"));
+    QCOMPARE(preview->item(3, 2)->text(), QString("1004"));
+    QCOMPARE(preview->item(3, 3)->text(), QString("7B"));
+    QCOMPARE(dialog.Students().size(), std::size_t(6));
+    QCOMPARE(dialog.Students()[3].record.preferred, std::string("Sam"));
+    QCOMPARE(dialog.Students()[3].record.forename, std::string("Samuel"));
     auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     QVERIFY(ok->isEnabled());
     dialog.show();

@@ -6,6 +6,7 @@
 #include "workbook/sqlite_db.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
@@ -51,6 +52,7 @@ class TestClassSession : public QObject {
     void badFiles();
     void inUseOpensReadOnly();
     void saveFailureTold();
+    void olderClassKeepsFullNames();
 
   private:
     QString Path(const QString& name) const { return QDir(dir_->path()).filePath(name); }
@@ -310,8 +312,8 @@ void TestClassSession::badFiles_data() {
     QTest::newRow("empty") << "empty"
                            << "not a Quillon class file";
     QTest::newRow("newer") << "newer"
-                           << "made by a newer Quillon (class file version 2; this Quillon reads "
-                              "up to 1)";
+                           << "made by a newer Quillon (class file version 3; this Quillon reads "
+                              "up to 2)";
     QTest::newRow("truncated") << "truncated"
                                << "database disk image is malformed";
 }
@@ -332,7 +334,7 @@ void TestClassSession::badFiles() {
         }
         if (kind == "newer") {
             Database db(path.toStdString(), SQLITE_OPEN_READWRITE);
-            db.Exec("PRAGMA user_version = 2");
+            db.Exec(("PRAGMA user_version = " + std::to_string(kClassFileVersion + 1)).c_str());
         } else {
             QVERIFY(WriteAll(path, ReadAll(path).left(100000)));
         }
@@ -421,6 +423,31 @@ void TestClassSession::saveFailureTold() {
     session.NoteReportChanged();
     session.SaveNow();
     QCOMPARE(ReadBack(path, 0).text, std::string("Harry has worked hard."));
+}
+
+// A class from before the name used in reports was kept opens at its student, writing full
+// names as it did; switched to first names, its list follows.
+void TestClassSession::olderClassKeepsFullNames() {
+    const QString path = Path("8C.qclass");
+    QVERIFY(QFile::copy(QUILLON_TEST_DATA "/class_v1.qclass", path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    ClassSession session(*ini_);
+    QCOMPARE(session.Open(path), QString());
+    QCOMPARE(session.ClassListLines(), QStringList({"Amelia Hart, f", "Ben Okafor, m",
+                                                    "Kit Brown, x", "Ren\u00e9e Dubois, f"}));
+    QCOMPARE(session.RememberedLine(), 3);
+    const auto loaded = session.Load(0);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->name, QString("Amelia Hart"));
+    QCOMPARE(loaded->text, QString("Amelia has worked hard. She reads well."));
+    QCOMPARE(session.StatusText(), QString("8C: 1 of 4 copied"));
+
+    ClassProperties first = session.Properties();
+    first.nameInReports = NameInReports::PreferredOrFirst;
+    QCOMPARE(session.SetProperties(first), QString());
+    QCOMPARE(session.ClassListLines(),
+             QStringList({"Amelia, f", "Ben, m", "Kit, x", "Ren\u00e9e, f"}));
+    QCOMPARE(session.Load(1)->name, QString("Ben"));
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassSession)

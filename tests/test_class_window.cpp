@@ -7,6 +7,7 @@
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
 #include "export/zip_archive.h"
+#include "spelling/spelling_work.h"
 #include "support/app_fixture.h"
 #include "support/gui_test_main.h"
 #include "support/short_busy_wait.h"
@@ -14,8 +15,10 @@
 #include "widgets/bitbtn.h"
 #include "widgets/problem_bar.h"
 #include "workbook/class_file.h"
+#include "workbook/class_properties_dialog.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
+#include "workbook/class_uses.h"
 #include "workbook/class_work.h"
 #include "workbook/draft.h"
 #include "workbook/draft_keeper.h"
@@ -43,6 +46,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -101,6 +105,9 @@ QString NewClass(Window& win, TForm1& w, const QString& lines) {
     w.ClassList->Memo3->setPlainText(lines);
     const QString path = win.f.Path(QStringLiteral("8C.qclass"));
     win.f.prompts.Push(path);
+    // The class's name and subject asked next, taken as offered.
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     w.Classes->NewClassItem->trigger();
     return path;
 }
@@ -126,6 +133,10 @@ class TestClassWindow : public QObject {
     void veryLikeGoBackLeavesEverything();
     void ownEarlierCopyIsNotAnother();
     void importFillsListAndClass();
+    void nameUsedInReports();
+    void classProperties();
+    void reimportUpdatesTheClass_data();
+    void reimportUpdatesTheClass();
     void exportWritesEveryReport();
     void exportTypeFollowsChoice();
     void exportAsksBeforeReplacing();
@@ -506,8 +517,217 @@ void TestClassWindow::importFillsListAndClass() {
     win.f.prompts.Push(csv);
     win.f.prompts.Push(ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     w.Classes->ImportClassListItem->trigger();
-    QCOMPARE(w.ClassList->Memo3->toPlainText(), QStringLiteral("Amelia Hart, f\nBen Ode, m"));
+    // A new class uses first names in reports; the class keeps the full names.
+    QCOMPARE(w.ClassList->Memo3->toPlainText(), QStringLiteral("Amelia, f\nBen, m"));
     QCOMPARE(w.Classes->Session().StudentCount(), 2);
+    QCOMPARE(SavedReports(w), QStringList({"Amelia Hart: ", "Ben Ode: "}));
+}
+
+// A class imported from the school's export writes first names: `#`, the name box and the
+// list give the name used in reports, Class Reports, the exports and the status the full name,
+// and the name check knows every form of every name.
+void TestClassWindow::nameUsedInReports() {
+    Window win;
+    TForm1& w = win.Start();
+    win.f.prompts.Push(QStringLiteral(QUILLON_TEST_DATA "/class_8c_export.csv"));
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    w.Classes->ImportClassListItem->trigger();
+    win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    w.Classes->NewClassItem->trigger();
+    QVERIFY(w.Classes->ClassOpen());
+    QVERIFY(w.ClassList->Memo3->toPlainText().startsWith(
+        QStringLiteral("Amelia, f\nBen, m\nChloe, f\nDan, m\n")));
+
+    w.ClassList->GoToLine(1);
+    QCOMPARE(w.Student->Edit1->text(), QStringLiteral("Ben"));
+    QVERIFY(w.Student->RadioButton1->isChecked());
+    ClickLine(w.Sections->SynEdit[0], 0);
+    QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
+    QVERIFY2(w.Classes->ClassStatus()->text().endsWith(QStringLiteral(" \u00b7 Ben Okafor")),
+             qPrintable(w.Classes->ClassStatus()->text()));
+    QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard."));
+    // The class's uses of a line read each report in the name it was written with.
+    QVERIFY(w.Classes->Session().SaveNow());
+    w.ClassUsage->WaitForCount();
+    QCOMPARE(w.Sections->ClassUseText(QStringLiteral("# tries hard.")),
+             QStringLiteral("used in 1 of 10"));
+    // Surnames the list no longer shows are names all the same, never misspelt.
+    const QStringList names = w.Spellings->NamesInUse();
+    QVERIFY(names.contains(QStringLiteral("Okafor")) && names.contains(QStringLiteral("Benjamin")));
+
+    w.Classes->ClassReportsItem->trigger();
+    const QAbstractItemModel* model = w.Classes->ReportsWindow()->Table()->model();
+    QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("Ben Okafor"));
+    w.Classes->ReportsWindow()->close();
+
+    // Amelia's report naming Ben by his surname is stopped before Copy.
+    w.ClassList->GoToLine(0);
+    Type(w, QStringLiteral("Amelia sat with Okafor."));
+    win.f.prompts.Push(false); // Go Back
+    w.Report->BitBtn2->click();
+    const QStringList asked = win.f.prompts.Texts("choice");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0], QStringLiteral("Mentions Okafor (another student)."));
+
+    // An edited line is the same student under the name the teacher gives.
+    QTextCursor line(w.ClassList->Memo3->document()->findBlockByNumber(1));
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    line.insertText(QStringLiteral("Benji, m"));
+    QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard."));
+    QCOMPARE(w.Classes->Session().Members()[1].record.preferred, std::string("Benji"));
+    QCOMPARE(w.Classes->Session().Members()[1].record.schoolId, std::string("004212"));
+}
+
+// New Class asks for the class's name and subject and offers the last class's teacher; Class
+// Properties changes them, and the name used in reports, which the list and # follow.
+void TestClassWindow::classProperties() {
+    Window win;
+    TForm1& w = win.Start();
+    win.f.prompts.Push(QStringLiteral(QUILLON_TEST_DATA "/class_8c_export.csv"));
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    w.Classes->ImportClassListItem->trigger();
+    QString offeredName;
+    QString offeredTeacher;
+    const auto answer = [&](const QString& name, const QString& subject, const QString& teacher) {
+        win.f.prompts.Push(
+            ScriptedPrompts::ModalAction([=, &offeredName, &offeredTeacher](QDialog* d) {
+                auto* dialog = qobject_cast<ClassPropertiesDialog*>(d);
+                if (!dialog || d->objectName() != QStringLiteral("ClassProperties"))
+                    return int(QDialog::Rejected);
+                offeredName = dialog->ClassNameBox->text();
+                offeredTeacher = dialog->TeacherBox->text();
+                dialog->ClassNameBox->setText(name);
+                dialog->SubjectBox->setText(subject);
+                dialog->TeacherBox->setText(teacher);
+                dialog->TermBox->setText(QStringLiteral("Summer 2026"));
+                return int(QDialog::Accepted);
+            }));
+    };
+    win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
+    answer(QStringLiteral("8C science"), QStringLiteral("Science"), QStringLiteral("Ms Rahman"));
+    w.Classes->NewClassItem->trigger();
+    QCOMPARE(offeredName, QStringLiteral("8C"));
+    QCOMPARE(offeredTeacher, QString());
+    ClassProperties expected{"8C science", "Science", "Ms Rahman", "Summer 2026",
+                             NameInReports::PreferredOrFirst};
+    QCOMPARE(w.Classes->Session().Properties(), expected);
+    QVERIFY(w.Classes->ClassStatus()->text().startsWith(QStringLiteral("8C science: 0 of 10")));
+
+    // The next class is offered the teacher.
+    w.ClassList->GoToLine(1);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
+    // Full names from now on: the list and the name box follow, Ben's report stays his.
+    QString nameUsedOffered;
+    win.f.prompts.Push(ScriptedPrompts::ModalAction([&nameUsedOffered](QDialog* d) {
+        auto* dialog = qobject_cast<ClassPropertiesDialog*>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        nameUsedOffered = dialog->NameInReportsBox->currentText();
+        dialog->NameInReportsBox->setCurrentIndex(1);
+        return int(QDialog::Accepted);
+    }));
+    QCOMPARE(w.Classes->ClassPropertiesItem->objectName(), QStringLiteral("ClassPropertiesItem"));
+    w.Classes->ClassPropertiesItem->trigger();
+    QCOMPARE(nameUsedOffered, QStringLiteral("Preferred or first name"));
+    QCOMPARE(w.Classes->Session().Properties().nameInReports, NameInReports::Full);
+    QCOMPARE(w.Classes->Session().Properties().teacher, std::string("Ms Rahman"));
+    QVERIFY(w.ClassList->Memo3->toPlainText().startsWith(
+        QStringLiteral("Amelia Hart, f\nBen Okafor, m\n")));
+    QCOMPARE(w.Student->Edit1->text(), QStringLiteral("Ben Okafor"));
+    QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
+    ClickLine(w.Sections->SynEdit[0], 1);
+    QCOMPARE(Report(w), QStringLiteral("Ben tries hard. He is kind."));
+    w.ClassList->GoToLine(0);
+    ClickLine(w.Sections->SynEdit[0], 0);
+    QCOMPARE(Report(w), QStringLiteral("Amelia Hart tries hard."));
+    QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard. He is kind."));
+
+    win.f.prompts.Push(win.f.Path(QStringLiteral("9A.qclass")));
+    answer(QStringLiteral("9A"), QStringLiteral("Maths"), QStringLiteral("Ms Rahman"));
+    w.Classes->NewClassItem->trigger();
+    QCOMPARE(offeredName, QStringLiteral("9A"));
+    QCOMPARE(offeredTeacher, QStringLiteral("Ms Rahman"));
+    QVERIFY(win.f.prompts.AllAnswersUsed());
+}
+
+// A newer export read into the open class: students matched by ID, then by full name, keep
+// their reports under their new names; new students join; a leaver with a saved report is
+// asked about, one without goes.
+void TestClassWindow::reimportUpdatesTheClass_data() {
+    QTest::addColumn<bool>("takeOut");
+    QTest::newRow("leaver kept") << false;
+    QTest::newRow("leaver taken out") << true;
+}
+
+void TestClassWindow::reimportUpdatesTheClass() {
+    QFETCH(bool, takeOut);
+    Window win;
+    TForm1& w = win.Start();
+    const auto import = [&](const QByteArray& csv, std::optional<bool> answer) {
+        win.f.prompts.Push(win.f.WriteFile("export.csv", csv));
+        win.f.prompts.Push(
+            ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+        if (answer)
+            win.f.prompts.Push(*answer);
+        w.Classes->ImportClassListItem->trigger();
+    };
+    // Imported with no class open, then made a class: the records come with it.
+    import("Adno,Surname,Forename,Preferred forename,Gender,Reg\r\n"
+           "1,Hart,Amelia,,F,8C\r\n2,Okafor,Benjamin,Ben,M,8C\r\n3,Nguyen,Chloe,,F,8C\r\n"
+           "4,Price,Daniel,Dan,M,8C\r\n5,Ali,Farhan,,M,8C\r\n",
+           std::nullopt);
+    QCOMPARE(w.ClassList->Memo3->toPlainText(),
+             QStringLiteral("Amelia Hart, f\nBen Okafor, m\nChloe Nguyen, f\nDan Price, m\n"
+                            "Farhan Ali, m"));
+    win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    w.Classes->NewClassItem->trigger();
+    QCOMPARE(w.ClassList->Memo3->toPlainText(),
+             QStringLiteral("Amelia, f\nBen, m\nChloe, f\nDan, m\nFarhan, m"));
+    QCOMPARE(w.Classes->Session().Members()[1].record.schoolId, std::string("2"));
+
+    // Reports for Amelia, Ben and Dan; Farhan has none.
+    for (int line : {0, 1, 3}) {
+        w.ClassList->GoToLine(line);
+        Type(w, QStringLiteral("Report %1.").arg(line));
+    }
+    const QStringList before = SavedReports(w);
+    QCOMPARE(before.size(), 5);
+
+    // Amelia renamed (same ID), Ben without his ID (same full name), Dan and Farhan gone,
+    // Grace new; Chloe moved.
+    import("Adno,Surname,Forename,Preferred forename,Gender,Reg\r\n"
+           "3,Nguyen,Chloe,,F,9C\r\n1,Hart-Lee,Amelia,Millie,F,9C\r\n,Okafor,Benjamin,Ben,M,9C\r\n"
+           "6,O'Neill,Grace,,F,9C\r\n",
+           takeOut);
+    const QStringList asked = win.f.prompts.Texts("choice");
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].startsWith("This import takes 1 student with a saved report out of the "
+                                 "class") &&
+                 asked[0].contains("Dan Price") && !asked[0].contains("Farhan"),
+             qPrintable(asked[0]));
+    QCOMPARE(win.f.prompts.lastButtons,
+             (QStringList{QStringLiteral("Take Them Out"), QStringLiteral("Keep Them")}));
+
+    QStringList expected = {"Chloe Nguyen: ", "Millie Hart-Lee: Report 0.", "Ben Okafor: Report 1.",
+                            "Grace O'Neill: "};
+    QString lines = QStringLiteral("Chloe, f\nMillie, f\nBen, m\nGrace, f");
+    if (!takeOut) {
+        expected << "Dan Price: Report 3.";
+        lines += QStringLiteral("\nDan, m");
+    }
+    QCOMPARE(SavedReports(w), expected);
+    QCOMPARE(w.ClassList->Memo3->toPlainText(), lines);
+    const std::vector<ClassMember>& members = w.Classes->Session().Members();
+    QCOMPARE(members[1].record.surname, std::string("Hart-Lee"));
+    QCOMPARE(members[1].record.fields, StudentFields({{"Reg", "9C"}}));
+    QCOMPARE(members[3].record.schoolId, std::string("6"));
 }
 
 // Answers the Export Class Reports window: `act` fills it in, then Export is pressed.

@@ -4,6 +4,7 @@
 #include "workbook/csv.h"
 #include "common/csv_cell.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +63,9 @@ class TestCsv : public QObject {
     void longNameCut();
     void importWithoutNameColumn_data();
     void importWithoutNameColumn();
+    void idHeadingRead_data();
+    void idHeadingRead();
+    void schoolExportRecords();
     void guardFormula_data();
     void guardFormula();
 };
@@ -288,6 +292,62 @@ void TestCsv::headingRead() {
     } catch (const ImportError&) {
         QCOMPARE(QString("none"), column);
     }
+}
+
+// The column of the school's ID, by its heading; other columns are kept as fields.
+void TestCsv::idHeadingRead_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("isId");
+    for (const char* heading :
+         {"UPN", "Admission number", "Admission No", "Adno", "Adm. No.", "Student ID", "Pupil ID",
+          "ID", "Reg", "Reg No", "Registration number", "Student number", "Pupil no", "MIS ID",
+          "learner_id", "STUDENT_ID", "Ref"})
+        QTest::newRow(heading) << QString(heading) << true;
+    for (const char* heading : {"Reg group", "Tutor group", "No", "Number", "Year", "Target",
+                                "Date of birth", "Identity", "Student"})
+        QTest::newRow(heading) << QString(heading) << false;
+}
+
+void TestCsv::idHeadingRead() {
+    QFETCH(QString, heading);
+    QFETCH(bool, isId);
+    const std::string bytes = "Name,\"" + heading.toStdString() + "\"\nAmy Lee,0042\n";
+    const ClassListImport imported = ImportClassList(bytes);
+    QCOMPARE(imported.columns.id, isId ? 1 : -1);
+    QCOMPARE(imported.students.size(), std::size_t(1));
+    const StudentRecord& record = imported.students[0].record;
+    QCOMPARE(record.schoolId, std::string(isId ? "0042" : ""));
+    // What is not the ID is kept under its heading.
+    const StudentFields fields =
+        isId ? StudentFields() : StudentFields{{heading.toStdString(), "0042"}};
+    QCOMPARE(record.fields, fields);
+}
+
+// A school system's export: each student's forename, surname, preferred name, ID and the other
+// columns in order.
+void TestCsv::schoolExportRecords() {
+    QFile file(QStringLiteral(QUILLON_TEST_DATA "/class_8c_export.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const ClassListImport imported = ImportClassList(Str(bytes));
+    QCOMPARE(imported.columns.id, 0);
+    QCOMPARE(imported.students.size(), std::size_t(10));
+    const ClassStudent& amelia = imported.students[0];
+    QCOMPARE(amelia.name, std::string("Amelia Hart"));
+    const StudentRecord expectedAmelia{"Amelia",
+                                       "Hart",
+                                       "",
+                                       "004211",
+                                       {{"Reg group", "8C"}, {"Attainment", "7"}, {"Target", "8"}}};
+    QCOMPARE(amelia.record, expectedAmelia);
+    const ClassStudent& ben = imported.students[1];
+    QCOMPARE(ben.name, std::string("Ben Okafor"));
+    QCOMPARE(ben.gender, GenderLetter::Male);
+    QCOMPARE(ben.record.forename, std::string("Benjamin"));
+    QCOMPARE(ben.record.preferred, std::string("Ben"));
+    QCOMPARE(ben.record.surname, std::string("Okafor"));
+    QCOMPARE(ben.record.schoolId, std::string("004212"));
+    QCOMPARE(imported.students[3].record.preferred, std::string("Dan"));
 }
 
 void TestCsv::unusedNameColumn_data() {

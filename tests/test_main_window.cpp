@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -592,6 +593,8 @@ void TestMainWindow::fileNamesWithMarkupShownAsText() {
     // A class takes its name from its file; the status bar shows it as it is spelt.
     w.ClassList->Memo3->setPlainText(QStringLiteral("Ann Lee, f\nBen Ode, m"));
     f.prompts.Push(f.Path(QStringLiteral("<b>8C<i>.qclass")));
+    // The class's name and subject asked next, taken as offered.
+    f.prompts.Push(ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     w.Classes->NewClassItem->trigger();
     const QLabel* status = w.Classes->ClassStatus();
     QCOMPARE(status->text(), QStringLiteral("<b>8C<i>: 0 of 2 copied"));

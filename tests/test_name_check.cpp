@@ -26,6 +26,8 @@ class TestNameCheck : public QObject {
     void findings_data();
     void findings();
     void findingFields();
+    void everyFormOfTheClass_data();
+    void everyFormOfTheClass();
 };
 
 void TestNameCheck::findings_data() {
@@ -197,6 +199,44 @@ void TestNameCheck::findingFields() {
         {NameFindingKind::OtherPronoun, "his", ""},
     };
     QVERIFY(got == want);
+}
+
+// A class that keeps records: every form of another student's name is found (first,
+// preferred, surname, full), none of the student's own.
+void TestNameCheck::everyFormOfTheClass_data() {
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<QByteArrayList>("said");
+    QTest::newRow("clean, by her own forms")
+        << QByteArray("Amelia works hard. Miss Hart-Lee's Millie is kind.") << QByteArrayList{};
+    QTest::newRow("another's preferred name")
+        << QByteArray("Millie helped Ben.") << QByteArrayList{"Mentions Ben (another student)."};
+    QTest::newRow("another's legal forename")
+        << QByteArray("Millie helped Benjamin.")
+        << QByteArrayList{"Mentions Benjamin (another student)."};
+    QTest::newRow("another's surname") << QByteArray("Millie sat by Okafor.")
+                                       << QByteArrayList{"Mentions Okafor (another student)."};
+    QTest::newRow("another's full name, once")
+        << QByteArray("Millie thanked Benjamin Okafor and Ben.")
+        << QByteArrayList{"Mentions Benjamin Okafor (another student)."};
+    QTest::newRow("a first name both share is her own")
+        << QByteArray("Millie and Dan Price; Dan works hard.")
+        << QByteArrayList{"Mentions Dan Price (another student)."};
+    QTest::newRow("none of her forms")
+        << QByteArray("Works hard.") << QByteArrayList{"Does not mention Millie."};
+}
+
+void TestNameCheck::everyFormOfTheClass() {
+    QFETCH(QByteArray, report);
+    QFETCH(QByteArrayList, said);
+    ClassNames names;
+    names.own = {"Millie", "Amelia Hart-Lee", "Millie Hart-Lee", "Amelia", "Hart-Lee", "Dan"};
+    names.others = {{"Ben", "Ben Okafor", "Benjamin Okafor", "Benjamin", "Okafor"},
+                    {"Dan", "Dan Price", "Daniel Price", "Daniel", "Price"}};
+    QByteArrayList got;
+    for (const NameFinding& f :
+         CheckNamesAndPronouns(View(report), "Millie", Gender::Female, names))
+        got << QByteArray::fromStdString(DescribeNameFinding(f, "Millie", Gender::Female));
+    QCOMPARE(got, said);
 }
 
 QTEST_APPLESS_MAIN(TestNameCheck)

@@ -58,6 +58,7 @@ class TestReportLikeness : public QObject {
     void wordsCompared();
     void closestOfClass();
     void mostAlikeAtThreshold();
+    void everyFormOfTheNameTakenOut();
 };
 
 void TestReportLikeness::pairs_data() {
@@ -239,6 +240,23 @@ void TestReportLikeness::mostAlikeAtThreshold() {
     QVERIFY(!MostAlike(report, "Amelia Hart", {}, kLeastAlikeThreshold));
     // An empty report is like nothing.
     QVERIFY(!MostAlike("", "Amelia Hart", copied, kLeastAlikeThreshold));
+}
+
+void TestReportLikeness::everyFormOfTheNameTakenOut() {
+    // An imported student is Benjamin Okafor on the register and Ben in his reports: his copy
+    // of Amelia's comments still reads as hers, whichever name the class writes.
+    MemberReport ben = Member(2, "Benjamin Okafor", kBen);
+    ben.student.record.forename = "Benjamin";
+    ben.student.record.surname = "Okafor";
+    ben.student.record.preferred = "Ben";
+    const std::vector<MemberReport> reports = {Member(1, "Amelia Hart", kAmelia), ben};
+    const auto closest = ClosestInClass(reports);
+    QCOMPARE(closest[0]->name, std::string("Benjamin Okafor"));
+    QCOMPARE(closest[0]->percent, 100);
+    const std::optional<AlikeStudent> most =
+        MostAlike(S(kBen), NamesToTakeOut(ben.student), {reports[0]}, 100);
+    QVERIFY(most.has_value());
+    QCOMPARE(most->name, std::string("Amelia Hart"));
 }
 
 QTEST_APPLESS_MAIN(TestReportLikeness)

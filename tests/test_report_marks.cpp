@@ -22,6 +22,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -87,6 +88,9 @@ QString NewClass(Window& win, const QString& lines) {
     win.w->ClassList->Memo3->setPlainText(lines);
     const QString path = win.f.Path(QStringLiteral("8C.qclass"));
     win.f.prompts.Push(path);
+    // The class's name and subject asked next, taken as offered.
+    win.f.prompts.Push(
+        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
     win.w->Classes->NewClassItem->trigger();
     return path;
 }

@@ -122,6 +122,11 @@ class TestWorkbook : public QObject {
   private slots:
     void createSaveReopen();
     void createRefusesTakenPath();
+    void migratesVersionOne();
+    void recordsAndPropertiesKept();
+    void reimportMatches_data();
+    void reimportMatches();
+    void listedNamesAreNamesUsedInReports();
     void setStudentsKeepsReports_data();
     void setStudentsKeepsReports();
     void statusFollowsText();
@@ -502,13 +507,13 @@ void TestWorkbook::badFilesRefused_data() {
         << Damage::CopiesPageZeroed << P::Damaged << "database disk image is malformed";
     QTest::newRow("a page that belongs to nothing, on a write-ahead log")
         << Damage::LogPageUnused << P::Damaged
-        << "database disk image is malformed (*** in database main ***\nPage 8 is never used";
+        << "database disk image is malformed (*** in database main ***\nPage 10 is never used";
     QTest::newRow("a table added")
         << Damage::TableAdded << P::Damaged
         << "database disk image is malformed (its tables are not those of a class file)";
     QTest::newRow("a newer schema") << Damage::NewerVersion << P::NewerVersion
-                                    << "made by a newer Quillon (class file version 2; this "
-                                       "Quillon reads up to 1)";
+                                    << "made by a newer Quillon (class file version 3; this "
+                                       "Quillon reads up to 2)";
     QTest::newRow("another program's database")
         << Damage::OtherDb << P::NotClassFile << "not a Quillon class file";
 }
@@ -626,7 +631,7 @@ void TestWorkbook::badFilesRefused() {
         const int stored =
             static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
         const int page = stored == 1 ? 65536 : stored;
-        QCOMPARE(bytes.size(), 7 * page); // the first page and one for each table and index
+        QCOMPARE(bytes.size(), 9 * page); // the first page and one for each table and index
         bytes.append(QByteArray(page, '\0'));
         bytes[95] = static_cast<char>(bytes[95] ^ 1);
         QVERIFY(WriteAll(qpath, bytes));
@@ -641,7 +646,7 @@ void TestWorkbook::badFilesRefused() {
     case Damage::NewerVersion: {
         MakeClass(path, 3);
         Database db(path, SQLITE_OPEN_READWRITE);
-        db.Exec("PRAGMA user_version = 2");
+        db.Exec(("PRAGMA user_version = " + std::to_string(kClassFileVersion + 1)).c_str());
         break;
     }
     case Damage::OtherDb: {
@@ -672,6 +677,238 @@ void TestWorkbook::badFilesRefused() {
         beside.removeAll("bad.qclass-shm");
     }
     QCOMPARE(beside, QStringList({"bad.qclass"}));
+}
+
+namespace {
+
+std::int64_t UserVersion(const std::string& path) {
+    Database db(path, SQLITE_OPEN_READONLY);
+    Statement st = db.Prepare("PRAGMA user_version");
+    return st.Step() ? st.ColumnInt(0) : -1;
+}
+
+} // namespace
+
+// A class written by the first version: read as it stands while read-only, brought up once,
+// in one go, when first opened for writing, with every student, report, copied version, the
+// bank and the place kept.
+void TestWorkbook::migratesVersionOne() {
+    QTemporaryDir dir;
+    const std::string path = Path(dir, "8C.qclass");
+    QVERIFY(QFile::copy(QUILLON_TEST_DATA "/class_v1.qclass", QString::fromStdString(path)));
+    QVERIFY(
+        QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray before = Bytes(path);
+    QCOMPARE(UserVersion(path), std::int64_t(1));
+
+    const auto check = [](const ClassFile& cls, const std::vector<ClassMember>& opened) {
+        const std::vector<std::pair<std::string, GenderLetter>> expected = {
+            {"Amelia Hart", GenderLetter::Female},
+            {"Ben Okafor", GenderLetter::Male},
+            {"Kit Brown", GenderLetter::X},
+            {"Ren\xC3\xA9"
+             "e Dubois",
+             GenderLetter::Female}};
+        const auto students = cls.Students();
+        QCOMPARE(students.size(), expected.size());
+        QCOMPARE(opened.size(), expected.size());
+        for (std::size_t i = 0; i < students.size(); ++i) {
+            QCOMPARE(students[i].name, expected[i].first);
+            QCOMPARE(students[i].gender, expected[i].second);
+            QCOMPARE(opened[i].id, students[i].id);
+            QCOMPARE(opened[i].record, students[i].record);
+        }
+        QCOMPARE(students[0].record.forename, std::string("Amelia"));
+        QCOMPARE(students[0].record.surname, std::string("Hart"));
+        QVERIFY(students[0].record.preferred.empty() && students[0].record.schoolId.empty());
+        const auto rows = cls.Reports();
+        QCOMPARE(rows[0].report.text, std::string("Amelia has worked hard. She reads well."));
+        QCOMPARE(rows[0].report.status, ReportStatus::Draft);
+        QCOMPARE(rows[0].report.changed, std::int64_t(1750000200));
+        QCOMPARE(rows[1].report.status, ReportStatus::Copied);
+        QCOMPARE(rows[2].report.status, ReportStatus::NotStarted);
+        QCOMPARE(rows[3].report.text, std::string("Ren\xC3\xA9"
+                                                  "e \xC3\xA9"
+                                                  "crit bien."));
+        const auto copies = cls.CopiedVersions(students[1].id);
+        QCOMPARE(copies.size(), std::size_t(2));
+        QCOMPARE(copies[0].text, std::string("Ben is a delight to teach."));
+        QCOMPARE(copies[1].copied, std::int64_t(1750000300));
+        QCOMPARE(cls.CopiedVersions(students[0].id).size(), std::size_t(1));
+        QCOMPARE(cls.BankPath(), std::string("/home/teacher/banks/year8 science.txt"));
+        QCOMPARE(cls.Current(), 3);
+        QCOMPARE(cls.Progress().copied, 1);
+        QCOMPARE(cls.Progress().total, 4);
+        // Its reports were written with full names.
+        QCOMPARE(cls.Properties().nameInReports, NameInReports::Full);
+    };
+
+    {
+        std::vector<ClassMember> opened;
+        auto cls = ClassFile::Open(path, true, &opened);
+        QCOMPARE(cls->Version(), 1);
+        check(*cls, opened);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(Bytes(path), before);
+
+    {
+        std::vector<ClassMember> opened;
+        auto cls = ClassFile::Open(path, false, &opened);
+        QVERIFY(!cls->ReadOnly());
+        QCOMPARE(cls->Version(), kClassFileVersion);
+        check(*cls, opened);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(cls->IntegrityCheck(), std::string("ok"));
+        // The student kept out of sight comes back with her report.
+        std::vector<ClassStudent> back;
+        for (const ClassMember& m : cls->Students())
+            back.push_back({m.name, m.gender, m.record});
+        back.push_back({"Grace O'Neill", GenderLetter::Blank});
+        cls->SetStudents(back);
+        QCOMPARE(cls->Reports()[4].report.text, std::string("Grace tries hard."));
+    }
+    QCOMPARE(UserVersion(path), std::int64_t(kClassFileVersion));
+    // Once: opened again, it is a class of this version, with the same content.
+    const QByteArray migrated = Bytes(path);
+    {
+        std::vector<ClassMember> opened;
+        auto cls = ClassFile::Open(path, false, &opened);
+        QCOMPARE(opened.size(), std::size_t(5));
+        QCOMPARE(cls->Properties().nameInReports, NameInReports::Full);
+    }
+    QCOMPARE(Bytes(path), migrated);
+}
+
+// Each student's record and fields, and the class's properties, as written; a new class uses
+// first names.
+void TestWorkbook::recordsAndPropertiesKept() {
+    QTemporaryDir dir;
+    const std::string path = Path(dir, "c.qclass");
+    {
+        auto cls = ClassFile::Create(path);
+        QCOMPARE(cls->Properties(), ClassProperties());
+        QCOMPARE(cls->Properties().nameInReports, NameInReports::PreferredOrFirst);
+        cls->SetStudents(
+            {{"Ben Okafor",
+              GenderLetter::Male,
+              {"Benjamin", "Okafor", "Ben", "004212", {{"Reg group", "8C"}, {"Target", "7"}}}},
+             {"Sam", GenderLetter::Blank}});
+        cls->SetProperties(
+            {"8C science", "Science", "Ms Rahman", "Summer 2026", NameInReports::Full});
+    }
+    std::vector<ClassMember> opened;
+    auto cls = ClassFile::Open(path, false, &opened);
+    const ClassProperties expected{"8C science", "Science", "Ms Rahman", "Summer 2026",
+                                   NameInReports::Full};
+    QCOMPARE(cls->Properties(), expected);
+    const StudentRecord ben{
+        "Benjamin", "Okafor", "Ben", "004212", {{"Reg group", "8C"}, {"Target", "7"}}};
+    QCOMPARE(opened[0].record, ben);
+    QCOMPARE(cls->Students()[0].record, ben);
+    QCOMPARE(cls->Reports()[0].student.record, ben);
+    // A name alone gives the record it can.
+    QCOMPARE(opened[1].record.forename, std::string("Sam"));
+    QVERIFY(opened[1].record.surname.empty() && opened[1].record.fields.empty());
+    QCOMPARE(cls->IntegrityCheck(), std::string("ok"));
+}
+
+// A newer export of the class read into it: matched by ID, then by full name; a student with
+// another ID is someone else, whatever the name.
+void TestWorkbook::reimportMatches_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("keepsReport");
+    QTest::newRow("same ID, renamed and moved") << "renamed" << true;
+    QTest::newRow("no ID, same full name") << "no id" << true;
+    QTest::newRow("same name, another ID") << "other id" << false;
+    QTest::newRow("new student at the leaver's line") << "new" << false;
+}
+
+void TestWorkbook::reimportMatches() {
+    QFETCH(QString, change);
+    QFETCH(bool, keepsReport);
+    QTemporaryDir dir;
+    const std::string path = Path(dir, "c.qclass");
+    auto cls = ClassFile::Create(path);
+    const auto student = [](const char* name, const char* forename, const char* surname,
+                            const char* id, const char* reg) {
+        return ClassStudent{
+            name, GenderLetter::Female, {forename, surname, "", id, {{"Reg", reg}}}};
+    };
+    cls->SetStudents({student("Amelia Hart", "Amelia", "Hart", "1", "8C"),
+                      student("Chloe Nguyen", "Chloe", "Nguyen", "2", "8C")});
+    const StudentId chloe = cls->Students()[1].id;
+    QVERIFY(cls->SaveDraft(chloe, "Chloe reads widely.", 10));
+
+    std::vector<ClassStudent> next = {student("Amelia Hart", "Amelia", "Hart", "1", "9C")};
+    if (change == "renamed")
+        next.insert(next.begin(), student("Chloe Smith", "Chloe", "Smith", "2", "9C"));
+    else if (change == "no id")
+        next.push_back(student("Chloe Nguyen", "Chloe", "Nguyen", "", "9C"));
+    else if (change == "other id")
+        next.push_back(student("Chloe Nguyen", "Chloe", "Nguyen", "3", "9C"));
+    else
+        next.push_back(student("Dan Price", "Dan", "Price", "4", "9C"));
+    cls->SetStudents(next);
+
+    const auto rows = cls->Reports();
+    QCOMPARE(rows.size(), next.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].student.name, next[i].name);
+        QCOMPARE(rows[i].student.record, next[i].record);
+    }
+    const auto kept = std::find_if(rows.begin(), rows.end(),
+                                   [&](const MemberReport& r) { return r.student.id == chloe; });
+    QCOMPARE(kept != rows.end(), keepsReport);
+    if (keepsReport)
+        QCOMPARE(kept->report.text, std::string("Chloe reads widely."));
+    // Nobody else has her report.
+    for (const MemberReport& r : rows)
+        if (r.student.id != chloe)
+            QCOMPARE(r.report.text, std::string());
+}
+
+// The class list's lines give the names used in reports: an unchanged line keeps the record,
+// an edited one renames the student as the class names them.
+void TestWorkbook::listedNamesAreNamesUsedInReports() {
+    QTemporaryDir dir;
+    auto cls = ClassFile::Create(Path(dir, "c.qclass"));
+    const StudentRecord amelia{"Amelia", "Hart", "", "1", {{"Reg", "8C"}}};
+    const StudentRecord ben{"Benjamin", "Okafor", "Ben", "2", {}};
+    cls->SetStudents(
+        {{"Amelia Hart", GenderLetter::Female, amelia}, {"Ben Okafor", GenderLetter::Male, ben}});
+    const StudentId benId = cls->Students()[1].id;
+
+    // Lines as the panel shows them, moved; Ben's given by his full name is still Ben.
+    cls->SetListedStudents({{"Ben Okafor", GenderLetter::Male}, {"Amelia", GenderLetter::Female}});
+    auto students = cls->Students();
+    QCOMPARE(students[0].id, benId);
+    QCOMPARE(students[0].record, ben);
+    QCOMPARE(students[1].record, amelia);
+
+    // Edited in place: the edit is the name she is to be called.
+    cls->SetListedStudents({{"Ben", GenderLetter::Male}, {"Millie", GenderLetter::Female}});
+    students = cls->Students();
+    QCOMPARE(students[1].name, std::string("Amelia Hart"));
+    QCOMPARE(students[1].record.preferred, std::string("Millie"));
+    QCOMPARE(students[1].record.schoolId, std::string("1"));
+
+    // A class using full names takes an edit as the full name.
+    ClassProperties full;
+    full.nameInReports = NameInReports::Full;
+    cls->SetProperties(full);
+    cls->SetListedStudents({{"Ben Okafor-Smith", GenderLetter::Male},
+                            {"Amelia Hart", GenderLetter::Female},
+                            {"Cat Lee", GenderLetter::Female}});
+    students = cls->Students();
+    QCOMPARE(students[0].id, benId);
+    QCOMPARE(students[0].name, std::string("Ben Okafor-Smith"));
+    QCOMPARE(students[0].record.surname, std::string("Okafor-Smith"));
+    QCOMPARE(students[0].record.schoolId, std::string("2"));
+    QCOMPARE(students[2].record.forename, std::string("Cat"));
+    QCOMPARE(students[2].record.surname, std::string("Lee"));
 }
 
 // Opening counts the progress on its way through the file, and the count is kept until the

@@ -331,6 +331,10 @@ void TForm1::ConnectComposing() {
     Composing =
         new ComposingAids({Sections, Student, Report, ClassList}, *Prefs, Prompts(), guard, this);
     Marks = new ReportMarks({Sections, Student, Report, ClassList}, this);
+    // With a class open, the name check and the spelling know every form of every student's
+    // name.
+    Composing->SetClassNames([this] { return Classes->NameCheckNames(); });
+    Spellings->SetClassNames([this] { return Classes->AllNameForms(); });
 }
 
 void TForm1::ConnectBankEditing() {

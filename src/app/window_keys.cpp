@@ -131,6 +131,7 @@ void TForm1::SetAccessKeys() {
         {Classes->OpenClassItem, 'p'},
         {Classes->RecentClassesMenu->menuAction(), 'R'},
         {Classes->CloseClassItem, 'C'},
+        {Classes->ClassPropertiesItem, 'a'},
         {Classes->ImportClassListItem, 'I'},
         {Classes->ExportClassReportsItem, 'E'},
         {Classes->ExportThroughTemplateItem, 'T'},

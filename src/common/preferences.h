@@ -69,6 +69,8 @@ inline const PreferenceKey<QStringList> kRecentClasses{"recent/classes", {}};
 // [classes], [classlist], [reportlog]
 // Paths are taken as written, whatever they hold.
 inline const PreferenceKey<QString> kOpenClass{"classes/open", QString(), &ReadPreferenceText};
+// The teacher of the class whose properties were last set: New Class offers them.
+inline const PreferenceKey<QString> kLastTeacher{"classes/teacher", QString(), &ReadTrimmedLine};
 inline const PreferenceKey<QString> kClassListText{"classlist/text", QString(),
                                                    &ReadPreferenceText};
 inline const PreferenceKey<QString> kLastReportLog{"reportlog/last", QString(),

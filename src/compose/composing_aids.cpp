@@ -137,6 +137,11 @@ bool ComposingAids::CheckNamesBeforeCopy() {
     const QString report = panels_.report->ReportText();
     if (report.trimmed().isEmpty())
         return true;
+    if (classNames_) {
+        if (const std::optional<ClassNames> names = classNames_())
+            return ConfirmNamesAndPronouns(prompts_, window_, report, panels_.student->Name(),
+                                           panels_.student->CurrentGender(), *names);
+    }
     return ConfirmNamesAndPronouns(prompts_, window_, report, panels_.student->Name(),
                                    panels_.student->CurrentGender(), panels_.classList->Names());
 }

@@ -6,11 +6,15 @@
 #include "common/guard.h"
 #include "common/preferences.h"
 #include "compose/comment_search.h"
+#include "compose/name_check.h"
 #include "compose/window_panels.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QWidget;
@@ -44,6 +48,11 @@ class ComposingAids : public QObject {
     // Before Copy to Clipboard, with a class list present and the check on: true when the
     // report may be copied (nothing found, or Copy Anyway).
     bool CheckNamesBeforeCopy();
+    // Where the name check finds every form of the class's names when a class keeps them;
+    // nothing while none is open, and the check reads the class list's names.
+    void SetClassNames(std::function<std::optional<ClassNames>()> names) {
+        classNames_ = std::move(names);
+    }
 
     QAction* FindItem = nullptr; // Ctrl+F, a key of the window
     SearchBar* Bar = nullptr;    // made when the search is first opened
@@ -75,6 +84,7 @@ class ComposingAids : public QObject {
     // The class list box's instructions: a list still holding them is no class list.
     QString classListStartText_;
     QPointer<QWidget> focusBeforeSearch_;
+    std::function<std::optional<ClassNames>()> classNames_;
 };
 
 } // namespace quillon

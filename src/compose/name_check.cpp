@@ -151,8 +151,10 @@ std::size_t FirstMention(string_view report, string_view name, const std::vector
         if (!WholeWordAt(report, p, name.size()))
             continue;
         const std::size_t end = p + name.size();
+        // Inside the student's own name; one that holds the own name ("Ben Price" for Ben
+        // Okafor) is another student's.
         if (std::any_of(own.begin(), own.end(),
-                        [&](const Span& o) { return p < o.second && o.first < end; }))
+                        [&](const Span& o) { return o.first <= p && end <= o.second; }))
             continue;
         if (mayBeWord && AtSentenceStart(report, p))
             continue;
@@ -171,23 +173,54 @@ string_view FirstWord(string_view name) {
 std::vector<NameFinding> CheckNamesAndPronouns(string_view report, string_view studentName,
                                                Gender gender,
                                                const std::vector<std::string>& classNames) {
-    const string_view name = Trim(studentName);
-    const string_view first = FirstWord(name);
-    // A name of another student inside the student's own ("Anna" in "Anna Maria Lee") is the
-    // student's own.
-    const std::vector<Span> own = CaselessOccurrences(report, name);
-
-    std::vector<std::pair<std::size_t, NameFinding>> mentions;
+    // Each listed name by its whole and its first word.
+    ClassNames names;
+    names.others.reserve(classNames.size());
     for (const std::string& listed : classNames) {
         const string_view full = Trim(listed);
-        const string_view firstName = FirstWord(full);
         if (full.empty())
             continue;
-        // The full name where the report has it, else the first name alone.
-        const std::size_t tries = firstName.size() < full.size() ? 2 : 1;
-        for (std::size_t t = 0; t < tries; ++t) {
-            const string_view candidate = t == 0 ? full : firstName;
-            if (SameCaseless(candidate, name) || SameCaseless(candidate, first))
+        std::vector<std::string>& forms = names.others.emplace_back();
+        forms.push_back(listed);
+        const string_view firstName = FirstWord(full);
+        if (firstName.size() < full.size())
+            forms.emplace_back(firstName);
+    }
+    return CheckNamesAndPronouns(report, studentName, gender, names);
+}
+
+std::vector<NameFinding> CheckNamesAndPronouns(string_view report, string_view studentName,
+                                               Gender gender, const ClassNames& names) {
+    const string_view name = Trim(studentName);
+    const string_view first = FirstWord(name);
+    std::vector<string_view> ownForms = {name, first};
+    for (const std::string& form : names.own)
+        if (!Trim(form).empty())
+            ownForms.push_back(Trim(form));
+    // A name of another student inside the student's own ("Anna" in "Anna Maria Lee") is the
+    // student's own.
+    std::vector<Span> own = CaselessOccurrences(report, name);
+    for (std::size_t i = 2; i < ownForms.size(); ++i) {
+        const std::vector<Span> spans = CaselessOccurrences(report, ownForms[i]);
+        own.insert(own.end(), spans.begin(), spans.end());
+    }
+    const auto isOwn = [&](string_view candidate) {
+        return std::any_of(ownForms.begin(), ownForms.end(),
+                           [&](string_view o) { return SameCaseless(candidate, o); });
+    };
+
+    std::vector<std::pair<std::size_t, NameFinding>> mentions;
+    for (const std::vector<std::string>& forms : names.others) {
+        if (forms.empty())
+            continue;
+        const std::string& listed = forms.front();
+        // The fullest form where the report has it, else the shorter ones in turn.
+        std::vector<string_view> fullestFirst(forms.begin(), forms.end());
+        std::stable_sort(fullestFirst.begin(), fullestFirst.end(),
+                         [](string_view a, string_view b) { return a.size() > b.size(); });
+        for (const string_view form : fullestFirst) {
+            const string_view candidate = Trim(form);
+            if (candidate.empty() || isOwn(candidate))
                 continue;
             const std::size_t at = FirstMention(report, candidate, own);
             if (at != string_view::npos) {
@@ -209,7 +242,10 @@ std::vector<NameFinding> CheckNamesAndPronouns(string_view report, string_view s
             findings.push_back(std::move(mention.second));
     }
 
-    if (!first.empty() && CaselessOccurrences(report, first).empty())
+    const bool anyOwnForm =
+        std::any_of(ownForms.begin() + 1, ownForms.end(),
+                    [&](string_view form) { return !CaselessOccurrences(report, form).empty(); });
+    if (!first.empty() && !anyOwnForm)
         findings.push_back({NameFindingKind::NameMissing, std::string(name), {}});
 
     const bool maleWrong = gender == Gender::Female || gender == Gender::They;

@@ -33,6 +33,20 @@ std::vector<NameFinding> CheckNamesAndPronouns(std::string_view report,
                                                std::string_view studentName, Gender gender,
                                                const std::vector<std::string>& classNames);
 
+// The names of a class that keeps each student's record: every form of every other student's
+// name (each list's first form is the name the finding gives as theirs), and every form of the
+// student's own.
+struct ClassNames {
+    std::vector<std::vector<std::string>> others;
+    std::vector<std::string> own;
+};
+
+// The same against a class's records: a form of another student's name is reported unless it
+// is also a form of the student's own; the name is missing when no form of it appears.
+std::vector<NameFinding> CheckNamesAndPronouns(std::string_view report,
+                                               std::string_view studentName, Gender gender,
+                                               const ClassNames& names);
+
 // One finding as a sentence: "Mentions Ben (another student)." "Uses 'his' (Amelia is Female)."
 std::string DescribeNameFinding(const NameFinding& finding, std::string_view studentName,
                                 Gender gender);

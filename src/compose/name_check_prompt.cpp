@@ -16,6 +16,19 @@ QString NameCheckQuestion(const std::vector<NameFinding>& findings, const QStrin
     return sentences.join(QLatin1Char(' '));
 }
 
+namespace {
+
+bool Ask(UserPrompts& prompts, QWidget* parent, const QString& studentName, Gender gender,
+         const std::vector<NameFinding>& findings) {
+    if (findings.empty())
+        return true;
+    return prompts.Choose(parent, QObject::tr("Quillon"),
+                          NameCheckQuestion(findings, studentName, gender),
+                          QObject::tr(kCopyAnyway), QObject::tr(kGoBack));
+}
+
+} // namespace
+
 bool ConfirmNamesAndPronouns(UserPrompts& prompts, QWidget* parent, const QString& report,
                              const QString& studentName, Gender gender,
                              const QStringList& classNames) {
@@ -25,13 +38,16 @@ bool ConfirmNamesAndPronouns(UserPrompts& prompts, QWidget* parent, const QStrin
         names.push_back(n.toStdString());
     const QByteArray reportBytes = report.toUtf8();
     const QByteArray name = studentName.toUtf8();
-    const std::vector<NameFinding> findings =
-        CheckNamesAndPronouns(Bytes(reportBytes), Bytes(name), gender, names);
-    if (findings.empty())
-        return true;
-    return prompts.Choose(parent, QObject::tr("Quillon"),
-                          NameCheckQuestion(findings, studentName, gender),
-                          QObject::tr(kCopyAnyway), QObject::tr(kGoBack));
+    return Ask(prompts, parent, studentName, gender,
+               CheckNamesAndPronouns(Bytes(reportBytes), Bytes(name), gender, names));
+}
+
+bool ConfirmNamesAndPronouns(UserPrompts& prompts, QWidget* parent, const QString& report,
+                             const QString& studentName, Gender gender, const ClassNames& names) {
+    const QByteArray reportBytes = report.toUtf8();
+    const QByteArray name = studentName.toUtf8();
+    return Ask(prompts, parent, studentName, gender,
+               CheckNamesAndPronouns(Bytes(reportBytes), Bytes(name), gender, names));
 }
 
 } // namespace quillon

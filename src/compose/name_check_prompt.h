@@ -30,5 +30,8 @@ QString NameCheckQuestion(const std::vector<NameFinding>& findings, const QStrin
 bool ConfirmNamesAndPronouns(UserPrompts& prompts, QWidget* parent, const QString& report,
                              const QString& studentName, Gender gender,
                              const QStringList& classNames);
+// The same against every form of the class's names.
+bool ConfirmNamesAndPronouns(UserPrompts& prompts, QWidget* parent, const QString& report,
+                             const QString& studentName, Gender gender, const ClassNames& names);
 
 } // namespace quillon

@@ -39,6 +39,8 @@ QStringList SpellingWork::NamesInUse() const {
     QStringList names = panels_.classList->Names();
     if (!panels_.student->Name().isEmpty())
         names << panels_.student->Name();
+    if (classNames_)
+        names << classNames_();
     return names;
 }
 

@@ -40,12 +40,16 @@ class SpellingWork : public QObject {
 
     // The student's name and the class list's: never marked as misspelt.
     QStringList NamesInUse() const;
+    // With a class open, every form of its students' names (surnames too), which the class
+    // list may not show; the underline follows once the list or the student changes.
+    void SetClassNames(std::function<QStringList()> names) { classNames_ = std::move(names); }
 
   private:
     WindowPanels panels_;
     const SharedValues& values_;
     UserPrompts& prompts_;
     QWidget* window_;
+    std::function<QStringList()> classNames_;
 };
 
 } // namespace quillon

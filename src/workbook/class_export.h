@@ -12,10 +12,16 @@
 
 namespace quillon {
 
-// The class of this name with these students and reports, in their order. The name the class
-// list gives is the full name; until the class keeps forename and surname apart, its last word
-// is taken for the surname and the rest for the forename. The ID, preferred name, subject,
-// teacher and date are left empty, and there are no imported fields.
+// The heading of a class with these properties, named className (the name the window gives
+// it, the file's name when the properties give none).
+ClassHeading ExportHeading(const QString& className, const ClassProperties& properties);
+
+// The class with this heading and these students and reports, in their order: each student's
+// full name, record (ID, forename, surname, preferred name and imported fields) and report. A
+// student with neither forename nor surname has the name's last word for the surname and the
+// rest for the forename.
+ClassDocument ExportInput(const ClassHeading& heading, const std::vector<MemberReport>& rows);
+// The same for a class known only by its name.
 ClassDocument ExportInput(const QString& className, const std::vector<MemberReport>& rows);
 
 } // namespace quillon

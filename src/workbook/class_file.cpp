@@ -35,7 +35,9 @@ constexpr std::int64_t kApplicationId = 0x51636C73;
 // classes may be opened on any thread.
 std::atomic<int> busyWaitMs{ClassFile::kBusyWaitMs};
 
-constexpr const char* kSchema = R"sql(
+// The first version's tables; every later version adds to them, so that an older file is
+// brought up by adding the tables it lacks, and its own keep the engine's record of them.
+constexpr const char* kSchemaV1 = R"sql(
 CREATE TABLE meta(
     key TEXT PRIMARY KEY NOT NULL,
     value NOT NULL
@@ -63,12 +65,35 @@ CREATE TABLE copies(
 CREATE INDEX copies_by_student ON copies(student_id, copied, id);
 )sql";
 
+// Version 2: the school's record of each student, and the import's other columns by name.
+constexpr const char* kSchemaV2 = R"sql(
+CREATE TABLE student_records(
+    student_id INTEGER PRIMARY KEY REFERENCES students(id) ON DELETE CASCADE,
+    forename TEXT NOT NULL,
+    surname TEXT NOT NULL,
+    preferred TEXT NOT NULL,
+    school_id TEXT NOT NULL
+);
+CREATE TABLE student_fields(
+    student_id INTEGER NOT NULL REFERENCES students(id) ON DELETE CASCADE,
+    place INTEGER NOT NULL CHECK (place >= 0),
+    name TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (student_id, place)
+) WITHOUT ROWID;
+)sql";
+
 // A class is used by one thread at a time, so its connection goes without the engine's own
 // lock around every call, which reading a class would otherwise take thousands of times.
 constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
 constexpr const char* kBankPathKey = "bank_path";
 constexpr const char* kCurrentKey = "current";
+constexpr const char* kClassNameKey = "class_name";
+constexpr const char* kSubjectKey = "subject";
+constexpr const char* kTeacherKey = "teacher";
+constexpr const char* kTermKey = "term";
+constexpr const char* kNameInReportsKey = "name_in_reports";
 
 bool CanWrite(const std::string& path) {
 #ifdef _WIN32
@@ -136,14 +161,45 @@ SchemaRows ReadSchema(Database& db) {
     return rows;
 }
 
-// What this Quillon writes, recorded by the engine itself in a database in memory.
-const SchemaRows& ExpectedSchema() {
-    static const SchemaRows rows = [] {
-        Database db(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
-        db.Exec(kSchema);
-        return ReadSchema(db);
+void CreateTables(Database& db, int version) {
+    db.Exec(kSchemaV1);
+    if (version >= 2)
+        db.Exec(kSchemaV2);
+}
+
+// What this Quillon writes, and wrote at each version before, recorded by the engine itself in
+// a database in memory.
+const SchemaRows& ExpectedSchema(int version) {
+    static const std::array<SchemaRows, kClassFileVersion> rows = [] {
+        std::array<SchemaRows, kClassFileVersion> all;
+        for (int v = 1; v <= kClassFileVersion; ++v) {
+            Database db(":memory:",
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
+            CreateTables(db, v);
+            all[static_cast<std::size_t>(v - 1)] = ReadSchema(db);
+        }
+        return all;
     }();
-    return rows;
+    return rows[static_cast<std::size_t>(std::clamp(version, 1, kClassFileVersion) - 1)];
+}
+
+using RecordsById = std::unordered_map<StudentId, StudentRecord>;
+
+// Every record and field, each table read straight through.
+RecordsById ReadRecords(Database& db) {
+    RecordsById records;
+    {
+        Statement st = db.Prepare(
+            "SELECT student_id, forename, surname, preferred, school_id FROM student_records");
+        while (st.Step())
+            records[st.ColumnInt(0)] = {
+                st.ColumnText(1), st.ColumnText(2), st.ColumnText(3), st.ColumnText(4), {}};
+    }
+    Statement st =
+        db.Prepare("SELECT student_id, name, value FROM student_fields ORDER BY student_id, place");
+    while (st.Step())
+        records[st.ColumnInt(0)].fields.emplace_back(st.ColumnText(1), st.ColumnText(2));
+    return records;
 }
 
 std::int64_t PragmaNumber(Database& db, const char* sql) {
@@ -181,7 +237,7 @@ std::optional<std::int64_t> PositionOf(const Statement& st, int column) {
 // students' index, which keeps each line to one student, entry for entry with theirs.
 // "" when all agree, else what does not. Read on the way: the students with a line, in line
 // order, and the class's progress.
-std::string CheckStructure(Database& db, std::vector<ClassMember>* students,
+std::string CheckStructure(Database& db, int version, std::vector<ClassMember>* students,
                            ClassProgress& progress) {
     Statement counts = db.Prepare("SELECT (SELECT count(*) FROM meta), "
                                   "(SELECT count(*) FROM copies NOT INDEXED), "
@@ -233,14 +289,24 @@ std::string CheckStructure(Database& db, std::vector<ClassMember>* students,
     }
     if (table != index)
         return "index sqlite_autoindex_students_1 disagrees with its table";
-    if (students)
+    // The records' tables have no index of their own; reading them walks their pages.
+    RecordsById records;
+    if (version >= 2)
+        records = ReadRecords(db);
+    if (students) {
+        for (ClassMember& member : *students) {
+            const auto it = records.find(member.id);
+            member.record = it != records.end() ? std::move(it->second) : RecordOfName(member.name);
+        }
         std::sort(
             students->begin(), students->end(),
             [](const ClassMember& a, const ClassMember& b) { return a.position < b.position; });
+    }
     return "";
 }
 
 struct CheckedClass {
+    int version = kClassFileVersion;
     bool writeAheadLog = false;
     // Counted on the way, with the state of the file it was counted on.
     ClassProgress progress;
@@ -273,13 +339,15 @@ CheckedClass CheckClassFile(Database& db, const std::string& path,
                                      std::to_string(kClassFileVersion) + ")",
                                  path);
         // Tables altered by hand or by damage would turn every query below into a guess.
-        if (schema != ExpectedSchema())
+        if (schema != ExpectedSchema(static_cast<int>(version)))
             throw ClassFileError(Problem::Damaged,
                                  Malformed("its tables are not those of a class file"), path);
         // The engine's full check costs as much again as reading the whole class, so it runs
         // only to name what the walk found.
         CheckedClass checked;
-        const std::string disagreement = CheckStructure(db, students, checked.progress);
+        checked.version = static_cast<int>(version);
+        const std::string disagreement =
+            CheckStructure(db, checked.version, students, checked.progress);
         checked.dataVersion = PragmaNumber(db, "PRAGMA data_version");
         // Asked inside the reading: alone, it would look at the file once more.
         {
@@ -373,10 +441,16 @@ std::unique_ptr<ClassFile> ClassFile::Create(const std::string& path) {
         // disk; a save rewrites a few of them, which costs little beside its flush.
         db->Exec("PRAGMA page_size = 65536");
         Transaction transaction(*db);
-        db->Exec(kSchema);
+        CreateTables(*db, kClassFileVersion);
         db->Exec(("PRAGMA application_id = " + std::to_string(kApplicationId) +
                   "; PRAGMA user_version = " + std::to_string(kClassFileVersion) + ";")
                      .c_str());
+        {
+            Statement st = db->Prepare("INSERT INTO meta(key, value) VALUES(?, ?)");
+            st.Bind(1, std::string_view(kNameInReportsKey))
+                .Bind(2, NameInReportsText(NameInReports::PreferredOrFirst));
+            st.Run();
+        }
         transaction.Commit();
         return std::unique_ptr<ClassFile>(
             new ClassFile(path, std::move(db), std::move(lock), ReadOnlyCause::None));
@@ -428,8 +502,40 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
     if (checked.writeAheadLog && cause == ReadOnlyCause::None)
         db->Exec("PRAGMA journal_mode = DELETE");
     std::unique_ptr<ClassFile> file(new ClassFile(path, std::move(db), std::move(lock), cause));
+    file->version_ = checked.version;
+    if (file->version_ < kClassFileVersion && cause == ReadOnlyCause::None) {
+        try {
+            file->Migrate();
+        } catch (const SqliteError& e) {
+            throw ClassFileError(
+                ClassFileError::Problem::Engine,
+                "cannot bring it up to this Quillon's version (" + e.Description() + ")", path);
+        }
+    }
     file->counted_ = {checked.progress, checked.dataVersion, file->db_->TotalChanges()};
     return file;
+}
+
+void ClassFile::Migrate() {
+    // All or nothing: a kill or a full disk on the way leaves the file as it was.
+    Transaction transaction(*db_);
+    if (version_ < 2) {
+        db_->Exec(kSchemaV2);
+        Statement read = db_->Prepare("SELECT id, name FROM students");
+        Statement insert = db_->Prepare("INSERT INTO student_records(student_id, forename, "
+                                        "surname, preferred, school_id) VALUES(?, ?, ?, '', '')");
+        while (read.Step()) {
+            const StudentRecord record = RecordOfName(read.ColumnView(1));
+            insert.Reset();
+            insert.Bind(1, read.ColumnInt(0)).Bind(2, record.forename).Bind(3, record.surname);
+            insert.Run();
+        }
+        // Its reports were written with the full name, and go on so until the teacher says.
+        SetMeta(kNameInReportsKey, NameInReportsText(NameInReports::Full));
+    }
+    db_->Exec(("PRAGMA user_version = " + std::to_string(kClassFileVersion)).c_str());
+    transaction.Commit();
+    version_ = kClassFileVersion;
 }
 
 std::string ClassFile::ReadOnlyReason() const {
@@ -465,9 +571,14 @@ void ClassFile::RequireStudent(StudentId student) const {
 std::vector<std::size_t> MatchStudents(const std::vector<StoredStudent>& stored,
                                        const std::vector<ClassStudent>& students) {
     std::unordered_multimap<std::string_view, std::size_t> byName;
+    std::unordered_map<std::string_view, std::size_t> byId;
     std::unordered_map<std::int64_t, std::size_t> byPosition;
     for (std::size_t i = stored.size(); i-- > 0;) {
         byName.emplace(stored[i].name, i);
+        if (!stored[i].otherName.empty() && stored[i].otherName != stored[i].name)
+            byName.emplace(stored[i].otherName, i);
+        if (!stored[i].schoolId.empty())
+            byId[stored[i].schoolId] = i;
         if (stored[i].position)
             byPosition.emplace(*stored[i].position, i);
     }
@@ -477,18 +588,35 @@ std::vector<std::size_t> MatchStudents(const std::vector<StoredStudent>& stored,
         taken[s] = true;
         match[i] = s;
     };
-    // Unchanged names first, preferring the student at the same line.
+    // Students with an ID each have their own.
+    const auto mayBe = [&](std::size_t i, std::size_t s) {
+        return !taken[s] && (stored[s].schoolId.empty() || students[i].record.schoolId.empty());
+    };
+    const auto named = [&](std::size_t i, std::size_t s) {
+        return stored[s].name == students[i].name ||
+               (!stored[s].otherName.empty() && stored[s].otherName == students[i].name);
+    };
     for (std::size_t i = 0; i < students.size(); ++i) {
+        const std::string& id = students[i].record.schoolId;
+        if (id.empty())
+            continue;
+        const auto same = byId.find(id);
+        if (same != byId.end() && !taken[same->second])
+            take(i, same->second);
+    }
+    // Unchanged names next, preferring the student at the same line.
+    for (std::size_t i = 0; i < students.size(); ++i) {
+        if (match[i] != kNewStudent)
+            continue;
         const auto atLine = byPosition.find(static_cast<std::int64_t>(i));
-        if (atLine != byPosition.end() && !taken[atLine->second] &&
-            stored[atLine->second].name == students[i].name) {
+        if (atLine != byPosition.end() && mayBe(i, atLine->second) && named(i, atLine->second)) {
             take(i, atLine->second);
             continue;
         }
         auto [first, last] = byName.equal_range(students[i].name);
         std::size_t best = stored.size();
         for (auto it = first; it != last; ++it)
-            if (!taken[it->second] && it->second < best)
+            if (mayBe(i, it->second) && it->second < best)
                 best = it->second;
         if (best < stored.size())
             take(i, best);
@@ -498,7 +626,7 @@ std::vector<std::size_t> MatchStudents(const std::vector<StoredStudent>& stored,
         if (match[i] != kNewStudent)
             continue;
         const auto atLine = byPosition.find(static_cast<std::int64_t>(i));
-        if (atLine != byPosition.end() && !taken[atLine->second])
+        if (atLine != byPosition.end() && mayBe(i, atLine->second))
             take(i, atLine->second);
     }
     return match;
@@ -507,18 +635,18 @@ std::vector<std::size_t> MatchStudents(const std::vector<StoredStudent>& stored,
 void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
     RequireWritable();
     Transaction transaction(*db_);
-    // Those in the list first, in order, then those left out: a returning name takes the
-    // student listed earliest.
     std::vector<StoredStudent> stored;
     std::vector<StudentId> storedIds;
+    const RecordsById records = ReadRecords(*db_);
     {
         Statement st = db_->Prepare("SELECT id, position, name FROM students "
                                     "ORDER BY position IS NULL, position, id");
         while (st.Step()) {
             storedIds.push_back(st.ColumnInt(0));
-            stored.push_back({st.ColumnText(2), st.ColumnIsNull(1)
-                                                    ? std::nullopt
-                                                    : std::optional<std::int64_t>(st.ColumnInt(1))});
+            const auto record = records.find(storedIds.back());
+            stored.push_back({st.ColumnText(2), PositionOf(st, 1),
+                              record != records.end() ? record->second.schoolId : std::string(),
+                              std::string()});
         }
     }
     const std::vector<std::size_t> match = MatchStudents(stored, students);
@@ -526,23 +654,119 @@ void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
     for (std::size_t i = 0; i < students.size(); ++i)
         if (match[i] != kNewStudent)
             ids[i] = storedIds[match[i]];
+    std::vector<ClassStudent> written = students;
+    for (ClassStudent& student : written) {
+        if (student.record.forename.empty() && student.record.surname.empty()) {
+            const StudentRecord named = RecordOfListedName(student.name);
+            student.record.forename = named.forename;
+            student.record.surname = named.surname;
+            if (student.record.preferred.empty())
+                student.record.preferred = named.preferred;
+        }
+    }
+    WriteStudents(written, ids, records);
+    transaction.Commit();
+}
 
+void ClassFile::SetListedStudents(const std::vector<ClassStudent>& lines) {
+    RequireWritable();
+    Transaction transaction(*db_);
+    const NameInReports use = Properties().nameInReports;
+    std::vector<StoredStudent> stored;
+    std::vector<StudentId> storedIds;
+    std::vector<ClassStudent> storedStudents;
+    const RecordsById records = ReadRecords(*db_);
+    {
+        Statement st = db_->Prepare("SELECT id, position, name FROM students "
+                                    "ORDER BY position IS NULL, position, id");
+        while (st.Step()) {
+            storedIds.push_back(st.ColumnInt(0));
+            ClassStudent& student = storedStudents.emplace_back();
+            student.name = st.ColumnText(2);
+            const auto record = records.find(storedIds.back());
+            student.record = record != records.end() ? record->second : RecordOfName(student.name);
+            stored.push_back({NameUsedInReports(student.name, student.record, use),
+                              PositionOf(st, 1), std::string(), student.name});
+        }
+    }
+    const std::vector<std::size_t> match = MatchStudents(stored, lines);
+    std::vector<StudentId> ids(lines.size(), 0);
+    std::vector<ClassStudent> written;
+    written.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ClassStudent& line = lines[i];
+        if (match[i] == kNewStudent) {
+            written.push_back({line.name, line.gender, RecordOfListedName(line.name)});
+            continue;
+        }
+        ids[i] = storedIds[match[i]];
+        ClassStudent student = storedStudents[match[i]];
+        student.gender = line.gender;
+        if (line.name != stored[match[i]].name && line.name != student.name) {
+            if (use == NameInReports::PreferredOrFirst) {
+                student.record.preferred = line.name;
+            } else {
+                const StudentRecord named = RecordOfName(line.name);
+                student.name = line.name;
+                student.record.forename = named.forename;
+                student.record.surname = named.surname;
+            }
+        }
+        written.push_back(std::move(student));
+    }
+    WriteStudents(written, ids, records);
+    transaction.Commit();
+}
+
+void ClassFile::WriteStudents(const std::vector<ClassStudent>& students,
+                              const std::vector<StudentId>& ids, const RecordsById& before) {
     db_->Exec("UPDATE students SET position = NULL WHERE position IS NOT NULL");
     Statement update =
         db_->Prepare("UPDATE students SET position = ?, name = ?, gender = ? WHERE id = ?");
     Statement insert = db_->Prepare("INSERT INTO students(position, name, gender) VALUES(?, ?, ?)");
+    Statement record = db_->Prepare(
+        "INSERT OR REPLACE INTO student_records(student_id, forename, surname, preferred, "
+        "school_id) VALUES(?, ?, ?, ?, ?)");
+    Statement dropFields = db_->Prepare("DELETE FROM student_fields WHERE student_id = ?");
+    Statement field = db_->Prepare(
+        "INSERT INTO student_fields(student_id, place, name, value) VALUES(?, ?, ?, ?)");
     for (std::size_t i = 0; i < students.size(); ++i) {
         const auto position = static_cast<std::int64_t>(i);
-        Statement& st = ids[i] != 0 ? update : insert;
+        const bool stored = ids[i] != 0;
+        Statement& st = stored ? update : insert;
         st.Reset();
         st.Bind(1, position)
             .Bind(2, students[i].name)
             .Bind(3, GenderLetterText(students[i].gender));
-        if (ids[i] != 0)
+        if (stored)
             st.Bind(4, ids[i]);
         st.Run();
+        const StudentId id = stored ? ids[i] : db_->LastInsertRowId();
+        const StudentRecord& r = students[i].record;
+        const auto was = stored ? before.find(id) : before.end();
+        if (was != before.end() && was->second == r)
+            continue;
+        record.Reset();
+        record.Bind(1, id)
+            .Bind(2, r.forename)
+            .Bind(3, r.surname)
+            .Bind(4, r.preferred)
+            .Bind(5, r.schoolId);
+        record.Run();
+        if (was != before.end() && was->second.fields == r.fields)
+            continue;
+        dropFields.Reset();
+        dropFields.Bind(1, id);
+        dropFields.Run();
+        for (std::size_t f = 0; f < r.fields.size(); ++f) {
+            field.Reset();
+            field.Bind(1, id)
+                .Bind(2, static_cast<std::int64_t>(f))
+                .Bind(3, r.fields[f].first)
+                .Bind(4, r.fields[f].second);
+            field.Run();
+        }
     }
-    transaction.Commit();
 }
 
 namespace {
@@ -571,6 +795,18 @@ template <typename Row> void SortByPosition(std::vector<Row>& rows) {
 
 } // namespace
 
+template <typename Row, typename Member>
+void ClassFile::AttachRecords(std::vector<Row>& rows, Member member) const {
+    RecordsById records;
+    if (version_ >= 2)
+        records = ReadRecords(*db_);
+    for (Row& row : rows) {
+        ClassMember& m = member(row);
+        const auto it = records.find(m.id);
+        m.record = it != records.end() ? std::move(it->second) : RecordOfName(m.name);
+    }
+}
+
 std::vector<ClassMember> ClassFile::Students() const {
     // Read straight through and sorted here, as the lists below are.
     std::vector<ClassMember> members;
@@ -583,6 +819,7 @@ std::vector<ClassMember> ClassFile::Students() const {
     };
     if (!std::is_sorted(members.begin(), members.end(), byPosition))
         std::sort(members.begin(), members.end(), byPosition);
+    AttachRecords(members, [](ClassMember& m) -> ClassMember& { return m; });
     return members;
 }
 
@@ -596,6 +833,7 @@ std::vector<MemberReport> ClassFile::Reports() const {
             row.report = ReadReport(st, 5);
     }
     SortByPosition(rows);
+    AttachRecords(rows, [](MemberReport& r) -> ClassMember& { return r.student; });
     return rows;
 }
 
@@ -733,6 +971,40 @@ void ClassFile::SetMeta(std::string_view key, std::string_view value) {
     Statement st = db_->Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
     st.Bind(1, key).Bind(2, value);
     st.Run();
+}
+
+ClassProperties ClassFile::Properties() const {
+    ClassProperties properties;
+    Statement st = db_->Prepare("SELECT key, value FROM meta");
+    // A class from before the property was kept wrote its reports with full names.
+    properties.nameInReports =
+        version_ >= 2 ? NameInReports::PreferredOrFirst : NameInReports::Full;
+    while (st.Step()) {
+        const std::string_view key = st.ColumnView(0);
+        if (key == kClassNameKey)
+            properties.className = st.ColumnText(1);
+        else if (key == kSubjectKey)
+            properties.subject = st.ColumnText(1);
+        else if (key == kTeacherKey)
+            properties.teacher = st.ColumnText(1);
+        else if (key == kTermKey)
+            properties.term = st.ColumnText(1);
+        else if (key == kNameInReportsKey)
+            properties.nameInReports =
+                ParseNameInReports(st.ColumnView(1), properties.nameInReports);
+    }
+    return properties;
+}
+
+void ClassFile::SetProperties(const ClassProperties& properties) {
+    RequireWritable();
+    Transaction transaction(*db_);
+    SetMeta(kClassNameKey, properties.className);
+    SetMeta(kSubjectKey, properties.subject);
+    SetMeta(kTeacherKey, properties.teacher);
+    SetMeta(kTermKey, properties.term);
+    SetMeta(kNameInReportsKey, NameInReportsText(properties.nameInReports));
+    transaction.Commit();
 }
 
 void ClassFile::SetBankPath(std::string_view path) {

@@ -1,5 +1,6 @@
-// A class file (*.qclass): one SQLite database holding a class's students in order, each
-// student's report with its copied versions, and the comment bank used.
+// A class file (*.qclass): one SQLite database holding a class's students in order with the
+// school's record of each, each student's report with its copied versions, the class's
+// properties and the comment bank used.
 //
 // Safety: the file keeps SQLite's rollback journal with synchronous=FULL, and every change is
 // one short transaction, so a kill or a power cut at any moment leaves the last committed
@@ -20,12 +21,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quillon {
 
-// The schema this Quillon writes and the newest it reads (PRAGMA user_version).
-inline constexpr int kClassFileVersion = 1;
+// The schema this Quillon writes and the newest it reads (PRAGMA user_version). A file of an
+// older version is brought up to this one when it is first opened for writing; read-only, it
+// is read as it stands.
+inline constexpr int kClassFileVersion = 2;
 
 // A class file that cannot be created or opened, or a change refused; the description says
 // why ("file is not a database", "in use by another Quillon"...), the path which file.
@@ -60,8 +64,23 @@ using StudentId = std::int64_t;
 struct ClassMember {
     StudentId id = 0;
     int position = 0; // the line of the class list, from 0
-    std::string name;
+    std::string name; // the full name
     GenderLetter gender = GenderLetter::Blank;
+    StudentRecord record{};
+};
+
+// The class as a whole, as Class Properties shows it.
+struct ClassProperties {
+    std::string className; // "" for the file's name
+    std::string subject;
+    std::string teacher;
+    std::string term; // a term or a date, as the teacher writes it
+    NameInReports nameInReports = NameInReports::PreferredOrFirst;
+
+    bool operator==(const ClassProperties& o) const {
+        return className == o.className && subject == o.subject && teacher == o.teacher &&
+               term == o.term && nameInReports == o.nameInReports;
+    }
 };
 
 struct SavedReport {
@@ -108,14 +127,17 @@ struct ClassProgress {
 struct StoredStudent {
     std::string name;
     std::optional<std::int64_t> position;
+    std::string schoolId;  // "" for none
+    std::string otherName; // another name a list may give them by ("" for none)
 };
 
 inline constexpr std::size_t kNewStudent = static_cast<std::size_t>(-1);
 
-// Which stored student each student of a new class list is, keeping their report: an unchanged
-// name (the one on the same line first, else the earliest stored), then, for the rest, the
-// student whose line is unchanged (a renamed student). kNewStudent for a student the file does
-// not hold. Stored students come in the order of the list, those out of sight last.
+// Which stored student each student of a new class list is, keeping their report: the same
+// school ID, then an unchanged name (the one on the same line first, else the earliest
+// stored), then, for the rest, the student whose line is unchanged (a renamed student). Two
+// students with different IDs are never the same. kNewStudent for a student the file does not
+// hold. Stored students come in the order of the list, those out of sight last.
 std::vector<std::size_t> MatchStudents(const std::vector<StoredStudent>& stored,
                                        const std::vector<ClassStudent>& students);
 
@@ -160,11 +182,18 @@ class ClassFile {
     // "" when open for writing, else e.g. "in use by another Quillon".
     std::string ReadOnlyReason() const;
 
-    // The class list's students in order. Each keeps their report when their name is unchanged
-    // (wherever the line moved) or, failing that, when their line's position is unchanged (a
-    // renamed student). A student left out of the list is kept out of sight with their report,
-    // and comes back with it when a line of the same name returns.
+    // The class list's students in order, with their records as given (a student given with
+    // neither forename nor surname has them from the name, as RecordOfListedName makes them). Each
+    // keeps their report when their school ID is unchanged, else their full name (wherever the line
+    // moved), or, failing that, when their line's position is unchanged (a renamed student). A
+    // student left out of the list is kept out of sight with their report, and comes back with it
+    // when they return.
     void SetStudents(const std::vector<ClassStudent>& students);
+    // The same from the class list panel's lines, whose names are the names used in reports: a
+    // line matches a student by that name or their full name, and keeps their record; a renamed
+    // student takes the line's name as their preferred name (as their full name when the class
+    // uses full names). A student new to the class has RecordOfListedName's record.
+    void SetListedStudents(const std::vector<ClassStudent>& lines);
     std::vector<ClassMember> Students() const;
     // Every student in order with their report, in one read.
     std::vector<MemberReport> Reports() const;
@@ -187,6 +216,12 @@ class ClassFile {
     std::vector<MemberReport> CopiedReports() const;
     ClassProgress Progress() const;
 
+    // A class from before properties were kept uses full names in reports.
+    ClassProperties Properties() const;
+    void SetProperties(const ClassProperties& properties);
+    // The file's schema version: kClassFileVersion, or an older one kept while read-only.
+    int Version() const { return version_; }
+
     void SetBankPath(std::string_view path);
     std::string BankPath() const;
     // The position of the student last worked on; 0 when none was set.
@@ -205,6 +240,14 @@ class ClassFile {
   private:
     ClassFile(std::string path, std::unique_ptr<Database> db, FileLock lock, ReadOnlyCause cause);
 
+    // An older class's tables brought up to this version, in one transaction.
+    void Migrate();
+    // Each student's record, read once for all of them; from the name in a file that keeps none.
+    template <typename Row, typename Member>
+    void AttachRecords(std::vector<Row>& rows, Member member) const;
+    // Each student at their line; a record is written only where it differs from before's.
+    void WriteStudents(const std::vector<ClassStudent>& students, const std::vector<StudentId>& ids,
+                       const std::unordered_map<StudentId, StudentRecord>& before);
     void RequireWritable() const;
     void RequireStudent(StudentId student) const;
     // Writes the report's row with its counts, inside the caller's transaction.
@@ -226,6 +269,7 @@ class ClassFile {
     std::unique_ptr<Database> db_;
     FileLock lock_;
     ReadOnlyCause cause_;
+    int version_ = kClassFileVersion;
     mutable std::optional<CountedProgress> counted_;
 };
 

@@ -18,6 +18,10 @@ struct AlikeStudent {
     int percent = 0;
 };
 
+// Every form of the student's name (full, first, preferred, surname) in one text, for
+// ReportShingles to take each of its words out: a report may use any of them.
+std::string NamesToTakeOut(const ClassMember& student);
+
 // For each student in order, the other student whose report reads most like theirs; none when
 // no other report shares any of its wording (an empty report shares none). theyWords: as
 // ReportShingles takes them.
@@ -25,7 +29,8 @@ std::vector<std::optional<AlikeStudent>>
 ClosestInClass(const std::vector<MemberReport>& reports,
                const std::vector<std::string>& theyWords = {});
 
-// The student of `others` whose report reads most like `report` (written for studentName),
+// The student of `others` whose report reads most like `report` (written for studentName, which
+// may hold several forms of the name),
 // when it is at least `threshold` per cent alike; none below it, or with the threshold off.
 std::optional<AlikeStudent> MostAlike(std::string_view report, std::string_view studentName,
                                       const std::vector<MemberReport>& others, int threshold,

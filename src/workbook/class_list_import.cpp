@@ -31,7 +31,7 @@ bool Contains(std::string_view key, std::string_view part) {
     return key.find(part) != std::string_view::npos;
 }
 
-enum class NameWords { None, First, Preferred, Surname, Whole, Gender };
+enum class NameWords { None, First, Preferred, Surname, Whole, Gender, Id };
 
 constexpr std::array<std::string_view, 10> kFirstNames = {
     "firstname",  "firstnames", "forename", "forenames", "givenname",
@@ -42,6 +42,32 @@ constexpr std::array<std::string_view, 9> kSurnames = {"surname",   "surnames", 
 constexpr std::array<std::string_view, 2> kPreferredFirstNames = {"knownas", "nickname"};
 constexpr std::array<std::string_view, 2> kWholeNames = {"name", "fullname"};
 constexpr std::array<std::string_view, 2> kGenders = {"gender", "sex"};
+// The school's own number for a student, or the national one.
+constexpr std::array<std::string_view, 25> kIds = {"id",
+                                                   "upn",
+                                                   "uln",
+                                                   "admissionnumber",
+                                                   "admissionno",
+                                                   "admissionnum",
+                                                   "admno",
+                                                   "adno",
+                                                   "admnumber",
+                                                   "admission",
+                                                   "reg",
+                                                   "regno",
+                                                   "regnumber",
+                                                   "registrationnumber",
+                                                   "registrationno",
+                                                   "number",
+                                                   "no",
+                                                   "idnumber",
+                                                   "idno",
+                                                   "ref",
+                                                   "refno",
+                                                   "reference",
+                                                   "referencenumber",
+                                                   "misid",
+                                                   "schoolid"};
 
 // Words around the name words that say whose name it is, or which of a student's two names.
 struct Qualifier {
@@ -67,6 +93,7 @@ constexpr std::array<Qualifier, 15> kQualifiers = {{{"preferred", true},
 struct Heading {
     NameWords words = NameWords::None;
     bool preferred = false;
+    bool qualified = false; // words around the name words were taken off
 };
 
 NameWords Words(std::string_view core) {
@@ -80,6 +107,8 @@ NameWords Words(std::string_view core) {
         return NameWords::Whole;
     if (IsOneOf(core, kGenders))
         return NameWords::Gender;
+    if (IsOneOf(core, kIds))
+        return NameWords::Id;
     return NameWords::None;
 }
 
@@ -104,8 +133,10 @@ Heading ReadHeading(std::string_view key, bool preferred = false) {
             heading = ReadHeading(key.substr(q.word.size()), preferred || q.preferred);
         if (heading.words == NameWords::None && key.substr(rest) == q.word)
             heading = ReadHeading(key.substr(0, rest), preferred || q.preferred);
-        if (heading.words != NameWords::None)
+        if (heading.words != NameWords::None) {
+            heading.qualified = true;
             return heading;
+        }
     }
     return heading;
 }
@@ -144,6 +175,12 @@ ImportColumns FindColumns(const CsvRecord& header) {
             break;
         case NameWords::Gender:
             take(columns.gender, index);
+            break;
+        case NameWords::Id:
+            // A bare "Number" or "No" is a student's only when a qualifier says so.
+            if (heading.qualified ||
+                (HeadingKey(header[i]) != "number" && HeadingKey(header[i]) != "no"))
+                take(columns.id, index);
             break;
         case NameWords::None:
             break;
@@ -253,6 +290,17 @@ ClassListImport ImportClassList(std::string_view bytes) {
             result.unusedFirstName = Unused(result.header, c, LooksLikeFirstName);
     }
 
+    // Every other column with a heading, as the student's fields.
+    std::vector<int> fields;
+    for (std::size_t i = 0; i < result.header.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const bool used = parts ? index == c.firstName || index == c.preferredName ||
+                                      index == c.surname || index == c.preferredSurname
+                                : index == c.name;
+        if (!used && index != c.gender && index != c.id && !Trim(result.header[i]).empty())
+            fields.push_back(index);
+    }
+
     for (; row != records.end(); ++row) {
         if (IsBlankRecord(*row))
             continue;
@@ -274,7 +322,30 @@ ClassListImport ImportClassList(std::string_view bytes) {
         }
         if (CutName(name, kLongestImportedName))
             ++result.cutNames;
-        result.students.push_back({std::move(name), ReadGenderCell(Cell(*row, c.gender))});
+        StudentRecord record;
+        if (parts) {
+            record.forename = Cell(*row, c.firstName);
+            record.preferred = Cell(*row, c.preferredName);
+            if (record.forename.empty())
+                record.forename = record.preferred;
+            if (record.preferred == record.forename)
+                record.preferred.clear();
+            record.surname = Cell(*row, c.surname);
+            if (record.surname.empty())
+                record.surname = Cell(*row, c.preferredSurname);
+            CutName(record.forename, kLongestImportedName);
+            CutName(record.preferred, kLongestImportedName);
+            CutName(record.surname, kLongestImportedName);
+        } else {
+            record = RecordOfName(name);
+        }
+        record.schoolId = Cell(*row, c.id);
+        for (const int field : fields)
+            record.fields.emplace_back(
+                std::string(Trim(result.header[static_cast<std::size_t>(field)])),
+                Cell(*row, field));
+        result.students.push_back(
+            {std::move(name), ReadGenderCell(Cell(*row, c.gender)), std::move(record)});
     }
     return result;
 }

@@ -1,5 +1,5 @@
-// A class list from a school system's CSV export: the name and gender columns are found by
-// their headings in the first row.
+// A class list from a school system's CSV export: the name, gender and ID columns are found by
+// their headings in the first row, and every other column is kept by its heading.
 #pragma once
 
 #include "workbook/csv.h"
@@ -32,6 +32,7 @@ struct ImportColumns {
     int preferredSurname = -1;
     int name = -1;   // one column with the whole name, used only without the ones above
     int gender = -1; // "Gender" or "Sex"
+    int id = -1;     // "UPN", "Admission number", "Adno", "Student ID", "Reg"...
 };
 
 struct ClassListImport {
@@ -49,9 +50,11 @@ struct ClassListImport {
 };
 
 // Names are "First Surname", the preferred first name and surname taking the legal ones'
-// places where they are given. A lone name column written "Surname, First" is turned round. Gender
-// values M, F, X, Male and Female are read in either case; anything else leaves the letter blank.
-// Throws ImportError when no name column is found.
+// places where they are given; each student's record keeps the forename, surname and preferred
+// name apart, the ID, and every other column with a heading as a field, in column order. A lone
+// name column written "Surname, First" is turned round. Gender values M, F, X, Male and Female are
+// read in either case; anything else leaves the letter blank. Throws ImportError when no name
+// column is found.
 ClassListImport ImportClassList(std::string_view bytes);
 
 // The gender letter a cell means: M or Male, F or Female, X, in either case, with blanks

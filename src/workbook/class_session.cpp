@@ -77,9 +77,15 @@ QString ClassSession::Path() const {
     return file_ ? QString::fromStdString(file_->Path()) : QString();
 }
 
+std::string ClassSession::ReportName(const ClassMember& member) const {
+    return NameUsedInReports(member.name, member.record, properties_.nameInReports);
+}
+
 QString ClassSession::ClassName() const {
     if (!file_)
         return QString();
+    if (!properties_.className.empty())
+        return QString::fromStdString(properties_.className);
     const QFileInfo info(Path());
     return info.suffix().compare(QLatin1String("qclass"), Qt::CaseInsensitive) == 0
                ? info.completeBaseName()
@@ -109,7 +115,7 @@ QString ClassSession::New(const QString& path, const QStringList& classListLines
     std::unique_ptr<ClassFile> file;
     try {
         file = ClassFile::Create(path.toStdString());
-        file->SetStudents(StudentsOfLines(classListLines, nullptr));
+        file->SetListedStudents(StudentsOfLines(classListLines, nullptr));
     } catch (const std::exception& e) {
         const auto* io = dynamic_cast<const IoError*>(&e);
         return QStringLiteral("Cannot create the class file \"%1\": %2.")
@@ -122,6 +128,22 @@ QString ClassSession::New(const QString& path, const QStringList& classListLines
     if (file_)
         StudentsOfLines(classListLines, &studentOfLine_);
     return message;
+}
+
+QString ClassSession::NewOfStudents(const QString& path,
+                                    const std::vector<ClassStudent>& students) {
+    std::unique_ptr<ClassFile> file;
+    try {
+        file = ClassFile::Create(path.toStdString());
+        file->SetStudents(students);
+    } catch (const std::exception& e) {
+        const auto* io = dynamic_cast<const IoError*>(&e);
+        return QStringLiteral("Cannot create the class file \"%1\": %2.")
+            .arg(Shown(io && !io->Path().empty() ? QString::fromStdString(io->Path()) : path),
+                 Reason(e));
+    }
+    Close();
+    return Adopt(std::move(file));
 }
 
 QString ClassSession::Open(const QString& path) {
@@ -150,6 +172,7 @@ QString ClassSession::Adopt(std::unique_ptr<ClassFile> file, std::vector<ClassMe
             members_ = std::move(*students);
         else
             members_ = file_->Students();
+        properties_ = file_->Properties();
         MapLinesToClass();
     } catch (const std::exception& e) {
         const QString message =
@@ -179,6 +202,7 @@ void ClassSession::Close() {
     SaveNow();
     file_.reset();
     members_.clear();
+    properties_ = ClassProperties();
     studentOfLine_.clear();
     currentLine_ = -1;
     current_ = 0;
@@ -190,7 +214,7 @@ void ClassSession::Close() {
 QStringList ClassSession::ClassListLines() const {
     QStringList lines;
     for (const ClassMember& m : members_)
-        lines << QString::fromStdString(ClassListLine({m.name, m.gender}));
+        lines << QString::fromStdString(ClassListLine({ReportName(m), m.gender}));
     return lines;
 }
 
@@ -206,10 +230,11 @@ QString ClassSession::WriteStudents(const QStringList& lines) {
     const std::vector<ClassStudent> students = StudentsOfLines(lines, &ofLine);
     bool same = students.size() == members_.size();
     for (std::size_t i = 0; same && i < students.size(); ++i)
-        same = students[i].name == members_[i].name && students[i].gender == members_[i].gender;
+        same =
+            students[i].name == ReportName(members_[i]) && students[i].gender == members_[i].gender;
     if (!same) {
         try {
-            file_->SetStudents(students);
+            file_->SetListedStudents(students);
             members_ = file_->Students();
         } catch (const std::exception& e) {
             return Failure(QStringLiteral("save to"), e);
@@ -234,7 +259,7 @@ QStringList ClassSession::ReportsLeaving(const QStringList& classListLines) cons
     std::vector<StoredStudent> stored;
     stored.reserve(members_.size());
     for (const ClassMember& m : members_)
-        stored.push_back({m.name, m.position});
+        stored.push_back({ReportName(m), m.position, std::string(), m.name});
     std::vector<bool> kept(members_.size(), false);
     for (const std::size_t s : MatchStudents(stored, StudentsOfLines(classListLines, nullptr)))
         if (s != kNewStudent)
@@ -260,6 +285,65 @@ QStringList ClassSession::ReportsLeaving(const QStringList& classListLines) cons
     return names;
 }
 
+QString ClassSession::SetImportedStudents(const std::vector<ClassStudent>& students) {
+    if (!file_ || file_->ReadOnly())
+        return QString();
+    // The report in the box belongs to the student as they were.
+    if (!SaveNow())
+        return QStringLiteral("The class file \"%1\" could not be saved, so the class list was "
+                              "not imported into it.")
+            .arg(Shown(Path()));
+    classListDirty_ = false;
+    try {
+        file_->SetStudents(students);
+        members_ = file_->Students();
+    } catch (const std::exception& e) {
+        return Failure(QStringLiteral("save to"), e);
+    }
+    MapLinesToClass();
+    // The current student keeps their place in the class wherever their line went.
+    currentLine_ = -1;
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        if (members_[i].id == current_)
+            currentLine_ = currentPosition_ = static_cast<int>(i);
+    if (currentLine_ < 0)
+        current_ = 0;
+    emit classChanged();
+    return QString();
+}
+
+std::vector<ClassMember>
+ClassSession::ImportLeaving(const std::vector<ClassStudent>& students) const {
+    if (!file_ || file_->ReadOnly())
+        return {};
+    std::vector<StoredStudent> stored;
+    stored.reserve(members_.size());
+    for (const ClassMember& m : members_)
+        stored.push_back({m.name, m.position, m.record.schoolId, std::string()});
+    std::vector<bool> kept(members_.size(), false);
+    for (const std::size_t s : MatchStudents(stored, students))
+        if (s != kNewStudent)
+            kept[s] = true;
+    if (std::find(kept.begin(), kept.end(), false) == kept.end())
+        return {};
+    std::unordered_map<StudentId, ReportStatus> status;
+    try {
+        for (const MemberSummary& m : file_->Overview())
+            status.emplace(m.student.id, m.report.status);
+    } catch (const std::exception&) {
+        // Unread, every student leaving counts as one with a report.
+    }
+    std::vector<ClassMember> leaving;
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (kept[i])
+            continue;
+        const auto it = status.find(members_[i].id);
+        if (it == status.end() || it->second != ReportStatus::NotStarted)
+            leaving.push_back(members_[i]);
+    }
+    return leaving;
+}
+
 std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
     loadFailed_ = false;
     if (!file_)
@@ -271,7 +355,7 @@ std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
         studentOfLine_[line] >= static_cast<int>(members_.size()))
         return std::nullopt;
     const ClassMember& member = members_[static_cast<std::size_t>(studentOfLine_[line])];
-    Loaded loaded{QString::fromStdString(member.name), member.gender, QString(),
+    Loaded loaded{QString::fromStdString(ReportName(member)), member.gender, QString(),
                   ReportStatus::NotStarted};
     try {
         const SavedReport report = file_->Report(member.id);
@@ -294,6 +378,15 @@ std::optional<ClassSession::Loaded> ClassSession::Load(int line) {
         StartTimer();
     }
     return loaded;
+}
+
+const ClassMember* ClassSession::CurrentMember() const {
+    if (current_ == 0)
+        return nullptr;
+    for (const ClassMember& m : members_)
+        if (m.id == current_)
+            return &m;
+    return nullptr;
 }
 
 int ClassSession::RememberedLine() const {
@@ -402,6 +495,32 @@ void ClassSession::LeaveStudent() {
     SaveNow();
     current_ = 0;
     currentLine_ = -1;
+}
+
+QString ClassSession::SetProperties(const ClassProperties& properties) {
+    if (!file_ || file_->ReadOnly() || properties == properties_)
+        return QString();
+    const bool renamed = properties.nameInReports != properties_.nameInReports;
+    // What is waiting is the current student's, under the name they had.
+    if (renamed && !SaveNow())
+        return QStringLiteral("The class file \"%1\" could not be saved, so its properties "
+                              "were not changed.")
+            .arg(Shown(Path()));
+    try {
+        file_->SetProperties(properties);
+        properties_ = file_->Properties();
+    } catch (const std::exception& e) {
+        return Failure(QStringLiteral("save to"), e);
+    }
+    if (renamed) {
+        // The window fills the class list with ClassListLines() again.
+        MapLinesToClass();
+        classListDirty_ = false;
+        const ClassMember* current = CurrentMember();
+        currentLine_ = current ? static_cast<int>(current - members_.data()) : -1;
+    }
+    emit classChanged();
+    return QString();
 }
 
 QString ClassSession::BankPath() const {

@@ -47,14 +47,26 @@ class ClassSession : public QObject {
     // the class list panel's lines as the students (blank lines are none) and never replaces
     // an existing file.
     QString New(const QString& path, const QStringList& classListLines);
+    // The same with the students of an import, their records kept.
+    QString NewOfStudents(const QString& path, const std::vector<ClassStudent>& students);
     QString Open(const QString& path);
     // Saves what is waiting and closes the class; it is not reopened at the next start.
     void Close();
 
     bool IsOpen() const { return file_ != nullptr; }
     QString Path() const;
-    // The file's name without its folder and its .qclass ending: "Year 7".
+    // The class's name as its properties give it, else the file's name without its folder and
+    // its .qclass ending: "Year 7".
     QString ClassName() const;
+    // The class's name, subject, teacher, term and the name used in reports.
+    const ClassProperties& Properties() const { return properties_; }
+    // Returns "" or a message as below; a class open read-only keeps its properties. A change
+    // of the name used in reports takes the class list panel to hold ClassListLines() again.
+    QString SetProperties(const ClassProperties& properties);
+    // The name the class list, the name box and `#` give the student.
+    std::string ReportName(const ClassMember& member) const;
+    // The students in line order, with their records.
+    const std::vector<ClassMember>& Members() const { return members_; }
     bool ReadOnly() const;
     // For a class open read-only, the message that says why; "" otherwise.
     QString ReadOnlyMessage() const;
@@ -73,6 +85,13 @@ class ClassSession : public QObject {
     // names, in line order. Reports stay in the file all the same, and come back with the name.
     QStringList ReportsLeaving(const QStringList& classListLines) const;
     int StudentCount() const { return static_cast<int>(members_.size()); }
+    // An import into the class (a newer export of it): its students become the class's, each
+    // matched by school ID, then by full name, keeping their report; names, records and fields
+    // are the import's. Returns "" or a message as above. A class open read-only keeps its
+    // students.
+    QString SetImportedStudents(const std::vector<ClassStudent>& students);
+    // The students with a saved report the import would take out of the class, in line order.
+    std::vector<ClassMember> ImportLeaving(const std::vector<ClassStudent>& students) const;
 
     // The student of a line of the class list panel (Go, Restart, the Scroll buttons): what
     // is waiting for the previous one is saved, and this one becomes the student the report
@@ -89,6 +108,8 @@ class ClassSession : public QObject {
     bool LoadFailed() const { return loadFailed_; }
     // The line of the current student; -1 when none.
     int CurrentLine() const { return currentLine_; }
+    // The student being written for; null when none.
+    const ClassMember* CurrentMember() const;
     // The student the class was last left at, for reopening it there: their line once the
     // class list panel holds ClassListLines().
     int RememberedLine() const;
@@ -160,6 +181,7 @@ class ClassSession : public QObject {
     Preferences& preferences_;
     std::unique_ptr<ClassFile> file_;
     std::vector<ClassMember> members_;
+    ClassProperties properties_;
     std::vector<int> studentOfLine_; // class list panel line -> index into members_, or -1
     int currentLine_ = -1;
     int currentPosition_ = 0; // the current student's place in the class

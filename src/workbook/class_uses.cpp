@@ -75,7 +75,8 @@ void ClassUses::RecountNow() {
     try {
         for (const MemberReport& member : session_->Reports())
             students_.push_back(
-                {member.student.name, ToGender(member.student.gender), member.report.text});
+                {session_->ReportName(member.student), ToGender(member.student.gender),
+                 member.report.text});
     } catch (const std::exception&) {
         // A class that cannot be read now says so where it is saved; the counts say nothing.
         open_ = false;

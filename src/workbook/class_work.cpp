@@ -17,6 +17,7 @@
 #include "widgets/user_prompts.h"
 #include "workbook/class_export.h"
 #include "workbook/class_likeness.h"
+#include "workbook/class_properties_dialog.h"
 #include "workbook/class_reports_window.h"
 #include "workbook/class_session.h"
 #include "workbook/draft_keeper.h"
@@ -164,6 +165,8 @@ void ClassWork::AddFileItems(QMenu* file, QAction* before) {
     file->insertMenu(before, RecentClassesMenu);
     connect(RecentClassesMenu, &QMenu::aboutToShow, this, &ClassWork::FillRecentMenu);
     CloseClassItem = item("CloseClassItem", tr("Close Class"), &ClassWork::CloseClassClick);
+    ClassPropertiesItem = item("ClassPropertiesItem", tr("Class Properties..."),
+                               &ClassWork::ClassPropertiesClick);
     file->insertSeparator(before);
     ImportClassListItem =
         item("ImportClassListItem", tr("Import Class List..."), &ClassWork::ImportClassListClick);
@@ -301,8 +304,10 @@ bool ClassWork::CheckLikenessBeforeCopy() {
     if (report.trimmed().isEmpty())
         return true;
     const QString name = panels_.student->Name();
+    const ClassMember* current = session_->CurrentMember();
+    const std::string names = current ? NamesToTakeOut(*current) : name.trimmed().toStdString();
     const std::optional<AlikeStudent> alike =
-        MostAlike(report.toStdString(), name.trimmed().toStdString(),
+        MostAlike(report.toStdString(), names,
                   session_->CopiedByOthers(name), threshold, TheyWordsInUse());
     if (!alike)
         return true;
@@ -436,6 +441,7 @@ void ClassWork::StudentLoaded(int line) {
         // A report that could not be read is not written over: the box waits for Retry.
         unreadLine_ = session_->LoadFailed() ? line : -1;
         panels_.report->SetReportEditable(unreadLine_ < 0);
+        UpdateStatusText();
     }
     draft_->SaveNow();
 }
@@ -454,9 +460,18 @@ void ClassWork::NewClassClick() {
     if (!path || !ReportSafeToLeave())
         return;
     draft_->SaveNow();
-    const QString message = session_->New(*path, panels_.classList->Lines());
+    const QStringList lines = panels_.classList->Lines();
+    const bool fromImport = !imported_.empty() && lines == importedLines_;
+    const QString message =
+        fromImport ? session_->NewOfStudents(*path, imported_) : session_->New(*path, lines);
     if (session_->IsOpen() && QFileInfo(session_->Path()) == QFileInfo(*path)) {
         Tell(session_->SetBankPath(QString::fromStdString(values_.lastBankPath)));
+        // The list shows the names used in reports.
+        if (fromImport)
+            FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), false);
+        imported_.clear();
+        importedLines_.clear();
+        AskNewClassProperties();
         ShowClass();
     }
     Tell(message);
@@ -484,6 +499,7 @@ bool ClassWork::OpenClass(const QString& path) {
             QFileInfo(bank).isFile())
             panels_.sections->ReloadLastBank(bank.toStdString());
         FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), false);
+        RememberTeacher();
         ShowClass();
     }
     Tell(message);
@@ -497,6 +513,61 @@ void ClassWork::ShowClass() {
     list->NamePosition = std::max(session_->RememberedLine(), 0);
     if (session_->StudentCount() > 0)
         list->BitBtn6Click();
+}
+
+void ClassWork::AskNewClassProperties() {
+    ClassProperties properties = session_->Properties();
+    properties.teacher = preferences_.Get(keys::kLastTeacher).toStdString();
+    ClassPropertiesDialog dialog(properties, QFileInfo(session_->Path()).completeBaseName(),
+                                 false, window_);
+    dialog.setWindowTitle(tr("New Class"));
+    // Cancelled, the class keeps the file's name and the teacher of the last class.
+    if (prompts_.RunModal(&dialog) == QDialog::Accepted)
+        properties = dialog.Properties();
+    const bool renamed = properties.nameInReports != session_->Properties().nameInReports;
+    Tell(session_->SetProperties(properties));
+    RememberTeacher();
+    if (renamed)
+        RefillClassList();
+}
+
+void ClassWork::ClassPropertiesClick() {
+    if (!ClassOpenOrSaySo())
+        return;
+    FlushClassListCheck();
+    ClassPropertiesDialog dialog(session_->Properties(),
+                                 QFileInfo(session_->Path()).completeBaseName(),
+                                 session_->ReadOnly(), window_);
+    if (prompts_.RunModal(&dialog) != QDialog::Accepted || session_->ReadOnly())
+        return;
+    if (!ReportSafeToLeave())
+        return;
+    const ClassProperties properties = dialog.Properties();
+    const bool renamed = properties.nameInReports != session_->Properties().nameInReports;
+    Tell(session_->SetProperties(properties));
+    RememberTeacher();
+    if (renamed && session_->Properties().nameInReports == properties.nameInReports) {
+        RefillClassList();
+        ClassListPanel* list = panels_.classList;
+        // The student stays, under the name the class now gives them.
+        if (session_->CurrentLine() >= 0) {
+            list->NamePosition = session_->CurrentLine();
+            list->BitBtn6Click();
+        }
+    }
+    UpdateStatus();
+}
+
+void ClassWork::RefillClassList() {
+    FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), true);
+}
+
+void ClassWork::RememberTeacher() {
+    const QString teacher = QString::fromStdString(session_->Properties().teacher);
+    if (teacher.isEmpty() || teacher == preferences_.Get(keys::kLastTeacher))
+        return;
+    preferences_.Set(keys::kLastTeacher, teacher);
+    preferences_.Flush();
 }
 
 void ClassWork::CloseClassClick() {
@@ -516,25 +587,52 @@ void ClassWork::ImportClassListClick() {
         return;
     ClassListPanel* list = panels_.classList;
     FlushClassListCheck();
+    if (session_->IsOpen() && !session_->ReadOnly()) {
+        ImportIntoClass(dialog.Students());
+        return;
+    }
     QStringList lines = dialog.Lines();
     for (QString& line : lines)
         line = ClassListPanel::OneLine(line);
-    const QStringList leaving = session_->ReportsLeaving(lines);
-    if (!leaving.isEmpty() &&
-        !prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(leaving, tr("This import")),
-                         tr("Take Them Out"), tr("Keep Them")))
-        return;
     FillClassList(lines.join(QLatin1Char('\n')), true);
-    if (session_->IsOpen())
-        Tell(session_->SetStudents(list->Lines()));
+    // Kept for New Class, which makes the class of these students, records and all, while the
+    // list still holds them.
+    imported_ = dialog.Students();
+    importedLines_ = list->Lines();
     list->ShowList();
     list->NamePosition = 0;
+}
+
+void ClassWork::ImportIntoClass(std::vector<ClassStudent> students) {
+    if (!ReportSafeToLeave())
+        return;
+    const std::vector<ClassMember> leaving = session_->ImportLeaving(students);
+    if (!leaving.empty()) {
+        QStringList names;
+        for (const ClassMember& m : leaving)
+            names << QString::fromStdString(m.name);
+        // Kept, they stay in the class after the students imported.
+        if (!prompts_.Choose(window_, tr("Quillon"), LeavingQuestion(names, tr("This import")),
+                             tr("Take Them Out"), tr("Keep Them"))) {
+            for (const ClassMember& m : leaving)
+                students.push_back({m.name, m.gender, m.record});
+        }
+    }
+    Tell(session_->SetImportedStudents(students));
+    ClassListPanel* list = panels_.classList;
+    FillClassList(session_->ClassListLines().join(QLatin1Char('\n')), true);
+    list->ShowList();
+    // Back at the student being written for, under the name the class now gives them.
+    list->NamePosition = std::max(session_->CurrentLine(), 0);
+    if (session_->StudentCount() > 0)
+        list->BitBtn6Click();
 }
 
 ClassDocument ClassWork::ExportInputNow() {
     FlushClassListCheck();
     session_->SaveNow();
-    return ExportInput(session_->ClassName(), session_->Reports());
+    return ExportInput(ExportHeading(session_->ClassName(), session_->Properties()),
+                       session_->Reports());
 }
 
 QString ClassWork::ClassFolder() const {
@@ -729,6 +827,33 @@ void ClassWork::FillReportsWindow() {
                              ClosestInClass(reports, TheyWordsInUse()));
 }
 
+std::optional<ClassNames> ClassWork::NameCheckNames() const {
+    if (!session_->IsOpen())
+        return std::nullopt;
+    ClassNames names;
+    const ClassMember* current = session_->CurrentMember();
+    for (const ClassMember& m : session_->Members()) {
+        std::vector<std::string> forms = NameForms(m.name, m.record);
+        // Named in a finding as the class list shows them.
+        const std::string shown = session_->ReportName(m);
+        forms.erase(std::remove(forms.begin(), forms.end(), shown), forms.end());
+        forms.insert(forms.begin(), shown);
+        if (current && m.id == current->id)
+            names.own = std::move(forms);
+        else
+            names.others.push_back(std::move(forms));
+    }
+    return names;
+}
+
+QStringList ClassWork::AllNameForms() const {
+    QStringList forms;
+    for (const ClassMember& m : session_->Members())
+        for (const std::string& form : NameForms(m.name, m.record))
+            forms << QString::fromStdString(form);
+    return forms;
+}
+
 bool ClassWork::ClassOpenOrSaySo() {
     if (!session_->IsOpen())
         prompts_.Message(window_, tr("Open a class first (File > Open Class...)."));
@@ -741,10 +866,12 @@ void ClassWork::UpdateStatus() {
         unreadLine_ = -1;
         panels_.report->SetReportEditable(true);
     }
-    status_->setText(session_->StatusText());
+    UpdateStatusText();
     status_->setVisible(open);
     if (CloseClassItem)
         CloseClassItem->setEnabled(open);
+    if (ClassPropertiesItem)
+        ClassPropertiesItem->setEnabled(open);
     FillRecentMenu();
     if (reportsWindow_ && reportsWindow_->isVisible()) {
         if (open)
@@ -752,6 +879,16 @@ void ClassWork::UpdateStatus() {
         else
             reportsWindow_->close();
     }
+}
+
+void ClassWork::UpdateStatusText() {
+    QString text = session_->StatusText();
+    // The student's full name where the report calls them otherwise: which Ben this is.
+    if (const ClassMember* current = session_->CurrentMember()) {
+        if (session_->ReportName(*current) != current->name)
+            text += QStringLiteral(" \u00b7 ") + QString::fromStdString(current->name);
+    }
+    status_->setText(text);
 }
 
 void ClassWork::FillRecentMenu() {

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "common/guard.h"
+#include "compose/name_check.h"
 #include "compose/window_panels.h"
 #include "export/class_document.h"
+#include "workbook/student.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,11 @@ class ClassWork : public QObject {
     // Before Copy to Clipboard, with a class open and the likeness check on: true when the
     // report may be copied (it is not so like another student's copied report, or Copy Anyway).
     bool CheckLikenessBeforeCopy();
+    // Every form of the names of the class's students, the one being written for apart; nothing
+    // with no class open.
+    std::optional<ClassNames> NameCheckNames() const;
+    // Every form of every student's name, for the spelling; none with no class open.
+    QStringList AllNameForms() const;
 
     // The commands, for the menus and for tests.
     void NewClassClick();
@@ -86,6 +94,9 @@ class ClassWork : public QObject {
     // True when the class is open (for writing or read-only).
     bool OpenClass(const QString& path);
     void CloseClassClick();
+    // File > Class Properties...: the class's name, subject, teacher, term and the name used in
+    // reports.
+    void ClassPropertiesClick();
     void ImportClassListClick();
     void ExportClassReportsClick();
     void ExportThroughTemplateClick();
@@ -101,6 +112,7 @@ class ClassWork : public QObject {
     QAction* OpenClassItem = nullptr;
     QMenu* RecentClassesMenu = nullptr;
     QAction* CloseClassItem = nullptr;
+    QAction* ClassPropertiesItem = nullptr;
     QAction* ImportClassListItem = nullptr;
     QAction* ExportClassReportsItem = nullptr;
     QAction* ExportThroughTemplateItem = nullptr;
@@ -122,6 +134,9 @@ class ClassWork : public QObject {
     // The list's Clear button: asked before the list is emptied.
     bool ConfirmClearingList();
     QString LeavingQuestion(const QStringList& names, const QString& change) const;
+    // An import into the open class: students with saved reports who would leave are asked
+    // about first, and kept (after the others) unless the teacher takes them out.
+    void ImportIntoClass(std::vector<ClassStudent> students);
     // The class as the exports read it, saved first; and the folder its file is in.
     ClassDocument ExportInputNow();
     QString ClassFolder() const;
@@ -143,6 +158,13 @@ class ClassWork : public QObject {
     void FillReportsWindow();
     // What ~, ^ and * become for they/them, taken out of reports as the pronouns are.
     std::vector<std::string> TheyWordsInUse() const;
+    void UpdateStatusText();
+    // The class list shows the class's students again under the names used in reports, at the
+    // student being written for.
+    void RefillClassList();
+    // New Class's second step: the class's name and subject, the teacher of the last class.
+    void AskNewClassProperties();
+    void RememberTeacher();
     void FillRecentMenu();
     // True with a class open; otherwise says how to open one.
     bool ClassOpenOrSaySo();
@@ -168,6 +190,9 @@ class ClassWork : public QObject {
     // The line of a student whose report could not be read; -1 when none.
     int unreadLine_ = -1;
     QPointer<ClassReportsWindow> reportsWindow_;
+    // The students of the last import with no class open, and the list lines it gave.
+    std::vector<ClassStudent> imported_;
+    QStringList importedLines_;
     QTimer classListTimer_;
     // Set while the window itself fills a box, so the filling is not saved back as an edit.
     bool filling_ = false;

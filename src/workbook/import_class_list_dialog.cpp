@@ -105,6 +105,8 @@ QString ColumnsUsed(const ClassListImport& imported) {
         parts << QStringLiteral("name %1").arg(Heading(imported, c.name));
     parts << (c.gender >= 0 ? QStringLiteral("gender %1").arg(Heading(imported, c.gender))
                             : QStringLiteral("no gender column"));
+    if (c.id >= 0)
+        parts << QStringLiteral("ID %1").arg(Heading(imported, c.id));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -156,19 +158,41 @@ ImportClassListDialog::ImportClassListDialog(const QString& path, QWidget* paren
 }
 
 void ImportClassListDialog::Show(const ClassListImport& imported) {
+    // The ID and the columns kept beside the name and gender, as the first student has them.
+    QStringList headings = {tr("Name"), tr("Gender"), tr("ID")};
+    QStringList kept;
+    if (!imported.students.empty()) {
+        for (const auto& field : imported.students.front().record.fields) {
+            headings << QString::fromStdString(field.first);
+            kept << QStringLiteral("\"%1\"").arg(QString::fromStdString(field.first));
+        }
+    }
+    preview_->setColumnCount(static_cast<int>(headings.size()));
+    preview_->setHorizontalHeaderLabels(headings);
     preview_->setRowCount(static_cast<int>(imported.students.size()));
     int row = 0;
     for (const ClassStudent& student : imported.students) {
-        preview_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(student.name)));
+        const auto cell = [this, row](int column, const std::string& text) {
+            preview_->setItem(row, column, new QTableWidgetItem(QString::fromStdString(text)));
+        };
+        cell(0, student.name);
         preview_->setItem(row, 1, new QTableWidgetItem(GenderShown(student.gender)));
+        cell(2, student.record.schoolId);
+        int column = 3;
+        for (const auto& field : student.record.fields)
+            cell(column++, field.second);
         lines_ << QString::fromStdString(ClassListLine(student));
         ++row;
     }
+    students_ = imported.students;
     const int found = static_cast<int>(imported.students.size());
-    QString text = (found == 1 ? tr("1 student found.") : tr("%1 students found.").arg(found)) +
-                   tr(" Columns used: %1.").arg(ColumnsUsed(imported)) +
-                   tr(" Read as %1, separated by %2.")
-                       .arg(EncodingName(imported.encoding), SeparatorName(imported.separator));
+    QString text =
+        (found == 1 ? tr("1 student found.") : tr("%1 students found.").arg(found)) +
+        tr(" Columns used: %1.").arg(ColumnsUsed(imported)) +
+        (kept.isEmpty() ? QString()
+                        : tr(" Kept with each student: %1.").arg(kept.join(QStringLiteral(", ")))) +
+        tr(" Read as %1, separated by %2.")
+            .arg(EncodingName(imported.encoding), SeparatorName(imported.separator));
     text += MissingPart(imported);
     if (imported.skippedRows == 1)
         text += tr(" 1 row without a name left out.");

@@ -1,6 +1,7 @@
 // File > Import Class List...: a school system's CSV export read as a class list, shown before
-// it is taken: the students found (names and genders), the columns used, or why nothing could
-// be read. OK gives the class list lines ("Harry Jones, m") for the class list panel.
+// it is taken: the students found (names, genders, IDs and the other columns kept), the columns
+// used, or why nothing could be read. OK gives the students with their records, and the class
+// list lines ("Harry Jones, m") for the class list panel.
 #pragma once
 
 #include "workbook/class_list_import.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QDialogButtonBox;
 class QLabel;
@@ -26,6 +28,8 @@ class ImportClassListDialog : public QDialog {
 
     // The class list lines found; empty when nothing could be read.
     const QStringList& Lines() const { return lines_; }
+    // The students found, each with their record; empty when nothing could be read.
+    const std::vector<ClassStudent>& Students() const { return students_; }
     // "" when the file was read, else why not.
     const QString& Error() const { return error_; }
     // What the preview says about the columns used (or the error).
@@ -36,6 +40,7 @@ class ImportClassListDialog : public QDialog {
     void Show(const ClassListImport& imported);
 
     QStringList lines_;
+    std::vector<ClassStudent> students_;
     QString error_;
     QLabel* summary_;
     QTableWidget* preview_;
