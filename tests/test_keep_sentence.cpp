@@ -23,6 +23,7 @@ class TestKeepSentence : public QObject {
   private slots:
     void generalised_data();
     void generalised();
+    void classKnowsOtherNames();
     void ownShortcutWords();
     void sentenceAt_data();
     void sentenceAt();
@@ -101,6 +102,19 @@ void TestKeepSentence::generalised() {
                                                      kExtraSpaceOff, "", student.they);
         QCOMPARE(QString::fromStdString(expanded), sentence);
     }
+}
+
+// A class writes first names, but knows the student's other names: a sentence naming them so
+// is kept with `#` for each.
+void TestKeepSentence::classKnowsOtherNames() {
+    SentenceStudent student;
+    student.name = "Ben";
+    student.gender = Gender::Male;
+    student.otherNames = {"Benjamin Okafor", "Ben Okafor", "Benjamin", "Okafor"};
+    QCOMPARE(QString::fromStdString(GeneraliseSentence(
+                 "Benjamin Okafor has improved; Okafor's notes show it and Ben is proud.",
+                 student)),
+             QStringLiteral("# has improved; #'s notes show it and # is proud."));
 }
 
 // The teacher's own words for the shortcuts, and they/them words of their own.

@@ -343,6 +343,7 @@ void TForm1::ConnectBankEditing() {
                                 Prompts(), guard, this);
     BankEdits->AddToolsItems(ToolsMenu, CheckBankItem);
     BankEdits->AddReportItems(ReportMenu);
+    BankEdits->SetStudentNames([this] { return Classes->CurrentNameForms(); });
 }
 
 void TForm1::PreferencesClick() {

@@ -161,7 +161,7 @@ std::vector<Phrase> PhrasesFor(const SentenceStudent& student) {
     return out;
 }
 
-std::vector<std::string> NameForms(string_view name) {
+std::vector<std::string> NameForms(string_view name, const std::vector<std::string>& others) {
     std::vector<std::string> parts;
     std::string part;
     for (char c : name) {
@@ -176,19 +176,24 @@ std::vector<std::string> NameForms(string_view name) {
     if (!part.empty())
         parts.push_back(std::move(part));
     std::vector<std::string> forms;
-    if (parts.empty())
-        return forms;
-    std::string whole;
-    for (const std::string& p : parts)
-        whole += (whole.empty() ? "" : " ") + p;
-    forms.push_back(whole);
-    if (parts.size() > 1) {
-        forms.push_back(parts.front() + " " + parts.back());
-        forms.push_back(parts.front());
-        forms.push_back(parts.back());
+    if (!parts.empty()) {
+        std::string whole;
+        for (const std::string& p : parts)
+            whole += (whole.empty() ? "" : " ") + p;
+        forms.push_back(whole);
+        if (parts.size() > 1) {
+            forms.push_back(parts.front() + " " + parts.back());
+            forms.push_back(parts.front());
+            forms.push_back(parts.back());
+        }
     }
-    std::sort(forms.begin(), forms.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& other : others)
+        if (!other.empty())
+            forms.push_back(other);
+    // Longest first, so that "Ben Okafor" is taken whole before "Ben" is.
+    std::sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
     return forms;
 }
@@ -392,7 +397,7 @@ TextSpan SpanAround(string_view text, std::size_t at) {
 } // namespace
 
 std::string GeneraliseSentence(std::string_view sentence, const SentenceStudent& student) {
-    std::string line = ReplaceWords(sentence, NameForms(student.name), PhrasesFor(student));
+    std::string line = ReplaceWords(sentence, NameForms(student.name, student.otherNames), PhrasesFor(student));
     if (student.gender == Gender::They && student.theyAgreement)
         line = UndoTheyAgreement(std::move(line), student.theyAgreement);
     return line;

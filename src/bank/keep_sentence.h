@@ -9,12 +9,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
 // The student the sentence was written for, and the words that stand for the shortcuts.
 struct SentenceStudent {
     std::string name; // as the name box holds it: first name, or first name and surname
+    // The student's other names a class knows (the full name, the preferred name, the
+    // surname), which a sentence may use as well as the one in the name box.
+    std::vector<std::string> otherNames;
     Gender gender = Gender::None;
     ShortcutTable words = ShortcutTable::Defaults();
     TheyWords they;

@@ -106,6 +106,8 @@ void BankEditing::AddToBankClick() {
     who.words = student.words;
     who.they = student.they;
     who.theyAgreement = [](std::string_view line) { return AgreeWithThey(line); };
+    if (studentNames_)
+        who.otherNames = studentNames_();
     const QString line = QString::fromStdString(GeneraliseSentence(sentence.toStdString(), who));
 
     // The bank as it is on the disk now: its sections are the ones offered.

@@ -9,6 +9,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -34,6 +38,12 @@ class BankEditing : public QObject {
     // The selected text of the report, or the sentence the cursor is in, kept in the bank.
     void AddToBankClick();
 
+    // With a class open, every form of the current student's name, which a kept sentence may
+    // use besides the one in the name box.
+    void SetStudentNames(std::function<std::vector<std::string>()> names) {
+        studentNames_ = std::move(names);
+    }
+
     QAction* EditBankItem = nullptr; // Ctrl+E
     QAction* AddToBankItem = nullptr; // Ctrl+Shift+B
 
@@ -50,6 +60,7 @@ class BankEditing : public QObject {
     UserPrompts& prompts_;
     Guard guard_;
     QWidget* window_;
+    std::function<std::vector<std::string>()> studentNames_;
 };
 
 } // namespace quillon

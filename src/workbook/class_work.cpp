@@ -846,6 +846,11 @@ std::optional<ClassNames> ClassWork::NameCheckNames() const {
     return names;
 }
 
+std::vector<std::string> ClassWork::CurrentNameForms() const {
+    const ClassMember* current = session_->IsOpen() ? session_->CurrentMember() : nullptr;
+    return current ? NameForms(current->name, current->record) : std::vector<std::string>();
+}
+
 QStringList ClassWork::AllNameForms() const {
     QStringList forms;
     for (const ClassMember& m : session_->Members())

@@ -87,6 +87,8 @@ class ClassWork : public QObject {
     std::optional<ClassNames> NameCheckNames() const;
     // Every form of every student's name, for the spelling; none with no class open.
     QStringList AllNameForms() const;
+    // Every form of the current student's name; none with no class open or no student.
+    std::vector<std::string> CurrentNameForms() const;
 
     // The commands, for the menus and for tests.
     void NewClassClick();
