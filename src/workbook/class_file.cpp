@@ -202,6 +202,46 @@ RecordsById ReadRecords(Database& db) {
     return records;
 }
 
+// Each member's record and fields, read in the records' own order (their students' ids) and
+// paired with the members by id, with no table of records built on the way: opening a class
+// reads them for every student. A member with no record gets one made from the name. With no
+// members, the tables are still read through (walking their pages).
+void ReadRecordsInto(Database& db, std::vector<ClassMember*>& members) {
+    std::sort(members.begin(), members.end(),
+              [](const ClassMember* a, const ClassMember* b) { return a->id < b->id; });
+    const auto find = [&](StudentId id, std::size_t& from) -> ClassMember* {
+        while (from < members.size() && members[from]->id < id)
+            ++from;
+        return from < members.size() && members[from]->id == id ? members[from] : nullptr;
+    };
+    std::vector<bool> found(members.size(), false);
+    {
+        Statement st = db.Prepare("SELECT student_id, forename, surname, preferred, school_id "
+                                  "FROM student_records ORDER BY student_id");
+        std::size_t at = 0;
+        while (st.Step()) {
+            ClassMember* m = find(st.ColumnInt(0), at);
+            if (!m)
+                continue;
+            m->record.forename = st.ColumnText(1);
+            m->record.surname = st.ColumnText(2);
+            m->record.preferred = st.ColumnText(3);
+            m->record.schoolId = st.ColumnText(4);
+            m->record.fields.clear();
+            found[at] = true;
+        }
+    }
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (!found[i])
+            members[i]->record = RecordOfName(members[i]->name);
+    Statement st = db.Prepare(
+        "SELECT student_id, name, value FROM student_fields ORDER BY student_id, place");
+    std::size_t at = 0;
+    while (st.Step())
+        if (ClassMember* m = find(st.ColumnInt(0), at))
+            m->record.fields.emplace_back(st.ColumnText(1), st.ColumnText(2));
+}
+
 std::int64_t PragmaNumber(Database& db, const char* sql) {
     Statement st = db.Prepare(sql);
     return st.Step() ? st.ColumnInt(0) : 0;
@@ -241,9 +281,13 @@ std::string CheckStructure(Database& db, int version, std::vector<ClassMember>* 
                            ClassProgress& progress) {
     Statement counts = db.Prepare("SELECT (SELECT count(*) FROM meta), "
                                   "(SELECT count(*) FROM copies NOT INDEXED), "
-                                  "(SELECT count(*) FROM copies INDEXED BY copies_by_student)");
+                                  "(SELECT count(*) FROM copies INDEXED BY copies_by_student), "
+                                  "(SELECT count(*) FROM students)");
     if (!counts.Step())
         return "no counts";
+    // Each student is read once and moved no more.
+    if (students)
+        students->reserve(static_cast<std::size_t>(std::max<std::int64_t>(counts.ColumnInt(3), 0)));
     if (counts.ColumnInt(1) != counts.ColumnInt(2))
         return "wrong # of entries in index copies_by_student";
 
@@ -289,19 +333,25 @@ std::string CheckStructure(Database& db, int version, std::vector<ClassMember>* 
     }
     if (table != index)
         return "index sqlite_autoindex_students_1 disagrees with its table";
-    // The records' tables have no index of their own; reading them walks their pages.
-    RecordsById records;
-    if (version >= 2)
-        records = ReadRecords(db);
     if (students) {
-        for (ClassMember& member : *students) {
-            const auto it = records.find(member.id);
-            member.record = it != records.end() ? std::move(it->second) : RecordOfName(member.name);
-        }
-        std::sort(
-            students->begin(), students->end(),
-            [](const ClassMember& a, const ClassMember& b) { return a.position < b.position; });
+        const auto byPosition = [](const ClassMember& a, const ClassMember& b) {
+            return a.position < b.position;
+        };
+        if (!std::is_sorted(students->begin(), students->end(), byPosition))
+            std::sort(students->begin(), students->end(), byPosition);
     }
+    // The records' tables have no index of their own; reading them walks their pages.
+    std::vector<ClassMember*> members;
+    if (students) {
+        members.reserve(students->size());
+        for (ClassMember& member : *students)
+            members.push_back(&member);
+    }
+    if (version >= 2)
+        ReadRecordsInto(db, members);
+    else
+        for (ClassMember* member : members)
+            member->record = RecordOfName(member->name);
     return "";
 }
 
@@ -797,14 +847,15 @@ template <typename Row> void SortByPosition(std::vector<Row>& rows) {
 
 template <typename Row, typename Member>
 void ClassFile::AttachRecords(std::vector<Row>& rows, Member member) const {
-    RecordsById records;
+    std::vector<ClassMember*> members;
+    members.reserve(rows.size());
+    for (Row& row : rows)
+        members.push_back(&member(row));
     if (version_ >= 2)
-        records = ReadRecords(*db_);
-    for (Row& row : rows) {
-        ClassMember& m = member(row);
-        const auto it = records.find(m.id);
-        m.record = it != records.end() ? std::move(it->second) : RecordOfName(m.name);
-    }
+        ReadRecordsInto(*db_, members);
+    else
+        for (ClassMember* m : members)
+            m->record = RecordOfName(m->name);
 }
 
 std::vector<ClassMember> ClassFile::Students() const {
