@@ -251,6 +251,7 @@ class TestDialogs : public QObject {
 
     void boxAnswers_data();
     void boxAnswers();
+    void typingDoesNotAnswerAChoice();
     void boxShowsItsTitle_data();
     void boxShowsItsTitle();
 };
@@ -1237,6 +1238,37 @@ void TestDialogs::boxAnswers() {
     } else {
         QCOMPARE(run.defaultButton, QString("&Yes"));
     }
+}
+
+// A question before Copy comes up as the teacher goes on typing for the next student: the
+// letters typed answer nothing ("C" would copy), and the box waits for a real answer.
+void TestDialogs::typingDoesNotAnswerAChoice() {
+    QtUserPrompts prompts;
+    bool stillUp = false;
+    QTimer::singleShot(0, [&stillUp] {
+        QMessageBox* box = nullptr;
+        if (!QTest::qWaitFor([&box] {
+                return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            }))
+            return;
+        box->activateWindow();
+        if (!QTest::qWaitForWindowActive(box))
+            return box->done(QDialog::Rejected);
+        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                         QStringLiteral("Charlie"));
+        QTest::keyClicks(box, QStringLiteral("cg"));
+        // An access key answers by pressing its button down at once and letting it go a
+        // moment later: a button down now is an answer on its way.
+        stillUp = box->isVisible();
+        for (QAbstractButton* b : box->buttons())
+            stillUp = stillUp && !b->isDown();
+        QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+    });
+    const bool copied = prompts.Choose(nullptr, QStringLiteral("Quillon"),
+                                       QStringLiteral("Does not mention Charlie."),
+                                       QObject::tr(kCopyAnyway), QObject::tr(kGoBack));
+    QVERIFY(stillUp);
+    QVERIFY(copied); // Alt+C still answers
 }
 
 void TestDialogs::boxShowsItsTitle_data() {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +46,24 @@ int Run(QMessageBox& box) {
     return box.exec();
 }
 
+// A box's buttons otherwise take their access letter without Alt. The questions before Copy come
+// up just as the teacher goes on typing for the next student, and a typed "C" must not copy a
+// report the question stopped: they answer Alt and the letter, Enter, Esc or a click.
+class NoBareAccessKeys : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool bare = !(key->modifiers() &
+                                (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
+            if (bare && !key->text().isEmpty() && key->text().at(0).isLetterOrNumber())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, QStringLiteral("Quillon"), text, QMessageBox::Ok, parent);
     Run(box);
@@ -79,6 +98,10 @@ bool QtUserPrompts::Choose(QWidget* parent, const QString& title, const QString&
     QPushButton* no = box.addButton(second, QMessageBox::RejectRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
+    NoBareAccessKeys typing(&box);
+    box.installEventFilter(&typing);
+    yes->installEventFilter(&typing);
+    no->installEventFilter(&typing);
     Run(box);
     return box.clickedButton() == yes;
 }
