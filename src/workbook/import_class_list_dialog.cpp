@@ -184,6 +184,11 @@ void ImportClassListDialog::Show(const ClassListImport& imported) {
         lines_ << QString::fromStdString(ClassListLine(student));
         ++row;
     }
+    // Every column as wide as its longest text, the names' whole: with an ID and kept columns
+    // beside them a stretched name column was left the little room they did not take.
+    QHeaderView* header = preview_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
     students_ = imported.students;
     const int found = static_cast<int>(imported.students.size());
     QString text =
