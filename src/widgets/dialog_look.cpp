@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QtEndian>
 
 namespace quillon {
 
@@ -23,9 +24,17 @@ QIcon ProgramIcon() {
             const qsizetype bytes = qsizetype(size) * size * 4;
             if (at + bytes > pixels.size())
                 break;
-            const QImage picture(reinterpret_cast<const uchar*>(pixels.constData() + at), size,
-                                 size, size * 4, QImage::Format_ARGB32_Premultiplied);
-            icon->addPixmap(QPixmap::fromImage(picture.copy()));
+            QImage picture =
+                QImage(reinterpret_cast<const uchar*>(pixels.constData() + at), size, size,
+                       size * 4, QImage::Format_ARGB32_Premultiplied)
+                    .copy();
+            // The file's pixels are little-endian words.
+            if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+                auto* words = reinterpret_cast<quint32*>(picture.bits());
+                for (qsizetype i = 0; i < qsizetype(size) * size; ++i)
+                    words[i] = qFromLittleEndian(words[i]);
+            }
+            icon->addPixmap(QPixmap::fromImage(picture));
             at += bytes;
         }
         qAddPostRoutine([] {
