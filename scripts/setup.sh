@@ -3,7 +3,7 @@
 
 QUILLON_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev libsqlite3-dev zlib1g-dev
+    qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6 libgl-dev libsqlite3-dev zlib1g-dev
     libhunspell-dev hunspell-en-gb libfontconfig-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth python3 python3-xlib

@@ -455,6 +455,19 @@ void TestDesktop::recentListFromAnEditedFile() {
     Preferences ini(std::make_unique<QSettings>(iniPath, QSettings::IniFormat));
     RecentList list(ini);
     QCOMPARE(list.Paths(), (QStringList{"/a.qbk", "/b.qbk", "/c", "/d", "/e", "/f", "/g", "/h"}));
+    // The bank at the top opened again: the list in the file is not the one kept (a blank, a
+    // repeat, more than eight), so it is written as kept.
+    list.Add("/a.qbk");
+    QCOMPARE(QSettings(iniPath, QSettings::IniFormat).value("recent/banks").toStringList(),
+             (QStringList{"/a.qbk", "/b.qbk", "/c", "/d", "/e", "/f", "/g", "/h"}));
+    // Once it is, opening the top bank again leaves the file as it stands.
+    const QByteArray kept = quillon::test::ReadAll(iniPath);
+    QVERIFY(WriteAll(iniPath, kept + "; as it stands\n"));
+    Preferences reread(std::make_unique<QSettings>(iniPath, QSettings::IniFormat));
+    RecentList again(reread);
+    again.Add("/x/../a.qbk");
+    QCOMPARE(quillon::test::ReadAll(iniPath), kept + "; as it stands\n");
+    QCOMPARE(again.Paths().first(), QStringLiteral("/a.qbk"));
     list.Add("/x.qbk");
     QCOMPARE(list.Paths().size(), 8);
     // Other features' settings are left alone.

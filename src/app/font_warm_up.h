@@ -3,7 +3,10 @@
 // otherwise wait for it on the main thread.
 #pragma once
 
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -13,7 +16,8 @@ class FontWarmUp {
     FontWarmUp();
     // Waits for the reading to end; called before the window's first text is measured, which
     // would otherwise read the whole configuration a second time beside this reading rather
-    // than wait for the rest of it.
+    // than wait for the rest of it. With the application made, the window's families that are
+    // not installed are then known to the font database by the face fontconfig gives them.
     void Wait();
     ~FontWarmUp();
     FontWarmUp(const FontWarmUp&) = delete;
@@ -21,6 +25,9 @@ class FontWarmUp {
 
   private:
     std::thread reader_;
+    // A family the window names, and the installed family fontconfig gives it.
+    std::vector<std::pair<std::string, std::string>> faces_;
+    bool named_ = false;
 };
 
 } // namespace quillon

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/font_warm_up.h"
+#include "app/image_readers_warm_up.h"
 #include "app/quillon_app.h"
 #include "app/session_end.h"
 #include "app/main_window.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[]) {
     QuillonApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     const quillon::CommandLine commandLine = quillon::ParseCommandLine(application);
+    // After the command line, which may end the program at once.
+    const quillon::ImageReadersWarmUp imageReaders;
     // Lets desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillon"));
 

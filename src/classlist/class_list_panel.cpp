@@ -64,9 +64,9 @@ ClassListPanel::ClassListPanel(UserPrompts& prompts, CurrentStudent& student, Gu
                          &ClassListPanel::BitBtn5Click);
     BitBtn8 = makeButton("BitBtn8", tr("Clear"), StockIcon(StockGlyph::No), 87, 576,
                          &ClassListPanel::BitBtn8Click);
-    BitBtn9 = makeButton("BitBtn9", tr("Scroll"), QIcon(QStringLiteral(":/glyphs/arrow-down.svg")),
+    BitBtn9 = makeButton("BitBtn9", tr("Scroll"), GlyphIcon(QStringLiteral(":/glyphs/arrow-down.svg")),
                          7, 616, &ClassListPanel::BitBtn9Click);
-    BitBtn11 = makeButton("BitBtn11", tr("Scroll"), QIcon(QStringLiteral(":/glyphs/arrow-up.svg")),
+    BitBtn11 = makeButton("BitBtn11", tr("Scroll"), GlyphIcon(QStringLiteral(":/glyphs/arrow-up.svg")),
                           87, 616, &ClassListPanel::BitBtn11Click);
     DescribeForAccessibility();
 }

@@ -50,7 +50,7 @@ TAboutbox::TAboutbox(UserPrompts& prompts, QWidget* parent) : QDialog(parent), p
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(192, 27, 104, 101);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(ProgramIcon().pixmap(QSize(101, 101)));
+    Image1->setPixmap(ProgramDrawing().pixmap(QSize(101, 101)));
 
     // The link names the home page; the page it opens is the comments page.
     Label4 = new LinkLabel(this);

@@ -9,6 +9,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <utility>
+
 namespace quillon {
 
 namespace {
@@ -122,10 +124,51 @@ class StockIconEngine : public QIconEngine {
     StockGlyph glyph_;
 };
 
+// A glyph of our own whose picture is read when it is first drawn or measured: reading a
+// drawing loads the drawing reader's libraries, which a button hidden at start never needs.
+class GlyphFileEngine : public QIconEngine {
+  public:
+    explicit GlyphFileEngine(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Loaded().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("quillon-glyph-file"); }
+    QIconEngine* clone() const override { return new GlyphFileEngine(path_); }
+
+  private:
+    const QIcon& Loaded() {
+        if (!loaded_) {
+            icon_ = QIcon(path_);
+            loaded_ = true;
+        }
+        return icon_;
+    }
+
+    QString path_;
+    QIcon icon_;
+    bool loaded_ = false;
+};
+
 } // namespace
 
 QIcon StockIcon(StockGlyph glyph) {
     return QIcon(new StockIconEngine(glyph));
+}
+
+QIcon GlyphIcon(const QString& path) {
+    return QIcon(new GlyphFileEngine(path));
 }
 
 BitBtn::BitBtn(const QString& caption, const QIcon& glyph, Placement placement, QWidget* parent)

@@ -13,6 +13,8 @@ enum class StockGlyph { Ok, Cancel, Yes, No, Retry, Abort, Ignore, Help, Close }
 // The platform style's picture for the glyph, or our own where the style has none; looked up
 // when the icon is first drawn.
 QIcon StockIcon(StockGlyph glyph);
+// One of the program's own glyphs (a resource path), read when it is first drawn.
+QIcon GlyphIcon(const QString& path);
 
 class BitBtn : public QPushButton {
     Q_OBJECT

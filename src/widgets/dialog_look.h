@@ -9,8 +9,13 @@
 namespace quillon {
 
 // One icon shared by every window: each new one would read and check the picture again, a
-// noticeable part of the start with seven windows made then.
+// noticeable part of the start with seven windows made then. It holds the program's drawing
+// at the sizes the window system is given for a drawing.
 QIcon ProgramIcon();
+inline constexpr int kProgramIconSizes[] = {16, 32, 64, 128};
+
+// The program's drawing itself, for a picture at any other size.
+QIcon ProgramDrawing();
 
 // Arial (or a font with its metrics) at 12 px: the platform's own font may be wider and would
 // cut captions at the fixed places.
