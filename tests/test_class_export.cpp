@@ -307,6 +307,8 @@ class TestClassExport : public QObject {
     void failureLeavesOldFile();
     void inputFromClassFile();
     void inputFromRecords();
+    void xmlSafe_data();
+    void xmlSafe();
 
   private:
     QTemporaryDir dir_;
@@ -860,6 +862,27 @@ void TestClassExport::inputFromRecords() {
     const NamedValues fields = {{QStringLiteral("Reg group"), QStringLiteral("8C")},
                                 {QStringLiteral("Target"), QStringLiteral("7")}};
     QCOMPARE(b.fields, fields);
+}
+
+// What XML 1.0 cannot hold is dropped, wherever it stands; everything else is kept as it is.
+void TestClassExport::xmlSafe_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain, tabs and breaks kept")
+        << QStringLiteral("Zo\u00EB\tworks\r\nhard \U0001F389")
+        << QStringLiteral("Zo\u00EB\tworks\r\nhard \U0001F389");
+    QTest::newRow("a control first") << QStringLiteral("\x01" "Ava") << QStringLiteral("Ava");
+    QTest::newRow("controls inside and last")
+        << QStringLiteral("A\x02v\x1F" "a\x0B") << QStringLiteral("Ava");
+    QTest::newRow("noncharacters") << QStringLiteral("\uFFFE" "Ava\uFFFF.")
+                                   << QStringLiteral("Ava.");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestClassExport::xmlSafe() {
+    QFETCH(QString, text);
+    QFETCH(QString, safe);
+    QCOMPARE(XmlSafe(text), safe);
 }
 
 QUILLON_GUI_TEST_MAIN(TestClassExport)

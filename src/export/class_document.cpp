@@ -35,13 +35,22 @@ QString LastChangeText(const QDateTime& when) {
 }
 
 QString XmlSafe(const QString& text) {
+    const auto allowed = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 ? (u != 0xFFFE && u != 0xFFFF) : (u == '\t' || u == '\n' || u == '\r');
+    };
+    // Almost every report holds none: it is then given back as it is, not copied.
+    qsizetype i = 0;
+    while (i < text.size() && allowed(text[i]))
+        ++i;
+    if (i == text.size())
+        return text;
     QString safe;
     safe.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x20 ? (u != 0xFFFE && u != 0xFFFF) : (u == '\t' || u == '\n' || u == '\r'))
-            safe += c;
-    }
+    safe.append(QStringView(text).left(i));
+    for (; i < text.size(); ++i)
+        if (allowed(text[i]))
+            safe.append(text[i]);
     return safe;
 }
 

@@ -250,29 +250,29 @@ QByteArray AppProperties() {
 
 void WriteDocxRun(QXmlStreamWriter& out, const QString& text) {
     out.writeStartElement(kW, W("r"));
-    QString piece;
-    const auto flush = [&] {
-        if (piece.isEmpty())
+    const QString safe = XmlSafe(text);
+    // Each piece between tabs and breaks is written whole: built a character at a time, the
+    // pieces cost most of a class's document.
+    qsizetype start = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end <= start)
             return;
         out.writeStartElement(kW, W("t"));
         out.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        out.writeCharacters(piece);
+        out.writeCharacters(safe.mid(start, end - start));
         out.writeEndElement();
-        piece.clear();
     };
-    const QString safe = XmlSafe(text);
     for (qsizetype i = 0; i < safe.size(); ++i) {
         const QChar c = safe[i];
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            flush();
-            if (c == QLatin1Char('\r') && i + 1 < safe.size() && safe[i + 1] == QLatin1Char('\n'))
-                continue;
-            out.writeEmptyElement(kW, c == QLatin1Char('\t') ? W("tab") : W("br"));
-        } else {
-            piece += c;
-        }
+        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        flush(i);
+        start = i + 1;
+        if (c == QLatin1Char('\r') && i + 1 < safe.size() && safe[i + 1] == QLatin1Char('\n'))
+            continue;
+        out.writeEmptyElement(kW, c == QLatin1Char('\t') ? W("tab") : W("br"));
     }
-    flush();
+    flush(safe.size());
     out.writeEndElement();
 }
 

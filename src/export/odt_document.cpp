@@ -214,13 +214,15 @@ QByteArray Manifest() {
 
 void WriteOdfText(QXmlStreamWriter& out, const QString& text) {
     const QString safe = XmlSafe(text);
-    QString run;
+    // The text waiting to be written is safe[start, end), written whole: built a character at
+    // a time, the runs cost most of a class's document.
+    qsizetype start = 0;
+    qsizetype end = 0;
     // Blanks that follow a blank (or start the text), written as one <text:s>.
     int blanks = 0;
     const auto flush = [&] {
-        if (!run.isEmpty())
-            out.writeCharacters(run);
-        run.clear();
+        if (end > start)
+            out.writeCharacters(safe.mid(start, end - start));
         if (blanks > 0) {
             out.writeEmptyElement(kText, QStringLiteral("s"));
             if (blanks > 1)
@@ -237,21 +239,24 @@ void WriteOdfText(QXmlStreamWriter& out, const QString& text) {
                 i > 0 && safe[i - 1] != QLatin1Char(' ') && safe[i - 1] != QLatin1Char('\t') &&
                 safe[i - 1] != QLatin1Char('\n') && safe[i - 1] != QLatin1Char('\r');
             if (afterWord)
-                run += c;
+                end = i + 1;
             else
                 ++blanks;
             continue;
         }
-        if (blanks > 0 || breakChar)
+        if (blanks > 0 || breakChar) {
             flush();
+            start = end = i;
+        }
         if (breakChar) {
+            start = end = i + 1;
             if (c == QLatin1Char('\r') && i + 1 < safe.size() && safe[i + 1] == QLatin1Char('\n'))
                 continue; // the line break comes with the \n
             out.writeEmptyElement(kText, c == QLatin1Char('\t') ? QStringLiteral("tab")
                                                                 : QStringLiteral("line-break"));
             continue;
         }
-        run += c;
+        end = i + 1;
     }
     flush();
 }

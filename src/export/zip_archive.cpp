@@ -81,7 +81,7 @@ void ZipWriter::Add(const QString& name, const QByteArray& data, bool stored) {
         Fail(archive_);
     }
     if (zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index),
-                                 stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) < 0)
+                                 stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1) < 0)
         Fail(archive_);
 }
 
