@@ -30,6 +30,8 @@ class TestText : public QObject {
     void capitaliseFirst();
     void utf8_data();
     void utf8();
+    void decodeAt_data();
+    void decodeAt();
 };
 
 void TestText::splitLines_data() {
@@ -180,6 +182,31 @@ void TestText::utf8() {
     QFETCH(int, length);
     QCOMPARE(IsValidUtf8(View(text)), valid);
     QCOMPARE(Utf8Length(View(text)), static_cast<std::size_t>(length));
+}
+
+void TestText::decodeAt_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<uint>("codePoint");
+    QTest::addColumn<int>("length"); // 0: a broken sequence
+    QTest::newRow("ascii") << QByteArray("Ava") << 1 << 0x76u << 1;
+    QTest::newRow("two bytes") << QByteArray("Zo\xC3\xAB") << 2 << 0xEBu << 2;
+    QTest::newRow("three bytes") << QByteArray("\xE6\x9D\x8E") << 0 << 0x674Eu << 3;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x8E\x89") << 0 << 0x1F389u << 4;
+    QTest::newRow("cut short at the end") << QByteArray("a\xE6\x9D") << 1 << 0u << 0;
+    QTest::newRow("stray continuation") << QByteArray("\x9D" "a") << 0 << 0u << 0;
+    QTest::newRow("lead without continuation") << QByteArray("\xC3" "a") << 0 << 0u << 0;
+}
+
+void TestText::decodeAt() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, at);
+    QFETCH(uint, codePoint);
+    QFETCH(int, length);
+    const auto [cp, n] = DecodeUtf8At(View(text), static_cast<std::size_t>(at));
+    QCOMPARE(static_cast<int>(n), length);
+    if (length > 0)
+        QCOMPARE(static_cast<uint>(cp), codePoint);
 }
 
 QTEST_APPLESS_MAIN(TestText)

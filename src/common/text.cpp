@@ -157,6 +157,35 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+std::pair<char32_t, std::size_t> DecodeUtf8At(std::string_view s, std::size_t pos) {
+    const auto c = static_cast<unsigned char>(s[pos]);
+    if (c < 0x80)
+        return {c, 1};
+    std::size_t n = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4;
+        cp = c & 0x07;
+    } else {
+        return {0, 0};
+    }
+    if (pos + n > s.size())
+        return {0, 0};
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto d = static_cast<unsigned char>(s[pos + i]);
+        if ((d & 0xC0) != 0x80)
+            return {0, 0};
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    return {cp, n};
+}
+
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -57,6 +58,10 @@ std::vector<std::string_view> SplitLines(std::string_view bytes);
 namespace quillon {
 
 bool IsValidUtf8(std::string_view s);
+
+// The code point at pos and its length in bytes; length 0 for a broken sequence (a lead byte
+// without its continuation bytes, or a stray continuation byte).
+std::pair<char32_t, std::size_t> DecodeUtf8At(std::string_view s, std::size_t pos);
 
 // Appends a code point as UTF-8.
 void AppendUtf8(std::string& out, std::uint32_t codePoint);

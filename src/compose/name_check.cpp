@@ -44,36 +44,6 @@ bool IsNameThatIsWord(string_view name) {
                        [&](string_view w) { return SameCaseless(w, name); });
 }
 
-// The code point at pos and its length in bytes; length 0 for a broken sequence.
-std::pair<char32_t, std::size_t> DecodeAt(string_view s, std::size_t pos) {
-    const auto c = static_cast<unsigned char>(s[pos]);
-    if (c < 0x80)
-        return {c, 1};
-    std::size_t n = 0;
-    char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return {0, 0};
-    }
-    if (pos + n > s.size())
-        return {0, 0};
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto d = static_cast<unsigned char>(s[pos + i]);
-        if ((d & 0xC0) != 0x80)
-            return {0, 0};
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    return {cp, n};
-}
-
 // Letters, digits and hyphens make words ("Mary-Jane" is one); apostrophes do not, so "Ben's"
 // mentions Ben. Beyond ASCII everything but spaces and punctuation counts as a letter, a
 // broken sequence too, so a name is never found inside a longer word.
@@ -91,7 +61,7 @@ bool IsWordCodePoint(char32_t cp) {
 bool WordCharAt(string_view s, std::size_t pos) {
     if (pos >= s.size())
         return false;
-    const auto [cp, n] = DecodeAt(s, pos);
+    const auto [cp, n] = DecodeUtf8At(s, pos);
     return n == 0 || IsWordCodePoint(cp);
 }
 
@@ -101,7 +71,7 @@ bool WordCharBefore(string_view s, std::size_t pos) {
     std::size_t start = pos - 1;
     while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
         --start;
-    const auto [cp, n] = DecodeAt(s, start);
+    const auto [cp, n] = DecodeUtf8At(s, start);
     return start + n != pos || IsWordCodePoint(cp);
 }
 

@@ -1,5 +1,6 @@
 #include "compose/report_likeness.h"
 
+#include "common/text.h"
 #include "compose/agreement.h"
 
 #include <algorithm>
@@ -30,32 +31,8 @@ constexpr std::array<std::pair<string_view, string_view>, 4> kNegatives = {{
 // The code point at pos and its length in bytes; a broken sequence is one byte, taken as a
 // letter so that no word is split inside it.
 std::pair<char32_t, std::size_t> DecodeAt(string_view s, std::size_t pos) {
-    const auto c = static_cast<unsigned char>(s[pos]);
-    if (c < 0x80)
-        return {c, 1};
-    std::size_t n = 0;
-    char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return {0xFFFD, 1};
-    }
-    if (pos + n > s.size())
-        return {0xFFFD, 1};
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto d = static_cast<unsigned char>(s[pos + i]);
-        if ((d & 0xC0) != 0x80)
-            return {0xFFFD, 1};
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    return {cp, n};
+    const auto decoded = DecodeUtf8At(s, pos);
+    return decoded.second ? decoded : std::pair<char32_t, std::size_t>{0xFFFD, 1};
 }
 
 constexpr char32_t kApostrophe = 0x2019;
