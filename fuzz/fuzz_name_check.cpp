@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     if (missing) {
         const std::vector<NameFinding> again =
-            CheckNamesAndPronouns(report + " " + std::string(FirstWord(trimmed)), name, gender, {});
+            CheckNamesAndPronouns(report + " " + std::string(FirstWord(trimmed)), name, gender,
+                                  std::vector<std::string>{});
         FUZZ_CHECK(std::none_of(again.begin(), again.end(), [](const NameFinding& f) {
             return f.kind == NameFindingKind::NameMissing;
         }));
