@@ -6,6 +6,7 @@
 #include "bankedit/add_to_bank_dialog.h"
 #include "bankedit/bank_editing.h"
 #include "bankedit/bank_editor_window.h"
+#include "classlist/class_list_panel.h"
 #include "common/shared_values.h"
 #include "compose/report_panel.h"
 #include "compose/student_panel.h"
@@ -99,6 +100,8 @@ class TestBankEditor : public QObject {
   private slots:
     void editSaveAndTheWindowFollows();
     void everyCommandFromTheKeyboard();
+    void editorKeyFromTheTextBoxes_data();
+    void editorKeyFromTheTextBoxes();
     void problemsShownAgainstTheirLines();
     void changedOnTheDiskAsksFirst();
     void sectionLimitSaidBeforeItIsReached();
@@ -254,6 +257,34 @@ void TestBankEditor::everyCommandFromTheKeyboard() {
                                     "Behaviour\r\n"
                                     "# is polite and helpful.\r\n"
                                     "\"\r\n"));
+}
+
+// Ctrl+E opens the editor from the boxes the teacher types in. On an X11 desktop those boxes
+// take Ctrl+E as the end of the line unless the window claims it first; the offscreen platform
+// of the tests binds no such key, so here this holds the wiring, the desktop's key was seen
+// under Xvfb.
+void TestBankEditor::editorKeyFromTheTextBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("name") << "Edit1";
+    QTest::newRow("report") << "Memo1";
+    QTest::newRow("class list") << "Memo3";
+}
+
+void TestBankEditor::editorKeyFromTheTextBoxes() {
+    QFETCH(QString, box);
+    Window win;
+    TForm1& w = *win.w;
+    w.ClassList->show();
+    auto* target = w.findChild<QWidget*>(box);
+    QVERIFY(target);
+    target->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), target);
+    bool opened = false;
+    win.f.prompts.Push(Modal<BankEditorWindow>([&](BankEditorWindow*) { opened = true; }));
+    QTest::keyClick(target, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(opened);
+    QVERIFY(win.f.prompts.AllAnswersUsed());
 }
 
 void TestBankEditor::problemsShownAgainstTheirLines() {

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +38,26 @@ QString WithAccessKey(QString caption, QChar letter) {
     return caption;
 }
 
+// Qt's text boxes take Ctrl+E as the end of the line on this desktop, where End does the same,
+// so Edit Comment Bank (Ctrl+E) did nothing while the teacher was in the name or report box,
+// where the focus usually is. Left unclaimed by them, the window's command takes it.
+class WindowKeysFirst : public QObject {
+  public:
+    WindowKeysFirst(QList<QKeySequence> keys, QObject* parent)
+        : QObject(parent), keys_(std::move(keys)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (keys_.contains(QKeySequence(key->keyCombination())))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QList<QKeySequence> keys_;
+};
+
 } // namespace
 
 void TForm1::ConnectKeys() {
@@ -54,6 +75,10 @@ void TForm1::ConnectKeys() {
     SetAccessKeys();
     AddWindowKeys();
     OrderFocus();
+    auto* keysFirst = new WindowKeysFirst({BankEdits->EditBankItem->shortcut()}, this);
+    for (QWidget* box : {static_cast<QWidget*>(Student->Edit1), static_cast<QWidget*>(Report->Memo1),
+                         static_cast<QWidget*>(ClassList->Memo3)})
+        box->installEventFilter(keysFirst);
 
     // The first view takes its keys once the student is complete; with the focus already
     // there, its highlight shows at once.
