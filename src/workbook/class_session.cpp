@@ -260,13 +260,22 @@ QStringList ClassSession::ReportsLeaving(const QStringList& classListLines) cons
     stored.reserve(members_.size());
     for (const ClassMember& m : members_)
         stored.push_back({ReportName(m), m.position, std::string(), m.name});
+    QStringList names;
+    for (const std::size_t i : LeavingWithReports(stored, StudentsOfLines(classListLines, nullptr)))
+        names << QString::fromStdString(members_[i].name);
+    return names;
+}
+
+std::vector<std::size_t>
+ClassSession::LeavingWithReports(const std::vector<StoredStudent>& stored,
+                                 const std::vector<ClassStudent>& students) const {
     std::vector<bool> kept(members_.size(), false);
-    for (const std::size_t s : MatchStudents(stored, StudentsOfLines(classListLines, nullptr)))
+    for (const std::size_t s : MatchStudents(stored, students))
         if (s != kNewStudent)
             kept[s] = true;
     if (std::find(kept.begin(), kept.end(), false) == kept.end())
         return {};
-    // Only an edit that takes students out reads their reports' state.
+    // Only a change that takes students out reads their reports' state.
     std::unordered_map<StudentId, ReportStatus> status;
     try {
         for (const MemberSummary& m : file_->Overview())
@@ -274,15 +283,15 @@ QStringList ClassSession::ReportsLeaving(const QStringList& classListLines) cons
     } catch (const std::exception&) {
         // Unread, every student leaving counts as one with a report.
     }
-    QStringList names;
+    std::vector<std::size_t> leaving;
     for (std::size_t i = 0; i < members_.size(); ++i) {
         if (kept[i])
             continue;
         const auto it = status.find(members_[i].id);
         if (it == status.end() || it->second != ReportStatus::NotStarted)
-            names << QString::fromStdString(members_[i].name);
+            leaving.push_back(i);
     }
-    return names;
+    return leaving;
 }
 
 QString ClassSession::SetImportedStudents(const std::vector<ClassStudent>& students) {
@@ -320,27 +329,9 @@ ClassSession::ImportLeaving(const std::vector<ClassStudent>& students) const {
     stored.reserve(members_.size());
     for (const ClassMember& m : members_)
         stored.push_back({m.name, m.position, m.record.schoolId, std::string()});
-    std::vector<bool> kept(members_.size(), false);
-    for (const std::size_t s : MatchStudents(stored, students))
-        if (s != kNewStudent)
-            kept[s] = true;
-    if (std::find(kept.begin(), kept.end(), false) == kept.end())
-        return {};
-    std::unordered_map<StudentId, ReportStatus> status;
-    try {
-        for (const MemberSummary& m : file_->Overview())
-            status.emplace(m.student.id, m.report.status);
-    } catch (const std::exception&) {
-        // Unread, every student leaving counts as one with a report.
-    }
     std::vector<ClassMember> leaving;
-    for (std::size_t i = 0; i < members_.size(); ++i) {
-        if (kept[i])
-            continue;
-        const auto it = status.find(members_[i].id);
-        if (it == status.end() || it->second != ReportStatus::NotStarted)
-            leaving.push_back(members_[i]);
-    }
+    for (const std::size_t i : LeavingWithReports(stored, students))
+        leaving.push_back(members_[i]);
     return leaving;
 }
 

@@ -166,6 +166,10 @@ class ClassSession : public QObject {
     void saveRecovered();
 
   private:
+    // Which of the class's students (by their place in members_) the new list leaves out while
+    // their report has been started; stored: the students as the list is matched against.
+    std::vector<std::size_t> LeavingWithReports(const std::vector<StoredStudent>& stored,
+                                                const std::vector<ClassStudent>& students) const;
     QString Adopt(std::unique_ptr<ClassFile> file, std::vector<ClassMember>* students = nullptr);
     // The class list panel holds the class's lines: line i is student i.
     void MapLinesToClass();
