@@ -1,5 +1,6 @@
 // Any bytes opened as a class file are refused with an error or read whole; nothing crashes,
-// and nothing is written to the file either way.
+// and nothing is written to the file either way, but for a class of an older version opened
+// for writing, which is brought up to this version holding the same students.
 #include "common/file_io.h"
 #include "common/io_error.h"
 #include "fuzz_check.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -48,6 +50,16 @@ void ReadEverything(const ClassFile& cls, const std::vector<ClassMember>& opened
     cls.Current();
 }
 
+// The schema version the file's header gives (PRAGMA user_version, bytes 60 to 63).
+std::int64_t UserVersion(const std::string& bytes) {
+    if (bytes.size() < 64)
+        return 0;
+    std::uint32_t v = 0;
+    for (std::size_t at = 60; at < 64; ++at)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at]);
+    return static_cast<std::int32_t>(v);
+}
+
 } // namespace
 
 // The header fields that putting a write-ahead-log file back to one file rewrites: the
@@ -70,19 +82,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
     std::fclose(f);
     bool openedForWriting = false;
+    // The students of each opening that was read whole: for writing, then read-only.
+    std::optional<std::vector<ClassMember>> read[2];
     for (const bool readOnly : {false, true}) {
         try {
             std::vector<ClassMember> opened;
             const auto cls = ClassFile::Open(path, readOnly, &opened);
             openedForWriting = openedForWriting || !cls->ReadOnly();
             ReadEverything(*cls, opened);
+            read[readOnly ? 1 : 0] = std::move(opened);
         } catch (const IoError&) {
             // Refused or failed while reading, with a message: what a teacher would see.
         }
     }
     const std::string after = ReadWholeFile(path);
     const bool wal = size > 19 && bytes[18] == 2 && bytes[19] == 2;
-    if (openedForWriting && wal)
+    const bool older = UserVersion(bytes) >= 1 && UserVersion(bytes) < kClassFileVersion;
+    if (openedForWriting && older) {
+        // Brought up to this version: read whole before, opened again it holds the students it
+        // held.
+        if (read[0]) {
+            FUZZ_CHECK(read[1] && read[0]->size() == read[1]->size());
+            for (std::size_t i = 0; i < read[0]->size(); ++i) {
+                const ClassMember& a = (*read[0])[i];
+                const ClassMember& b = (*read[1])[i];
+                FUZZ_CHECK(a.id == b.id && a.name == b.name && a.gender == b.gender);
+            }
+            FUZZ_CHECK(UserVersion(after) == kClassFileVersion);
+        }
+    } else if (openedForWriting && wal)
         FUZZ_CHECK(WithoutJournalMode(after) == WithoutJournalMode(bytes));
     else
         FUZZ_CHECK(after == bytes);

@@ -123,6 +123,7 @@ class TestWorkbook : public QObject {
     void createSaveReopen();
     void createRefusesTakenPath();
     void migratesVersionOne();
+    void damagedOlderClassIsNotBroughtUp();
     void recordsAndPropertiesKept();
     void reimportMatches_data();
     void reimportMatches();
@@ -780,6 +781,27 @@ void TestWorkbook::migratesVersionOne() {
         QCOMPARE(cls->Properties().nameInReports, NameInReports::Full);
     }
     QCOMPARE(Bytes(path), migrated);
+}
+
+// An older class whose damage the opening walk does not see (free space inside a page) is
+// refused before it is brought up, and left byte for byte as it was; written into, it was left
+// unreadable.
+void TestWorkbook::damagedOlderClassIsNotBroughtUp() {
+    QTemporaryDir dir;
+    const std::string path = Path(dir, "8C.qclass");
+    QVERIFY(QFile::copy(QUILLON_TEST_DATA "/class_v1_damaged_free_space.qclass",
+                        QString::fromStdString(path)));
+    QVERIFY(
+        QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray before = Bytes(path);
+    QCOMPARE(UserVersion(path), std::int64_t(1));
+    try {
+        ClassFile::Open(path);
+        QFAIL("a damaged class was opened for writing");
+    } catch (const ClassFileError& e) {
+        QCOMPARE(e.What(), ClassFileError::Problem::Damaged);
+    }
+    QCOMPARE(Bytes(path), before);
 }
 
 // Each student's record and fields, and the class's properties, as written; a new class uses

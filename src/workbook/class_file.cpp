@@ -554,6 +554,11 @@ std::unique_ptr<ClassFile> ClassFile::Open(const std::string& path, bool readOnl
     std::unique_ptr<ClassFile> file(new ClassFile(path, std::move(db), std::move(lock), cause));
     file->version_ = checked.version;
     if (file->version_ < kClassFileVersion && cause == ReadOnlyCause::None) {
+        // Bringing the file up writes to it: the engine's full check comes first, so that
+        // damage the walk does not see (free space inside a page, say) is never written into.
+        const std::string finding = file->IntegrityCheck();
+        if (finding != "ok")
+            throw ClassFileError(ClassFileError::Problem::Damaged, Malformed(finding), path);
         try {
             file->Migrate();
         } catch (const SqliteError& e) {
