@@ -687,22 +687,45 @@ std::vector<std::size_t> MatchStudents(const std::vector<StoredStudent>& stored,
     return match;
 }
 
+namespace {
+
+// A student as the file holds them, for a new list to be matched against: in the list's
+// order, those out of sight last; record null for a student with none.
+struct StoredRow {
+    StudentId id = 0;
+    std::optional<std::int64_t> position;
+    std::string name;
+    const StudentRecord* record = nullptr;
+};
+
+std::vector<StoredRow> ReadStoredRows(Database& db, const RecordsById& records) {
+    std::vector<StoredRow> rows;
+    Statement st = db.Prepare("SELECT id, position, name FROM students "
+                              "ORDER BY position IS NULL, position, id");
+    while (st.Step()) {
+        StoredRow& row = rows.emplace_back();
+        row.id = st.ColumnInt(0);
+        row.position = PositionOf(st, 1);
+        row.name = st.ColumnText(2);
+        const auto record = records.find(row.id);
+        if (record != records.end())
+            row.record = &record->second;
+    }
+    return rows;
+}
+
+} // namespace
+
 void ClassFile::SetStudents(const std::vector<ClassStudent>& students) {
     RequireWritable();
     Transaction transaction(*db_);
     std::vector<StoredStudent> stored;
     std::vector<StudentId> storedIds;
     const RecordsById records = ReadRecords(*db_);
-    {
-        Statement st = db_->Prepare("SELECT id, position, name FROM students "
-                                    "ORDER BY position IS NULL, position, id");
-        while (st.Step()) {
-            storedIds.push_back(st.ColumnInt(0));
-            const auto record = records.find(storedIds.back());
-            stored.push_back({st.ColumnText(2), PositionOf(st, 1),
-                              record != records.end() ? record->second.schoolId : std::string(),
-                              std::string()});
-        }
+    for (const StoredRow& row : ReadStoredRows(*db_, records)) {
+        storedIds.push_back(row.id);
+        stored.push_back(
+            {row.name, row.position, row.record ? row.record->schoolId : std::string(), ""});
     }
     const std::vector<std::size_t> match = MatchStudents(stored, students);
     std::vector<StudentId> ids(students.size(), 0);
@@ -731,18 +754,13 @@ void ClassFile::SetListedStudents(const std::vector<ClassStudent>& lines) {
     std::vector<StudentId> storedIds;
     std::vector<ClassStudent> storedStudents;
     const RecordsById records = ReadRecords(*db_);
-    {
-        Statement st = db_->Prepare("SELECT id, position, name FROM students "
-                                    "ORDER BY position IS NULL, position, id");
-        while (st.Step()) {
-            storedIds.push_back(st.ColumnInt(0));
-            ClassStudent& student = storedStudents.emplace_back();
-            student.name = st.ColumnText(2);
-            const auto record = records.find(storedIds.back());
-            student.record = record != records.end() ? record->second : RecordOfName(student.name);
-            stored.push_back({NameUsedInReports(student.name, student.record, use),
-                              PositionOf(st, 1), std::string(), student.name});
-        }
+    for (const StoredRow& row : ReadStoredRows(*db_, records)) {
+        storedIds.push_back(row.id);
+        ClassStudent& student = storedStudents.emplace_back();
+        student.name = row.name;
+        student.record = row.record ? *row.record : RecordOfName(student.name);
+        stored.push_back({NameUsedInReports(student.name, student.record, use), row.position,
+                          std::string(), student.name});
     }
     const std::vector<std::size_t> match = MatchStudents(stored, lines);
     std::vector<StudentId> ids(lines.size(), 0);

@@ -111,17 +111,31 @@ QString ClassSession::Failure(const QString& doing, const std::exception& e) con
         .arg(doing, Shown(path), Reason(e));
 }
 
-QString ClassSession::New(const QString& path, const QStringList& classListLines) {
-    std::unique_ptr<ClassFile> file;
+std::unique_ptr<ClassFile> ClassSession::Create(const QString& path,
+                                                const std::function<void(ClassFile&)>& fill,
+                                                QString& message) {
     try {
-        file = ClassFile::Create(path.toStdString());
-        file->SetListedStudents(StudentsOfLines(classListLines, nullptr));
+        std::unique_ptr<ClassFile> file = ClassFile::Create(path.toStdString());
+        fill(*file);
+        return file;
     } catch (const std::exception& e) {
         const auto* io = dynamic_cast<const IoError*>(&e);
-        return QStringLiteral("Cannot create the class file \"%1\": %2.")
-            .arg(Shown(io && !io->Path().empty() ? QString::fromStdString(io->Path()) : path),
-                 Reason(e));
+        message = QStringLiteral("Cannot create the class file \"%1\": %2.")
+                      .arg(Shown(io && !io->Path().empty() ? QString::fromStdString(io->Path())
+                                                           : path),
+                           Reason(e));
+        return nullptr;
     }
+}
+
+QString ClassSession::New(const QString& path, const QStringList& classListLines) {
+    QString failure;
+    std::unique_ptr<ClassFile> file = Create(
+        path,
+        [&](ClassFile& f) { f.SetListedStudents(StudentsOfLines(classListLines, nullptr)); },
+        failure);
+    if (!file)
+        return failure;
     Close();
     const QString message = Adopt(std::move(file));
     // The panel keeps its lines, blank ones included.
@@ -132,16 +146,11 @@ QString ClassSession::New(const QString& path, const QStringList& classListLines
 
 QString ClassSession::NewOfStudents(const QString& path,
                                     const std::vector<ClassStudent>& students) {
-    std::unique_ptr<ClassFile> file;
-    try {
-        file = ClassFile::Create(path.toStdString());
-        file->SetStudents(students);
-    } catch (const std::exception& e) {
-        const auto* io = dynamic_cast<const IoError*>(&e);
-        return QStringLiteral("Cannot create the class file \"%1\": %2.")
-            .arg(Shown(io && !io->Path().empty() ? QString::fromStdString(io->Path()) : path),
-                 Reason(e));
-    }
+    QString failure;
+    std::unique_ptr<ClassFile> file =
+        Create(path, [&](ClassFile& f) { f.SetStudents(students); }, failure);
+    if (!file)
+        return failure;
     Close();
     return Adopt(std::move(file));
 }

@@ -171,6 +171,11 @@ class ClassSession : public QObject {
     std::vector<std::size_t> LeavingWithReports(const std::vector<StoredStudent>& stored,
                                                 const std::vector<ClassStudent>& students) const;
     QString Adopt(std::unique_ptr<ClassFile> file, std::vector<ClassMember>* students = nullptr);
+    // A new class file at path, filled with its students; none, and why in message, when
+    // either fails.
+    static std::unique_ptr<ClassFile> Create(const QString& path,
+                                             const std::function<void(ClassFile&)>& fill,
+                                             QString& message);
     // The class list panel holds the class's lines: line i is student i.
     void MapLinesToClass();
     bool WritePending();
