@@ -107,7 +107,7 @@ QString NewClass(Window& win, TForm1& w, const QString& lines) {
     win.f.prompts.Push(path);
     // The class's name and subject asked next, taken as offered.
     win.f.prompts.Push(
-        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+        ScriptedPrompts::Accepted());
     w.Classes->NewClassItem->trigger();
     return path;
 }
@@ -515,7 +515,7 @@ void TestClassWindow::importFillsListAndClass() {
     const QString csv = win.f.WriteFile(
         "export.csv", "Forename,Surname,Sex\r\nAmelia,Hart,F\r\nBen,Ode,M\r\n");
     win.f.prompts.Push(csv);
-    win.f.prompts.Push(ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    win.f.prompts.Push(ScriptedPrompts::Accepted());
     w.Classes->ImportClassListItem->trigger();
     // A new class uses first names in reports; the class keeps the full names.
     QCOMPARE(w.ClassList->Memo3->toPlainText(), QStringLiteral("Amelia, f\nBen, m"));
@@ -531,11 +531,11 @@ void TestClassWindow::nameUsedInReports() {
     TForm1& w = win.Start();
     win.f.prompts.Push(QStringLiteral(QUILLON_TEST_DATA "/class_8c_export.csv"));
     win.f.prompts.Push(
-        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+        ScriptedPrompts::Accepted());
     w.Classes->ImportClassListItem->trigger();
     win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
     win.f.prompts.Push(
-        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+        ScriptedPrompts::Accepted());
     w.Classes->NewClassItem->trigger();
     QVERIFY(w.Classes->ClassOpen());
     QVERIFY(w.ClassList->Memo3->toPlainText().startsWith(
@@ -588,7 +588,7 @@ void TestClassWindow::classProperties() {
     TForm1& w = win.Start();
     win.f.prompts.Push(QStringLiteral(QUILLON_TEST_DATA "/class_8c_export.csv"));
     win.f.prompts.Push(
-        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+        ScriptedPrompts::Accepted());
     w.Classes->ImportClassListItem->trigger();
     QString offeredName;
     QString offeredTeacher;
@@ -671,7 +671,7 @@ void TestClassWindow::reimportUpdatesTheClass() {
     const auto import = [&](const QByteArray& csv, std::optional<bool> answer) {
         win.f.prompts.Push(win.f.WriteFile("export.csv", csv));
         win.f.prompts.Push(
-            ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+            ScriptedPrompts::Accepted());
         if (answer)
             win.f.prompts.Push(*answer);
         w.Classes->ImportClassListItem->trigger();
@@ -686,7 +686,7 @@ void TestClassWindow::reimportUpdatesTheClass() {
                             "Farhan Ali, m"));
     win.f.prompts.Push(win.f.Path(QStringLiteral("8C.qclass")));
     win.f.prompts.Push(
-        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+        ScriptedPrompts::Accepted());
     w.Classes->NewClassItem->trigger();
     QCOMPARE(w.ClassList->Memo3->toPlainText(),
              QStringLiteral("Amelia, f\nBen, m\nChloe, f\nDan, m\nFarhan, m"));

@@ -1195,7 +1195,7 @@ void TestKeyboard::habitKeysKeepAnOpenClass() {
     s.w->ClassList->Memo3->setPlainText(ten.join('\n'));
     s.f.prompts.Push(s.f.Path("8C.qclass"));
     // The class's name and subject asked next, taken as offered.
-    s.f.prompts.Push(ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    s.f.prompts.Push(ScriptedPrompts::Accepted());
     s.w->Classes->NewClassItem->trigger();
     ClassSession& session = s.w->Classes->Session();
     QVERIFY(session.IsOpen());

@@ -594,7 +594,7 @@ void TestMainWindow::fileNamesWithMarkupShownAsText() {
     w.ClassList->Memo3->setPlainText(QStringLiteral("Ann Lee, f\nBen Ode, m"));
     f.prompts.Push(f.Path(QStringLiteral("<b>8C<i>.qclass")));
     // The class's name and subject asked next, taken as offered.
-    f.prompts.Push(ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+    f.prompts.Push(ScriptedPrompts::Accepted());
     w.Classes->NewClassItem->trigger();
     const QLabel* status = w.Classes->ClassStatus();
     QCOMPARE(status->text(), QStringLiteral("<b>8C<i>: 0 of 2 copied"));

@@ -90,7 +90,7 @@ QString NewClass(Window& win, const QString& lines) {
     win.f.prompts.Push(path);
     // The class's name and subject asked next, taken as offered.
     win.f.prompts.Push(
-        ScriptedPrompts::ModalAction([](QDialog*) { return int(QDialog::Accepted); }));
+        ScriptedPrompts::Accepted());
     win.w->Classes->NewClassItem->trigger();
     return path;
 }

@@ -3,6 +3,7 @@
 
 #include "widgets/user_prompts.h"
 
+#include <QDialog>
 #include <QList>
 #include <QStringList>
 
@@ -31,6 +32,10 @@ class ScriptedPrompts : public UserPrompts {
     // picker.
     using ModalAction = std::function<int(QDialog*)>;
     using Answer = std::variant<bool, QString, QColor, QFont, ModalAction>;
+    // A window run as if its OK were pressed at once, as it was filled in.
+    static ModalAction Accepted() {
+        return [](QDialog*) { return int(QDialog::Accepted); };
+    }
 
     void Push(Answer answer) { answers_.push_back(std::move(answer)); }
     bool AllAnswersUsed() const { return answers_.empty(); }
