@@ -112,12 +112,15 @@ class Preferences : public QObject {
         return file_->contains(QString::fromLatin1(key.name));
     }
     // Kept in memory and written at the next Flush or Save; `changed` tells when the value in
-    // force is not the one it was (a key written for the first time always tells).
+    // force is not the one it was (a key written for the first time always tells). The value
+    // in force set again changes nothing, so the next Flush writes nothing either: the file
+    // keeps a hand-edited form, and the start, which sets its bank and class again, waits for
+    // no flushed write.
     template <typename T> void Set(const PreferenceKey<T>& key, const T& value) {
-        const bool same = Has(key) && Get(key) == value;
+        if (Has(key) && Get(key) == value)
+            return;
         file_->setValue(QString::fromLatin1(key.name), PreferenceValue(value));
-        if (!same)
-            emit changed(QString::fromLatin1(key.name));
+        emit changed(QString::fromLatin1(key.name));
     }
     template <typename T> void Remove(const PreferenceKey<T>& key) {
         if (!Has(key))

@@ -67,10 +67,6 @@ void RecentList::Add(const QString& path) {
     paths.prepend(added);
     while (paths.size() > kMostKept)
         paths.removeLast();
-    // The bank reloaded at start is most often the one at the top already: the file holds the
-    // list as it would be written, and a flushed write of it would hold up the start.
-    if (preferences_.Has(keys::kRecentBanks) && preferences_.Get(keys::kRecentBanks) == paths)
-        return;
     preferences_.Set(keys::kRecentBanks, paths);
     preferences_.Flush();
 }
