@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <functional>
 #include <utility>
 
 namespace quillon {
@@ -93,42 +94,15 @@ QIcon LoadedStockIcon(StockGlyph glyph) {
     return *it;
 }
 
-// A stock glyph whose picture is looked up when it is first drawn or measured: the look-up
-// reads the desktop's icon theme, which at start would hold up the window's first appearance.
-// The sizes it is asked for are already in device pixels, so the picture is asked for at a
-// ratio of 1.
-class StockIconEngine : public QIconEngine {
+// A picture read when it is first drawn or measured, not as its button is made: a stock glyph's
+// look-up reads the desktop's icon theme, and a drawing of our own loads the drawing reader's
+// libraries, which at start would hold up the window's first appearance (and a button hidden at
+// start never needs). The sizes it is asked for are already in device pixels, so the picture is
+// asked for at a ratio of 1.
+class LazyIconEngine : public QIconEngine {
   public:
-    explicit StockIconEngine(StockGlyph glyph) : glyph_(glyph) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        LoadedStockIcon(glyph_).paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return LoadedStockIcon(glyph_).pixmap(size, 1.0, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return pixmap(size, mode, state).size();
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return LoadedStockIcon(glyph_).availableSizes(mode, state);
-    }
-    QString iconName() override { return LoadedStockIcon(glyph_).name(); }
-    // Our own picture stands in wherever the style has none.
-    bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("quillon-stock"); }
-    QIconEngine* clone() const override { return new StockIconEngine(glyph_); }
-
-  private:
-    StockGlyph glyph_;
-};
-
-// A glyph of our own whose picture is read when it is first drawn or measured: reading a
-// drawing loads the drawing reader's libraries, which a button hidden at start never needs.
-class GlyphFileEngine : public QIconEngine {
-  public:
-    explicit GlyphFileEngine(QString path) : path_(std::move(path)) {}
+    LazyIconEngine(QString key, std::function<QIcon()> load)
+        : key_(std::move(key)), load_(std::move(load)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -138,25 +112,28 @@ class GlyphFileEngine : public QIconEngine {
         return Loaded().pixmap(size, 1.0, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Loaded().actualSize(size, mode, state);
+        return pixmap(size, mode, state).size();
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return Loaded().availableSizes(mode, state);
     }
+    QString iconName() override { return Loaded().name(); }
+    // Our own picture stands in wherever the style has none.
     bool isNull() override { return false; }
-    QString key() const override { return QStringLiteral("quillon-glyph-file"); }
-    QIconEngine* clone() const override { return new GlyphFileEngine(path_); }
+    QString key() const override { return key_; }
+    QIconEngine* clone() const override { return new LazyIconEngine(key_, load_); }
 
   private:
     const QIcon& Loaded() {
         if (!loaded_) {
-            icon_ = QIcon(path_);
+            icon_ = load_();
             loaded_ = true;
         }
         return icon_;
     }
 
-    QString path_;
+    QString key_;
+    std::function<QIcon()> load_;
     QIcon icon_;
     bool loaded_ = false;
 };
@@ -164,11 +141,13 @@ class GlyphFileEngine : public QIconEngine {
 } // namespace
 
 QIcon StockIcon(StockGlyph glyph) {
-    return QIcon(new StockIconEngine(glyph));
+    return QIcon(new LazyIconEngine(QStringLiteral("quillon-stock"),
+                                    [glyph] { return LoadedStockIcon(glyph); }));
 }
 
 QIcon GlyphIcon(const QString& path) {
-    return QIcon(new GlyphFileEngine(path));
+    return QIcon(new LazyIconEngine(QStringLiteral("quillon-glyph-file"),
+                                    [path] { return QIcon(path); }));
 }
 
 BitBtn::BitBtn(const QString& caption, const QIcon& glyph, Placement placement, QWidget* parent)
