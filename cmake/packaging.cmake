@@ -37,9 +37,20 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLON_SITE_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads the SVG icon engine and the platform's fonts at run time, out of dpkg-shlibdeps' sight;
-# shared-mime-info turns the comment bank type into the database file managers read.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation, shared-mime-info")
+# Qt loads the SVG icon engine and the platform's fonts at run time, and Quillon libzip, out of
+# dpkg-shlibdeps' sight; shared-mime-info turns the comment bank type into the database file
+# managers read.
+set(quillon_libzip_package "")
+if(QUILLON_LIBZIP_FILE)
+    get_filename_component(libzip_real "${QUILLON_LIBZIP_FILE}" REALPATH)
+    execute_process(COMMAND dpkg-query -S "${libzip_real}" OUTPUT_VARIABLE libzip_owner
+                    RESULT_VARIABLE libzip_found ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(libzip_found EQUAL 0 AND libzip_owner MATCHES "^([^:,]+)")
+        set(quillon_libzip_package ", ${CMAKE_MATCH_1}")
+    endif()
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6svg6, fonts-liberation, shared-mime-info${quillon_libzip_package}")
 # Its trigger indexes the desktop entry by type, which is where GIO's file managers look for the
 # program that opens a comment bank.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils")

@@ -28,6 +28,8 @@
 #include "support/gui_test_main.h"
 
 #include <csignal>
+#include <cstring>
+#include <link.h>
 #include <sys/resource.h>
 
 using namespace quillon;
@@ -288,6 +290,7 @@ class TestClassExport : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase();
+    void libzipLoadedWithFirstPackage();
     void formats_data();
     void formats();
     void csvReadBack();
@@ -315,11 +318,43 @@ class TestClassExport : public QObject {
     ClassDocument doc_ = AwkwardClass();
 };
 
+namespace {
+
+// Whether a library whose file name starts so is loaded in this process.
+bool LibraryLoaded(const char* prefix) {
+    std::pair<const char*, bool> search(prefix, false);
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& [name, found] = *static_cast<std::pair<const char*, bool>*>(data);
+            const char* path = info->dlpi_name ? info->dlpi_name : "";
+            const char* slash = std::strrchr(path, '/');
+            const char* file = slash ? slash + 1 : path;
+            if (std::strncmp(file, name, std::strlen(name)) == 0)
+                found = true;
+            return 0;
+        },
+        &search);
+    return search.second;
+}
+
+} // namespace
+
 void TestClassExport::initTestCase() {
     QVERIFY(dir_.isValid());
     for (const char* tool :
          {"python3", "unzip", "zipinfo", "pdftotext", "pdfinfo", "pdftoppm", "pandoc"})
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
+    // Linked in, libzip and the libcrypto it brings would be loaded at every start.
+    QVERIFY2(!LibraryLoaded("libzip"), "libzip is loaded before any package is made");
+}
+
+void TestClassExport::libzipLoadedWithFirstPackage() {
+    ZipWriter writer;
+    writer.Add(QStringLiteral("a.txt"), QByteArrayLiteral("a"));
+    const std::vector<ZipEntry> entries = ReadZip(writer.Finish());
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE(entries[0].data, QByteArrayLiteral("a"));
+    QVERIFY(LibraryLoaded("libzip"));
 }
 
 void TestClassExport::formats_data() {

@@ -1,6 +1,7 @@
-// Zip packages (OpenDocument and Word files) through libzip: ZipWriter builds one in memory,
-// ReadZip takes one apart. Each owns its libzip handles and turns libzip's errors into IoError
-// with libzip's own message and no path; the caller names the file.
+// Zip packages (OpenDocument and Word files) through libzip, loaded when the first package is
+// made or read: ZipWriter builds one in memory, ReadZip takes one apart. Each owns its libzip
+// handles and turns libzip's errors (and a libzip that cannot be loaded) into IoError with
+// libzip's own message and no path; the caller names the file.
 #pragma once
 
 #include <QByteArray>
