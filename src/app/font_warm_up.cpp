@@ -1,6 +1,7 @@
 #include "app/font_warm_up.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <qpa/qplatformfontdatabase.h>
 
@@ -84,11 +85,17 @@ void FontWarmUp::Wait() {
             installed.contains(faceName, Qt::CaseInsensitive))
             QPlatformFontDatabase::registerAliasToFontFamily(faceName, name);
     }
+    // The first text the window lays out asks fontconfig for every face that could stand in
+    // for the application font, a sort of all the installed faces; Qt keeps that list for every
+    // thread, so it is made here on the second core while the window is being built.
+    fallbacks_ = std::thread([font = QGuiApplication::font()] { QFontMetricsF(font).height(); });
 }
 
 FontWarmUp::~FontWarmUp() {
     if (reader_.joinable())
         reader_.join();
+    if (fallbacks_.joinable())
+        fallbacks_.join();
 }
 
 } // namespace quillon

@@ -25,6 +25,8 @@ class FontWarmUp {
 
   private:
     std::thread reader_;
+    // Measures the application font once the application stands (Wait).
+    std::thread fallbacks_;
     // A family the window names, and the installed family fontconfig gives it.
     std::vector<std::pair<std::string, std::string>> faces_;
     bool named_ = false;

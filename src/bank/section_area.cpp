@@ -203,20 +203,28 @@ void SectionArea::ShowCommentBank(const std::string& bytes) {
         const std::vector<std::string_view>& comments = bank.sections[k].comments;
         const int count = static_cast<int>(comments.size());
         QString joined;
+        // What the view's Text() gives for these lines, made as they are joined rather than
+        // by splitting them apart again.
+        QString saved;
         for (std::size_t i = 0; i < comments.size(); ++i) {
             if (i > 0)
                 joined += QLatin1Char('\n');
-            joined += DecodeBankText(comments[i]);
+            const QString line = DecodeBankText(comments[i]);
+            joined += line;
+            saved += line;
+            saved += QLatin1String("\r\n");
         }
         SynEdit[k]->SetJoinedLines(joined, count);
+        SavedSections[k] = std::move(saved);
     }
+    // Views past the bank's sections are empty.
+    for (int k = static_cast<int>(bank.sections.size()); k < kMaxSections; ++k)
+        SavedSections[k] = SynEdit[k]->Text();
 
     if (bank.overflow)
         prompts_.Warning(this, tr("The maximum sections allowed in your comment file is 15. Your "
                                   "file has more and the extra sections will not be shown."));
 
-    for (int k = 0; k < kMaxSections; ++k)
-        SavedSections[k] = SynEdit[k]->Text();
     SectionsReplaced();
 }
 

@@ -47,11 +47,9 @@ void TabControl::SetCaptions(const QStringList& captions) {
     while (bar_->count() > 0)
         bar_->removeTab(bar_->count() - 1);
     captions_ = captions;
-    for (const QString& caption : captions) {
-        const int i = bar_->addTab(QString());
-        // Captions come from a downloaded file: an ampersand is shown, never a mnemonic.
-        bar_->setTabText(i, CutShort(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
-    }
+    // Captions come from a downloaded file: an ampersand is shown, never a mnemonic.
+    for (const QString& caption : captions)
+        bar_->addTab(CutShort(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
     if (bar_->count() > 0)
         bar_->setCurrentIndex(0);
 }
