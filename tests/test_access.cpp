@@ -221,6 +221,9 @@ struct Program {
         w = &f.Start();
         SetStudent(*w, "Ann", Gender::Female);
         w->ClassList->MenuItem18Click();
+        // The section views, each made when its tab is first chosen.
+        for (int k = 0; k < kMaxSections; ++k)
+            w->Sections->SynEdit(k);
     }
 
     // Every window of the program, with those made only when their command runs (the six other
@@ -432,7 +435,7 @@ void TestAccess::sectionViewsNamedByTheirTabs() {
     Program program;
     TForm1& w = *program.w;
     auto viewName = [&w](int k) {
-        return QAccessible::queryAccessibleInterface(w.Sections->SynEdit[k])
+        return QAccessible::queryAccessibleInterface(w.Sections->SynEdit(k))
             ->text(QAccessible::Name);
     };
     QTabBar* bar = w.Sections->TabControl1->Bar();
@@ -456,7 +459,7 @@ void TestAccess::sectionViewsNamedByTheirTabs() {
     QCOMPARE(viewName(1), QString("Shape & space"));
     QCOMPARE(tabName(1), QString("Shape & space"));
     QCOMPARE(viewName(2), QString("Section 3"));
-    QVERIFY(QAccessible::queryAccessibleInterface(w.Sections->SynEdit[1])
+    QVERIFY(QAccessible::queryAccessibleInterface(w.Sections->SynEdit(1))
                 ->text(QAccessible::Description)
                 .contains("Section 2"));
 
@@ -558,7 +561,7 @@ void TestAccess::reportMarksRead() {
     w.ApplyColourSet();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    SectionView* view = w.Sections->SynEdit[0];
+    SectionView* view = w.Sections->SynEdit(0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, LinePoint(view, 1));
     w.Marks->UpdateNow();
     QVERIFY(view->Marked(1));
@@ -593,8 +596,8 @@ void TestAccess::settingsColoursKeptUnderEveryPalette() {
         TForm1& w = *program.w;
         QCOMPARE(w.Report->Memo1->palette().color(QPalette::Base), QColor(187, 255, 255));
         QCOMPARE(w.Report->Memo1->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(w.Sections->SynEdit[3]->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(w.Sections->SynEdit[3]->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(w.Sections->SynEdit(3)->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(w.Sections->SynEdit(3)->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(w.Report->Panel5->palette().color(QPalette::Window), QColor(255, 128, 0));
         QCOMPARE(w.Report->CheckBox1->palette().color(QPalette::WindowText), QColor(Qt::black));
         // Colours the teacher chose stay as chosen under a palette change.

@@ -492,7 +492,7 @@ void TestBankEditor::keepASentenceForTheNextStudent() {
     // The next student gets it, in their own words.
     w.Report->ClearReport();
     SetStudent(w, "Ben", Gender::Male);
-    ClickLine(w.Sections->SynEdit[0], 2);
+    ClickLine(w.Sections->SynEdit(0), 2);
     QCOMPARE(w.Report->Memo1->toPlainText(),
              QString("Ben's reading has grown and he reads every night."));
 }

@@ -172,7 +172,7 @@ void TestClassWindow::unfinishedReportOfferedBack() {
     Window win;
     TForm1& w = win.Start();
     SetStudent(w, QStringLiteral("Harry Jones"), Gender::Male);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     Type(w, QStringLiteral(" Typed too."));
     const QString written = Report(w);
     QVERIFY(written.startsWith(QStringLiteral("Harry Jones tries hard.")));
@@ -209,7 +209,7 @@ void TestClassWindow::finishedReportNotOffered() {
     Window win;
     TForm1& w = win.Start();
     SetStudent(w, QStringLiteral("Amelia Hart"), Gender::Female);
-    ClickLine(w.Sections->SynEdit[0], 1);
+    ClickLine(w.Sections->SynEdit(0), 1);
     QVERIFY(!Report(w).isEmpty());
     if (copy) {
         w.Report->BitBtn2->click();
@@ -226,7 +226,7 @@ void TestClassWindow::clearCanBeUndone() {
     Window win;
     TForm1& w = win.Start();
     SetStudent(w, QStringLiteral("Harry Jones"), Gender::Male);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString written = Report(w);
     win.f.prompts.Push(true);
     w.Report->BitBtn1->click();
@@ -241,7 +241,7 @@ void TestClassWindow::copyThatStepsOnCanBeUndone() {
     w.ClassList->MenuItem18Click();
     w.ClassList->Memo3->setPlainText(QStringLiteral("Harry Jones, m\nAmelia Hart, f"));
     w.ClassList->BitBtn5->click();
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString written = Report(w);
     w.Report->BitBtn2->click();
     QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
@@ -276,12 +276,12 @@ void TestClassWindow::classKeepsEachStudentsReport() {
     QVERIFY(w.ClassList->isVisible());
     QCOMPARE(w.Student->Name(), QStringLiteral("Harry Jones"));
 
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString harry = Report(w);
     w.ClassList->BitBtn9->click(); // next
     QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
     QCOMPARE(Report(w), QString());
-    ClickLine(w.Sections->SynEdit[0], 1);
+    ClickLine(w.Sections->SynEdit(0), 1);
     Type(w, QStringLiteral(" Well done."));
     const QString amelia = Report(w);
     w.ClassList->BitBtn11->click(); // previous
@@ -303,12 +303,12 @@ void TestClassWindow::copyRecordsAndClassReopensWhereLeft() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     w.Report->BitBtn2->click(); // copied, on to Amelia
     QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
     QCOMPARE(w.Classes->ClassStatus()->text(), QStringLiteral("8C: 1 of 3 copied"));
     QVERIFY(w.Classes->ClassStatus()->isVisibleTo(&w));
-    ClickLine(w.Sections->SynEdit[0], 1);
+    ClickLine(w.Sections->SynEdit(0), 1);
     const QString amelia = Report(w);
 
     // The class has kept Amelia's report as the draft has it: nothing is asked.
@@ -335,7 +335,7 @@ void TestClassWindow::classReportsWindowOpensStudent() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     w.Report->BitBtn2->click();
     w.Classes->ClassReportsItem->trigger();
     ClassReportsWindow* reports = w.Classes->ReportsWindow();
@@ -363,12 +363,12 @@ void TestClassWindow::classReportsNameTheClosest() {
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m\nCara Diaz, f"));
     // Harry and Amelia: the same two comments; Ben: one of them and a sentence of his own.
     for (int student = 0; student < 2; ++student) {
-        ClickLine(w.Sections->SynEdit[0], 0);
-        ClickLine(w.Sections->SynEdit[0], 1);
+        ClickLine(w.Sections->SynEdit(0), 0);
+        ClickLine(w.Sections->SynEdit(0), 1);
         w.Report->BitBtn2->click();
     }
     QCOMPARE(w.Student->Name(), QStringLiteral("Ben Ode"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     Type(w, QStringLiteral(" Ben plays the violin in the orchestra."));
     QCOMPARE(win.f.prompts.Texts("choice"), QStringList());
 
@@ -427,8 +427,8 @@ void TestClassWindow::copyAsksWhenVeryLikeACopy() {
         QTest::mouseClick(w.ClassList->BitBtn6, Qt::LeftButton); // Go
     }
     QCOMPARE(w.Student->Name(), QStringLiteral("Harry Jones"));
-    ClickLine(w.Sections->SynEdit[0], 0);
-    ClickLine(w.Sections->SynEdit[0], 1);
+    ClickLine(w.Sections->SynEdit(0), 0);
+    ClickLine(w.Sections->SynEdit(0), 1);
     if (harryCopied)
         w.Report->BitBtn2->click();
     else
@@ -436,8 +436,8 @@ void TestClassWindow::copyAsksWhenVeryLikeACopy() {
     QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
     QCOMPARE(win.f.prompts.Texts("choice"), QStringList());
 
-    ClickLine(w.Sections->SynEdit[0], rearranged ? 1 : 0);
-    ClickLine(w.Sections->SynEdit[0], rearranged ? 0 : 1);
+    ClickLine(w.Sections->SynEdit(0), rearranged ? 1 : 0);
+    ClickLine(w.Sections->SynEdit(0), rearranged ? 0 : 1);
     const QString amelia = Report(w);
     QCOMPARE(amelia, rearranged ? QStringLiteral("She is kind. Amelia Hart tries hard.")
                                 : QStringLiteral("Amelia Hart tries hard. She is kind."));
@@ -460,10 +460,10 @@ void TestClassWindow::veryLikeGoBackLeavesEverything() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     w.Report->BitBtn2->click();
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString amelia = Report(w);
     QSignalSpy copied(w.Report, &ReportPanel::copied);
 
@@ -496,8 +496,8 @@ void TestClassWindow::ownEarlierCopyIsNotAnother() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f\nBen Ode, m"));
-    ClickLine(w.Sections->SynEdit[0], 0);
-    ClickLine(w.Sections->SynEdit[0], 1);
+    ClickLine(w.Sections->SynEdit(0), 0);
+    ClickLine(w.Sections->SynEdit(0), 1);
     const QString harry = Report(w);
     w.Report->BitBtn2->click();
     w.ClassList->GoToLine(0);
@@ -544,7 +544,7 @@ void TestClassWindow::nameUsedInReports() {
     w.ClassList->GoToLine(1);
     QCOMPARE(w.Student->Edit1->text(), QStringLiteral("Ben"));
     QVERIFY(w.Student->RadioButton1->isChecked());
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
     QVERIFY2(w.Classes->ClassStatus()->text().endsWith(QStringLiteral(" \u00b7 Ben Okafor")),
              qPrintable(w.Classes->ClassStatus()->text()));
@@ -619,7 +619,7 @@ void TestClassWindow::classProperties() {
 
     // The next class is offered the teacher.
     w.ClassList->GoToLine(1);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
     // Full names from now on: the list and the name box follow, Ben's report stays his.
     QString nameUsedOffered;
@@ -640,10 +640,10 @@ void TestClassWindow::classProperties() {
         QStringLiteral("Amelia Hart, f\nBen Okafor, m\n")));
     QCOMPARE(w.Student->Edit1->text(), QStringLiteral("Ben Okafor"));
     QCOMPARE(Report(w), QStringLiteral("Ben tries hard."));
-    ClickLine(w.Sections->SynEdit[0], 1);
+    ClickLine(w.Sections->SynEdit(0), 1);
     QCOMPARE(Report(w), QStringLiteral("Ben tries hard. He is kind."));
     w.ClassList->GoToLine(0);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     QCOMPARE(Report(w), QStringLiteral("Amelia Hart tries hard."));
     QCOMPARE(SavedReports(w)[1], QStringLiteral("Ben Okafor: Ben tries hard. He is kind."));
 
@@ -750,7 +750,7 @@ void TestClassWindow::exportWritesEveryReport() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     // Offered: "<class> reports.pdf" beside the class file, as a PDF; the ending typed
     // chooses the type.
     const QString out = win.f.Path(QStringLiteral("reports.csv"));
@@ -788,7 +788,7 @@ void TestClassWindow::exportTypeFollowsChoice() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
 
     // The type chosen gives the file its ending.
     QString path;
@@ -830,7 +830,7 @@ void TestClassWindow::exportAsksBeforeReplacing() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString out = win.f.WriteFile("8C reports.pdf", "handed in");
     AnswerExport(win, [](ExportDialog&) {});
     win.f.prompts.Push(false);
@@ -851,7 +851,7 @@ void TestClassWindow::exportThroughTemplate() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, QStringLiteral("Harry Jones, m\nAmelia Hart, f"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QByteArray ns =
         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
     ZipWriter zip;
@@ -920,7 +920,7 @@ void TestClassWindow::newerDraftGoesToItsStudent() {
     Window win;
     TForm1& w = win.Start();
     const QString path = NewClass(win, w, QStringLiteral("Harry Jones, m\nBen Ode, m"));
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     w.close();
     win.f.app.reset();
     const QString data = win.f.Path(QStringLiteral("data"));
@@ -973,10 +973,10 @@ void TestClassWindow::undoStaysWithTheStudent() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, kTen);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString amelia = Report(w);
     w.ClassList->BitBtn9->click();
-    ClickLine(w.Sections->SynEdit[0], 1);
+    ClickLine(w.Sections->SynEdit(0), 1);
     Type(w, QStringLiteral(" Ben typed."));
     const QString ben = Report(w);
 
@@ -1011,7 +1011,7 @@ void TestClassWindow::clearKeepsTheStudent() {
     TForm1& w = win.Start();
     NewClass(win, w, kTen);
     w.ClassList->BitBtn9->click();
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString ben = Report(w);
     w.Report->BitBtn1->click();
     QCOMPARE(Report(w), QString());
@@ -1065,9 +1065,9 @@ void TestClassWindow::removingStudentsAsks() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, kTen);
-    ClickLine(w.Sections->SynEdit[0], 0); // Amelia has a report
+    ClickLine(w.Sections->SynEdit(0), 0); // Amelia has a report
     w.ClassList->BitBtn9->click();
-    ClickLine(w.Sections->SynEdit[0], 1); // and Ben
+    ClickLine(w.Sections->SynEdit(0), 1); // and Ben
     const QStringList before = SavedReports(w);
     QPlainTextEdit* list = w.ClassList->Memo3;
 
@@ -1117,7 +1117,7 @@ void TestClassWindow::softLineBreakBecomesALine() {
     NewClass(win, w, QStringLiteral("Amelia Hart, f\nBen Cole, m\nCara Diaz, f"));
     w.ClassList->BitBtn9->click();
     w.ClassList->BitBtn9->click();
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString cara = Report(w);
 
     // Shift+Enter after Amelia, and a new student typed there.
@@ -1178,7 +1178,7 @@ void TestClassWindow::failingSaveKeepsTheStudent() {
     Window win;
     TForm1& w = win.Start();
     const QString path = NewClass(win, w, kTen);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     w.Classes->Session().SaveNow();
     const QString saved = Report(w);
     const QString draftFolder = win.f.Path(QStringLiteral("data"));
@@ -1299,7 +1299,7 @@ void TestClassWindow::exportLeavesReadOnlyFile() {
     Window win;
     TForm1& w = win.Start();
     NewClass(win, w, kTen);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const QString out = win.f.WriteFile("handed-in.csv", "kept as it was");
     QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     AnswerExport(win, [&](ExportDialog& dialog) { TypePath(dialog, out); });

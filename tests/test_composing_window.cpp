@@ -293,10 +293,10 @@ void TestComposingWindow::theyWordsAndVerbsInTheReport() {
     if (gender == Gender::They)
         QTest::mouseClick(w.Student->RadioButton3, Qt::LeftButton);
     QCOMPARE(w.Student->CurrentGender(), gender);
-    ClickLine(w.Sections->SynEdit[0], 1);
-    ClickLine(w.Sections->SynEdit[0], 2);
+    ClickLine(w.Sections->SynEdit(0), 1);
+    ClickLine(w.Sections->SynEdit(0), 2);
     w.Sections->SetTabIndex(1);
-    ClickLine(w.Sections->SynEdit[1], 1);
+    ClickLine(w.Sections->SynEdit(1), 1);
     QCOMPARE(s.Report(), report);
 }
 
@@ -313,7 +313,7 @@ void TestComposingWindow::classListXSelectsThey() {
     s.GoTo(2);
     QCOMPARE(w.Student->CurrentGender(), Gender::They);
     QVERIFY(w.Student->RadioButton3->isChecked());
-    ClickLine(w.Sections->SynEdit[0], 2);
+    ClickLine(w.Sections->SynEdit(0), 2);
     QCOMPARE(s.Report(), QStringLiteral("They are kind; their work shows it."));
     // A capital X too; f and m as ever.
     w.ClassList->Memo3->setPlainText(QStringLiteral("Ben Okafor, m\nSam Lee, X\nAmy, f"));
@@ -366,7 +366,7 @@ void TestComposingWindow::previewOverALine() {
     }
     SetStudent(w, name, gender);
     w.Report->Memo1->setPlainText(report);
-    SectionView* v = w.Sections->SynEdit[view];
+    SectionView* v = w.Sections->SynEdit(view);
     QVERIFY(v->isVisible());
     Hover(v, LinePoint(v, line));
     QVERIFY(TipShown());
@@ -382,7 +382,7 @@ void TestComposingWindow::previewOverALine() {
 void TestComposingWindow::previewOnlyOverComments() {
     Window s;
     SetStudent(*s.w, QStringLiteral("Sam"), Gender::Male);
-    SectionView* view = s.w->Sections->SynEdit[1];
+    SectionView* view = s.w->Sections->SynEdit(1);
     s.w->Sections->SetTabIndex(1);
     Hover(view, LinePoint(view, 0));
     QVERIFY(TipShown());
@@ -413,7 +413,7 @@ void TestComposingWindow::startTextIsNoComment() {
         TForm1& t = reset ? w : fresh.Start();
         if (!reset)
             SetStudent(t, QStringLiteral("Sam"), Gender::Male);
-        SectionView* v = t.Sections->SynEdit[0];
+        SectionView* v = t.Sections->SynEdit(0);
         QVERIFY(v->LineCount() > 1);
         QVERIFY(NoTipOver(v, LinePoint(v, 0)));
         t.Composing->OpenSearch();

@@ -576,7 +576,7 @@ void TestDesktop::commandLineBankOpensAtStart() {
         TForm1& w = f.Start();
         QCOMPARE(f.prompts.ShownList().size(), 0);
         QCOMPARE(Captions(w), (QStringList{"Named one", "Named two"}));
-        QCOMPARE(w.Sections->SynEdit[1]->Lines(), QStringList{"# is named in Named two."});
+        QCOMPARE(w.Sections->SynEdit(1)->Lines(), QStringList{"# is named in Named two."});
         QCOMPARE(QString::fromStdString(w.Values().lastBankPath), named);
         QCOMPARE(RecentList(*w.Prefs).Paths(), (QStringList{named, stored}));
         w.close();
@@ -625,7 +625,7 @@ void TestDesktop::commandLineBankUnreadable() {
     TForm1& v = g.Start();
     QCOMPARE(g.prompts.Texts("error").size(), 1);
     QCOMPARE(g.prompts.Texts("message"), QStringList{});
-    QCOMPARE(v.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(v.Sections->SynEdit(0)->Lines().first(), QString("To Start :"));
     v.close();
     QCOMPARE(StoredBankLine(g), QByteArray("---"));
 }
@@ -657,7 +657,7 @@ void TestDesktop::bankDroppedOnTheWindow() {
     else if (where == "name box")
         target = w.Student->Edit1;
     else if (where == "section view")
-        target = w.Sections->SynEdit[0];
+        target = w.Sections->SynEdit(0);
     else if (where == "button")
         target = w.Report->BitBtn2;
     const QPoint point = target == &w ? w.Report->StatusBar1->mapTo(&w, QPoint(5, 5))

@@ -724,8 +724,8 @@ void TestDialogs::colourDefault() {
     QVERIFY(w.Values().colours == ColourSet{});
     QCOMPARE(Background(w.Report->Memo1), QColor(187, 255, 255));
     QCOMPARE(TextColour(w.Report->Memo1), QColor(Qt::black));
-    QCOMPARE(Background(w.Sections->SynEdit[0]), QColor(Qt::white));
-    QCOMPARE(TextColour(w.Sections->SynEdit[14]), QColor(Qt::black));
+    QCOMPARE(Background(w.Sections->SynEdit(0)), QColor(Qt::white));
+    QCOMPARE(TextColour(w.Sections->SynEdit(14)), QColor(Qt::black));
 
     f.prompts.Push(Modal<TForm4>([](TForm4* d) {
         QCOMPARE(d->Panel1->Colour(), kWhite);
@@ -752,7 +752,7 @@ void TestDialogs::swatchThenCancel() {
     }));
     w.MenuItem20->trigger();
     QCOMPARE(w.Values().colours.bankBackground, kWhite);
-    QCOMPARE(Background(w.Sections->SynEdit[0]), QColor(Qt::white));
+    QCOMPARE(Background(w.Sections->SynEdit(0)), QColor(Qt::white));
 
     f.prompts.Push(Modal<TForm4>([&](TForm4* d) {
         QCOMPARE(d->Panel1->Colour(), Rgb(255, 0, 0));
@@ -770,7 +770,7 @@ void TestDialogs::swatchThenCancel() {
     w.MenuItem20->trigger();
     QCOMPARE(w.Values().colours.bankBackground, Rgb(255, 0, 0));
     QCOMPARE(w.Values().colours.reportBackground, Rgb(10, 20, 30));
-    QCOMPARE(Background(w.Sections->SynEdit[0]), QColor(Qt::red));
+    QCOMPARE(Background(w.Sections->SynEdit(0)), QColor(Qt::red));
     QCOMPARE(Background(w.Report->Memo1), QColor(10, 20, 30));
     QVERIFY(f.prompts.AllAnswersUsed());
 }
@@ -787,7 +787,7 @@ void TestDialogs::colourListsOk() {
     w.MenuItem20->trigger();
     QCOMPARE(w.Values().colours.bankText, Rgb(0, 0, 128));
     QCOMPARE(w.Values().colours.reportText, Rgb(192, 220, 192));
-    QCOMPARE(TextColour(w.Sections->SynEdit[3]), QColor(0, 0, 128));
+    QCOMPARE(TextColour(w.Sections->SynEdit(3)), QColor(0, 0, 128));
     QCOMPARE(TextColour(w.Report->Memo1), QColor(192, 220, 192));
 }
 
@@ -895,7 +895,7 @@ void TestDialogs::font() {
     // The whole report takes the font at once, and its colour stays.
     QCOMPARE(QFontInfo(w.Report->Memo1->document()->defaultFont()).italic(), changed);
     QCOMPARE(TextColour(w.Report->Memo1), textBefore);
-    QVERIFY(w.Sections->SynEdit[0]->font().family() != chosen.family());
+    QVERIFY(w.Sections->SynEdit(0)->font().family() != chosen.family());
 }
 
 // ---- Reset All ----
@@ -910,7 +910,7 @@ void TestDialogs::resetAnsweredNo() {
     const SharedValues before = w.Values();
     const QFont fontBefore = w.Report->Memo1->font();
     const QStringList captions = w.Sections->TabControl1->Captions();
-    const QStringList firstView = w.Sections->SynEdit[0]->Lines();
+    const QStringList firstView = w.Sections->SynEdit(0)->Lines();
 
     f.prompts.Push(false);
     w.MenuItem22->trigger();
@@ -929,7 +929,7 @@ void TestDialogs::resetAnsweredNo() {
     QCOMPARE(w.Sections->TabControl1->Captions(), captions);
     QCOMPARE(w.Student->Edit1->text(), QStringLiteral("Sam"));
     QCOMPARE(w.Student->CurrentGender(), Gender::Male);
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(), firstView);
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(), firstView);
 }
 
 void TestDialogs::resetAnsweredYes() {
@@ -966,16 +966,16 @@ void TestDialogs::resetAnsweredYes() {
     QCOMPARE(w.Sections->TabControl1->Count(), 0);
     QCOMPARE(w.Student->Edit1->text(), QString());
     QCOMPARE(w.Student->CurrentGender(), Gender::None);
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(),
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(),
              SectionArea::StartText().split(QStringLiteral("\r\n")));
-    QVERIFY(w.Sections->SynEdit[0]->isVisibleTo(&w));
+    QVERIFY(w.Sections->SynEdit(0)->isVisibleTo(&w));
     for (int k = 1; k < kMaxSections; ++k)
-        QVERIFY(!w.Sections->SynEdit[k]->isVisibleTo(&w));
+        QVERIFY(!w.Sections->SynEdit(k)->isVisibleTo(&w));
     QCOMPARE(w.Report->Memo1->font().family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(w.Report->Memo1->font().pointSize(), 14);
     QCOMPARE(Background(w.Report->Memo1), QColor(187, 255, 255));
-    QCOMPARE(Background(w.Sections->SynEdit[0]), QColor(Qt::white));
-    QCOMPARE(TextColour(w.Sections->SynEdit[0]), QColor(Qt::black));
+    QCOMPARE(Background(w.Sections->SynEdit(0)), QColor(Qt::white));
+    QCOMPARE(TextColour(w.Sections->SynEdit(0)), QColor(Qt::black));
     // The start-up font comes back after the colours, its colour with it: the report comments
     // colour in force at start-up, until the next Colours command.
     QCOMPARE(TextColour(w.Report->Memo1), QColor(128, 0, 0));
@@ -985,7 +985,7 @@ void TestDialogs::resetAnsweredYes() {
 
     // Clear fills the views again from the bank loaded before the reset.
     w.Report->BitBtn1->click();
-    QCOMPARE(w.Sections->SynEdit[0]->Text(), saved[0]);
+    QCOMPARE(w.Sections->SynEdit(0)->Text(), saved[0]);
 
     // The settings file written at exit names no bank.
     w.close();
@@ -1021,7 +1021,7 @@ void TestDialogs::resetTabMessage() {
 
     QCOMPARE(f.prompts.Texts("message"), messages);
     QCOMPARE(w.Sections->TabControl1->Count(), 0);
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(),
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(),
              SectionArea::StartText().split(QStringLiteral("\r\n")));
 }
 

@@ -121,7 +121,7 @@ void TestFailures::settingsNotCreatedStartsWithDefaults() {
     QCOMPARE(w.Values().shortcuts, ShortcutTable::Defaults());
     QCOMPARE(w.Values().options.extraSpace, std::string(" "));
     QCOMPARE(w.Student->Label7->text(), QString("~ = his / her"));
-    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(w.Sections->SynEdit(0)->Lines().first(), QString("To Start :"));
     QCOMPARE(w.Report->StatusPanels[0]->text(), QString("Characters = "));
     // "---" is the stored path, so no bank is looked for.
     QVERIFY(f.prompts.Texts("message").isEmpty());
@@ -145,7 +145,7 @@ void TestFailures::badNumberLineReadsTheRestAndKeepsBackup() {
     QCOMPARE(w.Student->Label7->text(), QString("~ = their / her"));
     QCOMPARE(w.Values().colours, (ColourSet{255, 65280, 128, 32768}));
     QCOMPARE(w.Report->Memo1->font().pointSize(), 10); // the bad size takes its default
-    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(w.Sections->SynEdit(0)->Lines().first(), QString("To Start :"));
     QCOMPARE(w.Report->StatusPanels[1]->text(), QString("Words = "));
     QVERIFY(w.isVisible());
 
@@ -167,7 +167,7 @@ void TestFailures::utf16BankShown() {
     QVERIFY(f.prompts.Texts("error").isEmpty());
     QCOMPARE(w.Report->StatusPanels[2]->text(), QString::fromUtf8("Ann\u00e9e 7 \u2013 effort"));
     QCOMPARE(w.Sections->TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(),
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(),
              (QStringList{QString::fromUtf8("# travaille tr\u00e8s bien. \U0001F600"),
                           "~ homework is always on time."}));
 }
@@ -210,7 +210,7 @@ void TestFailures::bankOfRandomBytesLoads() {
         TForm1& w = f.Form();
         QVERIFY(w.Sections->TabControl1->Count() <= 15);
         for (int k = 0; k < kMaxSections; ++k)
-            QCOMPARE(w.Sections->SavedSections[k], w.Sections->SynEdit[k]->Text());
+            QCOMPARE(w.Sections->SavedSections[k], w.Sections->SynEdit(k)->Text());
     }
     QVERIFY(f.prompts.Texts("error").isEmpty());
 }
@@ -227,8 +227,8 @@ void TestFailures::bankWithNulBytesAndBrokenUtf8() {
     TForm1& w = f.Start();
     QCOMPARE(w.Sections->TabControl1->Captions(), QStringList{QString::fromLatin1("T\0itle", 6)});
     // Not UTF-8, so shown as Windows-1252: every byte becomes one character.
-    QCOMPARE(w.Sections->SynEdit[0]->LineCount(), 1000);
-    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString::fromUtf8("\u00ff\u00fe\u20acabc\u00c3("));
+    QCOMPARE(w.Sections->SynEdit(0)->LineCount(), 1000);
+    QCOMPARE(w.Sections->SynEdit(0)->Lines().first(), QString::fromUtf8("\u00ff\u00fe\u20acabc\u00c3("));
     w.Student->Edit1->setText("Sam");
     w.Student->SetGender(Gender::Male);
     w.Sections->ChooseComment(0);
@@ -245,7 +245,7 @@ void TestFailures::bankOfOneHugeLine() {
     f.WriteFile("qbk.cfg",
                 AppFixture::SettingsNaming(f.WriteFile("long.txt", "Title\n" + line + "\n\"\n")));
     TForm1& w = f.Start();
-    SectionView* view = w.Sections->SynEdit[0];
+    SectionView* view = w.Sections->SynEdit(0);
     QCOMPARE(view->LineCount(), 1);
     // Shown cut short, but the whole line is what the view gives back and saves.
     QCOMPARE(view->document()->firstBlock().text().size(), SectionView::kLongestShownLine + 1);
@@ -269,8 +269,8 @@ void TestFailures::largeBankLoadsEverySection() {
     QCOMPARE(w.Sections->TabControl1->Count(), 15);
     QCOMPARE(f.prompts.Texts("warning").size(), 1);
     for (int k = 0; k < kMaxSections; ++k)
-        QCOMPARE(w.Sections->SynEdit[k]->LineCount(), 20000);
-    QCOMPARE(w.Sections->SynEdit[14]->Lines().last(),
+        QCOMPARE(w.Sections->SynEdit(k)->LineCount(), 20000);
+    QCOMPARE(w.Sections->SynEdit(14)->Lines().last(),
              QString("# comment 19999 of this section, a line of text."));
 }
 

@@ -253,7 +253,7 @@ void TestKeyboard::genderBySpaceAndArrows() {
     QVERIFY(s.active);
     Keyboard keys;
     // With no gender chosen, the stop is the first button from either side.
-    s.w->Sections->SynEdit[0]->setFocus();
+    s.w->Sections->SynEdit(0)->setFocus();
     QVERIFY(keys.Press(Qt::Key_Tab, Qt::ShiftModifier));
     QCOMPARE(FocusName(), QString("RadioButton1"));
     QVERIFY(keys.Press(Qt::Key_Tab, Qt::ShiftModifier));
@@ -346,7 +346,7 @@ void TestKeyboard::lineKeysMoveTheHighlight() {
     QVERIFY(s.active);
     s.w->resize(900, 700);
     quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
-    SectionView* view = s.w->Sections->SynEdit[0];
+    SectionView* view = s.w->Sections->SynEdit(0);
     Keyboard keys;
     while (FocusName() != "SynEdit1")
         QVERIFY(keys.Press(Qt::Key_Tab));
@@ -419,7 +419,7 @@ void TestKeyboard::previewTipLeavesTheNextLinesInSight() {
     Started s(LongBank(20));
     QVERIFY(s.active);
     quillon::test::SetStudent(*s.w, "Ann Lee", Gender::Female);
-    SectionView* view = s.w->Sections->SynEdit[0];
+    SectionView* view = s.w->Sections->SynEdit(0);
     Keyboard keys;
     while (FocusName() != "SynEdit1")
         QVERIFY(keys.Press(Qt::Key_Tab));
@@ -447,7 +447,7 @@ void TestKeyboard::highlightKeptWhenTheFocusComesBack() {
     Started s;
     QVERIFY(s.active);
     quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
-    SectionView* view = s.w->Sections->SynEdit[0];
+    SectionView* view = s.w->Sections->SynEdit(0);
     view->setFocus();
     QCOMPARE(view->HighlightedLine(), 0);
     Keyboard keys;
@@ -466,7 +466,7 @@ void TestKeyboard::highlightKeptWhenTheFocusComesBack() {
     // So does another section and back.
     QVERIFY(keys.Press(Qt::Key_Tab, Qt::ControlModifier));
     QCOMPARE(FocusName(), QString("SynEdit2"));
-    QCOMPARE(s.w->Sections->SynEdit[1]->HighlightedLine(), 0);
+    QCOMPARE(s.w->Sections->SynEdit(1)->HighlightedLine(), 0);
     QVERIFY(keys.Press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier));
     QCOMPARE(FocusName(), QString("SynEdit1"));
     QCOMPARE(view->HighlightedLine(), 2);
@@ -477,7 +477,7 @@ void TestKeyboard::sidewaysAndCopyInAView() {
     Started s("Wide\r\n# short.\r\n" + longLine + "\r\n\"\r\n");
     QVERIFY(s.active);
     quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
-    SectionView* view = s.w->Sections->SynEdit[0];
+    SectionView* view = s.w->Sections->SynEdit(0);
     view->setFocus();
     QScrollBar* across = view->horizontalScrollBar();
     Keyboard keys;
@@ -515,16 +515,16 @@ void TestKeyboard::chooseByKey() {
     Started clicked(kBank, jumpForward);
     QVERIFY(clicked.active);
     quillon::test::SetStudent(*clicked.w, "Ben", Gender::Male);
-    ClickLine(clicked.w->Sections->SynEdit[0], 2);
+    ClickLine(clicked.w->Sections->SynEdit(0), 2);
     clicked.w->Sections->SetTabIndex(1);
-    ClickLine(clicked.w->Sections->SynEdit[1], 2);
+    ClickLine(clicked.w->Sections->SynEdit(1), 2);
     const QString report = clicked.w->Report->Memo1->toPlainText();
     QCOMPARE(report, QString("He never gives up. His manners are good."));
 
     Started s(kBank, jumpForward);
     QVERIFY(s.active);
     quillon::test::SetStudent(*s.w, "Ben", Gender::Male);
-    s.w->Sections->SynEdit[0]->setFocus();
+    s.w->Sections->SynEdit(0)->setFocus();
     Keyboard keys;
     QVERIFY(keys.Press(Qt::Key_Down));
     QVERIFY(keys.Press(Qt::Key_Down));
@@ -535,7 +535,7 @@ void TestKeyboard::chooseByKey() {
     if (!jumpForward)
         QVERIFY(keys.Press(Qt::Key_PageDown, Qt::ControlModifier));
     QCOMPARE(FocusName(), QString("SynEdit2"));
-    QCOMPARE(s.w->Sections->SynEdit[1]->HighlightedLine(), 0);
+    QCOMPARE(s.w->Sections->SynEdit(1)->HighlightedLine(), 0);
     QVERIFY(keys.Press(Qt::Key_End));
     QVERIFY(keys.Press(Qt::Key(key), modifiers));
     QCOMPARE(s.w->Report->Memo1->toPlainText(), report);
@@ -548,7 +548,7 @@ void TestKeyboard::heldKeyChoosesOnce() {
     Started s;
     QVERIFY(s.active);
     quillon::test::SetStudent(*s.w, "Ben", Gender::Male);
-    SectionView* view = s.w->Sections->SynEdit[0];
+    SectionView* view = s.w->Sections->SynEdit(0);
     view->setFocus();
     QTest::keyPress(view, Qt::Key_Return);
     for (int i = 0; i < 3; ++i) {
@@ -562,7 +562,7 @@ void TestKeyboard::heldKeyChoosesOnce() {
 void TestKeyboard::firstViewWaitsForTheStudent() {
     Started s;
     QVERIFY(s.active);
-    SectionView* first = s.w->Sections->SynEdit[0];
+    SectionView* first = s.w->Sections->SynEdit(0);
     Keyboard keys;
     // Name box, gender, then the first view: with no student it takes no key.
     QVERIFY(keys.Press(Qt::Key_Tab));
@@ -622,7 +622,7 @@ void TestKeyboard::highlightReadsInEveryColourSet() {
     Started s;
     QVERIFY(s.active);
     quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
-    SectionView* view = s.w->Sections->SynEdit[0];
+    SectionView* view = s.w->Sections->SynEdit(0);
     Keyboard keys;
     view->setFocus();
     QVERIFY(keys.Press(Qt::Key_Down));
@@ -660,7 +660,7 @@ void TestKeyboard::highlightReadsInEveryColourSet() {
         ownLetters = image.pixelColor(px, middle) == text;
     QVERIFY(ownLetters);
     // Back in the view, the bar again.
-    s.w->Sections->SynEdit[0]->setFocus();
+    s.w->Sections->SynEdit(0)->setFocus();
     QCOMPARE(view->viewport()->grab().toImage().pixelColor(x, middle), text);
 }
 
@@ -713,7 +713,7 @@ void TestKeyboard::sectionKeys() {
     QCOMPARE(s.w->Sections->TabIndex(), to);
     QCOMPARE(VisibleViews(*s.w), QList<int>{to + 1});
     QCOMPARE(FocusName(), QString("SynEdit%1").arg(to + 1));
-    QCOMPARE(s.w->Sections->SynEdit[to]->HighlightedLine(), 0);
+    QCOMPARE(s.w->Sections->SynEdit(to)->HighlightedLine(), 0);
     // The key went to no box.
     QCOMPARE(s.w->Report->Memo1->toPlainText(), typed);
     QCOMPARE(s.w->Student->Name(), QString("Ann"));
@@ -807,7 +807,7 @@ void TestKeyboard::classAndReportKeys() {
     s.w->ClassList->BitBtn9Click();
     QCOMPARE(s.w->Student->Name(), QString("Ben"));
     s.w->Sections->SetTabIndex(1);
-    ClickLine(s.w->Sections->SynEdit[1], 0);
+    ClickLine(s.w->Sections->SynEdit(1), 0);
     QCOMPARE(s.w->Report->Memo1->toPlainText(), report);
     QApplication::clipboard()->setText("earlier");
     Find<QWidget>(s.w, focus)->setFocus();
@@ -1066,7 +1066,7 @@ void TestKeyboard::specifiedKeysFromAView() {
         s.w->MenuItem18->trigger();
     quillon::test::SetStudent(*s.w, "Ann", Gender::Female);
     s.w->Sections->SetTabIndex(1);
-    s.w->Sections->SynEdit[1]->setFocus();
+    s.w->Sections->SynEdit(1)->setFocus();
     s.f.prompts.Push(shown == "open" ? ScriptedPrompts::Answer(QString())
                                      : ScriptedPrompts::Answer(Modal<QDialog>([](QDialog*) {})));
     Keyboard keys;
@@ -1147,7 +1147,7 @@ void TestKeyboard::wholeClassByKeyboard() {
         const int before = keys.count;
         QStringList expected;
         for (int k = 0; k < 4; ++k) {
-            QCOMPARE(s.w->Sections->SynEdit[k]->HighlightedLine(), 0);
+            QCOMPARE(s.w->Sections->SynEdit(k)->HighlightedLine(), 0);
             // The first comment names the student, as the check before Copy wants.
             const int line = k == 0 ? n % 2 : (n + k) % sections[k].size();
             for (int d = 0; d < line; ++d)
@@ -1200,14 +1200,14 @@ void TestKeyboard::habitKeysKeepAnOpenClass() {
     ClassSession& session = s.w->Classes->Session();
     QVERIFY(session.IsOpen());
     for (int i = 0; i < 3; ++i) {
-        ClickLine(s.w->Sections->SynEdit[0], i % 2); // comments naming the student
+        ClickLine(s.w->Sections->SynEdit(0), i % 2); // comments naming the student
         // Cara's report is Amelia's comment again: Copy asks first, and is told to copy.
         if (i == 2)
             s.f.prompts.Push(true);
         s.w->Report->BitBtn2->click();
     }
     QCOMPARE(s.w->Student->Name(), QString("Dev Patel"));
-    ClickLine(s.w->Sections->SynEdit[0], 1);
+    ClickLine(s.w->Sections->SynEdit(0), 1);
     const QString dev = s.w->Report->Memo1->toPlainText();
     const auto saved = [&session] {
         session.SaveNow();
@@ -1219,6 +1219,8 @@ void TestKeyboard::habitKeysKeepAnOpenClass() {
     const QStringList before = saved();
     QCOMPARE(before.size(), 10);
 
+    // The second section's view, made when its tab is first chosen.
+    s.w->Sections->SynEdit(1);
     QWidget* target =
         focus == "Form1" ? static_cast<QWidget*>(s.w) : s.w->findChild<QWidget*>(focus);
     QVERIFY(target);

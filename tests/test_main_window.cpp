@@ -14,6 +14,7 @@
 #include "bank/tab_control.h"
 #include "common/shared_values.h"
 #include "widgets/bitbtn.h"
+#include "widgets/colour.h"
 #include "widgets/readable_colour.h"
 
 #include <QAction>
@@ -90,6 +91,7 @@ class TestMainWindow : public QObject {
     void controlsCarryTheirNamesAndCaptions();
     void stockGlyphsAreTheStyles_data();
     void stockGlyphsAreTheStyles();
+    void hiddenViewsMadeWhenFirstShown();
     void tabChanges_data();
     void tabChanges();
     void reentrantTabChangeShowsMessageOnce();
@@ -125,9 +127,9 @@ void TestMainWindow::firstStartWithoutSettingsFile() {
     AppFixture f;
     TForm1& w = f.Start();
     QCOMPARE(w.windowTitle(), QString("Quillon"));
-    QCOMPARE(w.Sections->SynEdit[0]->Lines().size(), 5);
-    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
-    QVERIFY(w.Sections->SynEdit[0]->Lines().last().startsWith("Any Questions please email "));
+    QCOMPARE(w.Sections->SynEdit(0)->Lines().size(), 5);
+    QCOMPARE(w.Sections->SynEdit(0)->Lines().first(), QString("To Start :"));
+    QVERIFY(w.Sections->SynEdit(0)->Lines().last().startsWith("Any Questions please email "));
     QCOMPARE(w.Student->Label7->text(), QString("~ = his / her"));
     QCOMPARE(w.Student->Label8->text(), QString("^ = he / she"));
     QCOMPARE(w.Student->Label9->text(), QString("* = him / her"));
@@ -164,11 +166,11 @@ void TestMainWindow::storedBankIsReloaded() {
     TForm1& w = f.Start();
     QVERIFY(f.prompts.ShownList().isEmpty());
     QCOMPARE(w.Sections->TabControl1->Captions(), (QStringList{"Effort", "Behaviour"}));
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(),
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(),
              (QStringList{"# tries hard in every lesson.", "~ homework is always on time."}));
-    QCOMPARE(w.Sections->SynEdit[1]->Lines(), QStringList{"# is polite and helpful."});
+    QCOMPARE(w.Sections->SynEdit(1)->Lines(), QStringList{"# is polite and helpful."});
     for (int k = 2; k < kMaxSections; ++k)
-        QVERIFY(w.Sections->SynEdit[k]->Lines().isEmpty());
+        QVERIFY(w.Sections->SynEdit(k)->Lines().isEmpty());
     QCOMPARE(w.Report->StatusPanels[2]->text(), QString("Year 7 effort and behaviour"));
     QVERIFY(w.Report->StatusPanels[2]->toolTip().isEmpty());
     QCOMPARE(w.Sections->SavedSections[0],
@@ -188,7 +190,7 @@ void TestMainWindow::storedBankOverFifteenSectionsWarnsLast() {
     QVERIFY(f.prompts.ShownList().last().text.startsWith(
         "The maximum sections allowed in your comment file is 15."));
     QCOMPARE(w.Sections->TabControl1->Count(), 15);
-    QCOMPARE(w.Sections->SynEdit[14]->Lines(), QStringList{"# comment 15."});
+    QCOMPARE(w.Sections->SynEdit(14)->Lines(), QStringList{"# comment 15."});
 }
 
 void TestMainWindow::missingStoredBankIsReportedAndForgotten() {
@@ -197,7 +199,7 @@ void TestMainWindow::missingStoredBankIsReportedAndForgotten() {
     TForm1& w = f.Start();
     QCOMPARE(f.prompts.Texts("message"),
              QStringList{"The previous comment bank used, cannot be found and loaded."});
-    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(w.Sections->SynEdit(0)->Lines().first(), QString("To Start :"));
     w.close();
     QCOMPARE(FileLines(f.SettingsPath())[13], QString("---"));
 }
@@ -302,6 +304,8 @@ void TestMainWindow::controlsCarryTheirNamesAndCaptions() {
     QCOMPARE(Shown(Find<QRadioButton>(&w, "RadioButton1")->text()), QString("Male"));
     QCOMPARE(Shown(Find<QRadioButton>(&w, "RadioButton2")->text()), QString("Female"));
     for (int k = 1; k <= 15; ++k) {
+        // A hidden view is made when first asked for.
+        QVERIFY(!w.Sections->SynEdit(k - 1)->objectName().isEmpty());
         auto* view = Find<SectionView>(&w, QString("SynEdit%1").arg(k));
         QVERIFY(view);
         QVERIFY(view->isReadOnly());
@@ -341,6 +345,47 @@ void TestMainWindow::tabChanges() {
     QCOMPARE(f.prompts.Texts("message").size(), messages);
     if (messages)
         QCOMPARE(f.prompts.Texts("message").first(), QString("Name and gender are both required"));
+}
+
+void TestMainWindow::hiddenViewsMadeWhenFirstShown() {
+    AppFixture f;
+    f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(3))));
+    TForm1& w = f.Start();
+    QCOMPARE(w.Sections->MadeViews().size(), std::size_t(1));
+    QCOMPARE(w.Sections->SectionLines(2), QStringList{"# comment 3."});
+    QCOMPARE(w.Sections->LineCount(2), 1);
+    w.Values().colours.bankBackground = FromQColor(QColor(0, 0, 128));
+    w.Values().colours.bankText = FromQColor(QColor(255, 255, 255));
+    w.ApplyColourSet();
+    SetStudent(w, "Sam", Gender::Male);
+    // Clear makes no view, and the lines of those not made stay theirs.
+    w.Report->Memo1->setPlainText("Sam listens.");
+    f.prompts.Push(true);
+    w.Report->BitBtn1->click();
+    SetStudent(w, "Sam", Gender::Male);
+    QCOMPARE(w.Sections->MadeViews().size(), std::size_t(1));
+
+    // Made when its tab is first chosen, with what it would have held all along.
+    w.Sections->SetTabIndex(2);
+    QCOMPARE(w.Sections->MadeViews().size(), std::size_t(2));
+    SectionView* view = w.Sections->MadeViews().back();
+    QCOMPARE(view, w.Sections->SynEdit(2));
+    QCOMPARE(view->objectName(), QString("SynEdit3"));
+    QCOMPARE(VisibleViews(w), QList<int>{3});
+    QCOMPARE(view->Lines(), QStringList{"# comment 3."});
+    QCOMPARE(view->Text(), QString("# comment 3.\r\n"));
+    QCOMPARE(view->palette().color(QPalette::Base), QColor(0, 0, 128));
+    QCOMPARE(view->palette().color(QPalette::Text), QColor(255, 255, 255));
+    QCOMPARE(view->accessibleName(), QString("Title 3"));
+    // In the keys' order where the views stand: after the student, before the report.
+    QStringList between;
+    for (QWidget* at = w.Student->RadioButton3->nextInFocusChain();
+         at != w.Report->Memo1 && at != w.Student->RadioButton3; at = at->nextInFocusChain())
+        between << at->objectName();
+    QVERIFY2(between.contains("SynEdit3"), qPrintable(between.join(", ")));
+    // Chosen, its line goes to the report as a made view's does.
+    ClickLine(view, 0);
+    QCOMPARE(w.Report->Memo1->toPlainText(), QString("Sam comment 3."));
 }
 
 void TestMainWindow::reentrantTabChangeShowsMessageOnce() {
@@ -395,9 +440,9 @@ void TestMainWindow::composeAcrossTabs() {
     TForm1& w = f.Start();
     w.Values().options.jumpForward = jump;
     SetStudent(w, "Sam", Gender::Male);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     const int viewNext = w.Sections->TabIndex();
-    ClickLine(w.Sections->SynEdit[viewNext], 0);
+    ClickLine(w.Sections->SynEdit(viewNext), 0);
     QCOMPARE(w.Report->Memo1->toPlainText(), report);
     QCOMPARE(w.Sections->TabIndex(), tabAfter); // at the last tab a jump does nothing
     QCOMPARE(w.Report->StatusPanels[0]->text(), QString("Characters = %1").arg(report.size()));
@@ -422,7 +467,7 @@ void TestMainWindow::firstViewGuard() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, BankOfSections(sections))));
     TForm1& w = f.Start();
     w.Student->Edit1->setText(name);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     QVERIFY(w.Report->Memo1->toPlainText().isEmpty());
     QCOMPARE(f.prompts.Texts("message").size(), messages);
     QCOMPARE(w.Sections->TabIndex(), 0);
@@ -435,10 +480,10 @@ void TestMainWindow::clickBelowLastLineTakesLastLine() {
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(bank));
     TForm1& w = f.Start();
     SetStudent(w, "amy", Gender::Female);
-    QTest::mouseClick(w.Sections->SynEdit[0]->viewport(), Qt::LeftButton, {},
-                      QPoint(10, w.Sections->SynEdit[0]->viewport()->height() - 5));
+    QTest::mouseClick(w.Sections->SynEdit(0)->viewport(), Qt::LeftButton, {},
+                      QPoint(10, w.Sections->SynEdit(0)->viewport()->height() - 5));
     QCOMPARE(w.Report->Memo1->toPlainText(), QString("Her homework is always on time."));
-    QCOMPARE(w.Sections->SynEdit[0]->textCursor().selectedText(),
+    QCOMPARE(w.Sections->SynEdit(0)->textCursor().selectedText(),
              QString("~ homework is always on time."));
 }
 
@@ -451,13 +496,13 @@ void TestMainWindow::appendedCommentCanBeUndone() {
     SetStudent(w, "Sam", Gender::Male);
     w.Report->Memo1->setFocus();
     QTest::keyClicks(w.Report->Memo1, "Typed.");
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     w.Sections->SetTabIndex(1);
-    ClickLine(w.Sections->SynEdit[1], 0);
+    ClickLine(w.Sections->SynEdit(1), 0);
     w.Report->Memo1->setFocus();
     QTest::keyClicks(w.Report->Memo1, " Extra.");
     w.Sections->SetTabIndex(2);
-    ClickLine(w.Sections->SynEdit[2], 0);
+    ClickLine(w.Sections->SynEdit(2), 0);
     const QString full("Typed. Sam comment 1. Sam comment 2. Extra. Sam comment 3.");
     QCOMPARE(w.Report->Memo1->toPlainText(), full);
 
@@ -487,9 +532,9 @@ void TestMainWindow::secondBankReplacesEveryTabAndView() {
     f.prompts.Push(second);
     w.MenuItem6->trigger();
     QCOMPARE(w.Sections->TabControl1->Captions(), QStringList{"Only"});
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(), QStringList{"one line"});
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(), QStringList{"one line"});
     for (int k = 1; k < kMaxSections; ++k) {
-        QVERIFY(w.Sections->SynEdit[k]->Lines().isEmpty());
+        QVERIFY(w.Sections->SynEdit(k)->Lines().isEmpty());
         QVERIFY(w.Sections->SavedSections[k].isEmpty());
     }
     QCOMPARE(w.Sections->TabIndex(), 0);
@@ -509,7 +554,7 @@ void TestMainWindow::emptyTitleKeepsItsOwnTab() {
     SetStudent(w, "Sam", Gender::Male);
     w.Sections->SetTabIndex(2);
     QCOMPARE(VisibleViews(w), QList<int>{3});
-    QCOMPARE(w.Sections->SynEdit[2]->Lines(), QStringList{"c1"});
+    QCOMPARE(w.Sections->SynEdit(2)->Lines(), QStringList{"c1"});
 }
 
 void TestMainWindow::openDialogCancelledChangesNothing() {
@@ -530,7 +575,7 @@ void TestMainWindow::fKeysWorkWhereverTheFocusIs() {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     for (QWidget* focus :
-         QList<QWidget*>{w.Report->Memo1, w.Student->Edit1, w.Sections->SynEdit[0]}) {
+         QList<QWidget*>{w.Report->Memo1, w.Student->Edit1, w.Sections->SynEdit(0)}) {
         focus->setFocus();
         f.prompts.Push(QString());
         QTest::keyClick(focus, Qt::Key_F3);
@@ -565,7 +610,7 @@ void TestMainWindow::bankMarkupAndEncodingShownAsText() {
     QCOMPARE(w.Report->StatusPanels[2]->textFormat(), Qt::PlainText);
     QCOMPARE(w.Report->StatusPanels[2]->text(), QString::fromUtf8("<b>Bold</b> caf\u00e9"));
     QCOMPARE(w.Sections->TabControl1->Captions(), QStringList{"T&amp"});
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(), QStringList{QString::fromUtf8("\u00e9l\u00e8ve")});
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(), QStringList{QString::fromUtf8("\u00e9l\u00e8ve")});
 }
 
 // A tooltip as it shows: read as markup when it looks like markup.
@@ -620,18 +665,18 @@ void TestMainWindow::textBreakCharactersKeepCommentWhole() {
     const QByteArray bank = "T\r\n" + odd.toUtf8() + "\r\n# last.\r\n\"\r\n";
     f.WriteFile("qbk.cfg", AppFixture::SettingsNaming(BankPath(f, bank)));
     TForm1& w = f.Start();
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(), (QStringList{odd, "# last."}));
-    QCOMPARE(w.Sections->SynEdit[0]->document()->blockCount(), 2);
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(), (QStringList{odd, "# last."}));
+    QCOMPARE(w.Sections->SynEdit(0)->document()->blockCount(), 2);
     SetStudent(w, "Sam", Gender::Male);
-    ClickLine(w.Sections->SynEdit[0], 0);
+    ClickLine(w.Sections->SynEdit(0), 0);
     QCOMPARE(w.Report->Memo1->toPlainText(), "Sam one" + inReport + "two.");
-    ClickLine(w.Sections->SynEdit[0], 1);
+    ClickLine(w.Sections->SynEdit(0), 1);
     QCOMPARE(w.Report->Memo1->toPlainText(), "Sam one" + inReport + "two. Sam last.");
     QCOMPARE(w.Report->Memo1->document()->blockCount(), 1);
     // Clear puts back the lines as loaded, the last one included.
     f.prompts.Push(true);
     w.Report->BitBtn1Click();
-    QCOMPARE(w.Sections->SynEdit[0]->Lines(), (QStringList{odd, "# last."}));
+    QCOMPARE(w.Sections->SynEdit(0)->Lines(), (QStringList{odd, "# last."}));
     QCOMPARE(w.Sections->SavedSections[0], odd + "\r\n# last.\r\n");
 }
 
@@ -646,8 +691,8 @@ void TestMainWindow::unreadableBankShowsErrorAndKeepsTabs() {
     QCOMPARE(f.prompts.Texts("error").size(), 1);
     QVERIFY(f.prompts.Texts("error").first().contains("Not a regular file"));
     QCOMPARE(w.Sections->TabControl1->Count(), 3);
-    for (SectionView* view : w.Sections->SynEdit)
-        QVERIFY(view->Lines().isEmpty());
+    for (int k = 0; k < kMaxSections; ++k)
+        QVERIFY(w.Sections->SynEdit(k)->Lines().isEmpty());
     QCOMPARE(QString::fromStdString(w.Values().lastBankPath), f.Path("folder.txt"));
 }
 
@@ -670,11 +715,11 @@ void TestMainWindow::quickSecondClick() {
     TForm1& w = f.Start();
     w.Values().options.jumpForward = jump;
     SetStudent(w, "Sam", Gender::Male);
-    SectionView* first = w.Sections->SynEdit[0];
+    SectionView* first = w.Sections->SynEdit(0);
     QTest::mousePress(first->viewport(), Qt::LeftButton, {}, LinePoint(first, 0));
     QTest::mouseRelease(first->viewport(), Qt::LeftButton, {}, LinePoint(first, 0));
     // A second press soon after comes as a double click, to the view now under the pointer.
-    SectionView* second = w.Sections->SynEdit[w.Sections->TabIndex()];
+    SectionView* second = w.Sections->SynEdit(w.Sections->TabIndex());
     const QPoint p = LinePoint(second, secondLine);
     QTest::mouseDClick(second->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseRelease(second->viewport(), Qt::LeftButton, {}, p);
@@ -703,7 +748,7 @@ void TestMainWindow::releaseAwayFromView() {
                 AppFixture::SettingsNaming(BankPath(f, "A\r\n# one.\r\n# two.\r\n\"\r\n")));
     TForm1& w = f.Start();
     SetStudent(w, "Sam", Gender::Male);
-    SectionView* view = w.Sections->SynEdit[0];
+    SectionView* view = w.Sections->SynEdit(0);
     QWidget* area = view->viewport();
     const QPoint press = LinePoint(view, 0);
     QPoint release = LinePoint(view, 1);
@@ -732,7 +777,7 @@ void TestMainWindow::folderAtStoredPathCountsAsMissing() {
     QCOMPARE(f.prompts.Texts("message"),
              QStringList{"The previous comment bank used, cannot be found and loaded."});
     QVERIFY(w.Values().lastBankPath.empty());
-    QCOMPARE(w.Sections->SynEdit[0]->Lines().first(), QString("To Start :"));
+    QCOMPARE(w.Sections->SynEdit(0)->Lines().first(), QString("To Start :"));
     w.close();
     QCOMPARE(FileLines(f.SettingsPath())[13], QString("---"));
 }

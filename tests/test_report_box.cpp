@@ -120,9 +120,9 @@ void TestReportBox::newParagraphThenComment() {
     Started s;
     s.w->Student->Edit1->setText("Sam");
     s.w->Student->SetGender(Gender::Male);
-    ClickLine(s.w->Sections->SynEdit[0], 0);
+    ClickLine(s.w->Sections->SynEdit(0), 0);
     QTest::mouseClick(s.w->Report->BitBtn3, Qt::LeftButton);
-    ClickLine(s.w->Sections->SynEdit[0], 1);
+    ClickLine(s.w->Sections->SynEdit(0), 1);
     QCOMPARE(s.w->Report->Memo1->toPlainText(), QString("Sam tries hard.\nHe is kind."));
     QCOMPARE(s.w->Report->StatusPanels[0]->text(), QString("Characters = 28"));
 }
@@ -238,23 +238,23 @@ void TestReportBox::clearRestoresViewsFromLoad() {
     Started s;
     s.w->Student->Edit1->setText("Sam");
     s.w->Student->SetGender(Gender::Male);
-    ClickLine(s.w->Sections->SynEdit[0], 1);
-    QCOMPARE(s.w->Sections->SynEdit[0]->textCursor().selectedText(), QString("^ is kind."));
+    ClickLine(s.w->Sections->SynEdit(0), 1);
+    QCOMPARE(s.w->Sections->SynEdit(0)->textCursor().selectedText(), QString("^ is kind."));
     s.w->Sections->SetTabIndex(1);
     s.f.prompts.Push(true);
     QTest::mouseClick(s.w->Report->BitBtn1, Qt::LeftButton);
     QCOMPARE(s.w->Sections->TabIndex(), 0);
-    QCOMPARE(s.w->Sections->SynEdit[0]->Lines(), (QStringList{"# tries hard.", "^ is kind."}));
-    QVERIFY(!s.w->Sections->SynEdit[0]->textCursor().hasSelection());
-    QCOMPARE(s.w->Sections->SynEdit[1]->Lines(), QStringList{"# listens."});
+    QCOMPARE(s.w->Sections->SynEdit(0)->Lines(), (QStringList{"# tries hard.", "^ is kind."}));
+    QVERIFY(!s.w->Sections->SynEdit(0)->textCursor().hasSelection());
+    QCOMPARE(s.w->Sections->SynEdit(1)->Lines(), QStringList{"# listens."});
 }
 
 void TestReportBox::clearBeforeAnyBankEmptiesEveryView() {
     Started s(false);
     s.f.prompts.Push(true);
     QTest::mouseClick(s.w->Report->BitBtn1, Qt::LeftButton);
-    for (SectionView* view : s.w->Sections->SynEdit)
-        QVERIFY(view->Lines().isEmpty());
+    for (int k = 0; k < kMaxSections; ++k)
+        QVERIFY(s.w->Sections->SynEdit(k)->Lines().isEmpty());
 }
 
 void TestReportBox::clearFromLaterTabWithoutNameShowsMessage() {
@@ -325,7 +325,7 @@ void TestReportBox::leavingNameBoxTidiesIt() {
     s.w->Student->Edit1->setText(typed);
     s.w->Student->SetGender(Gender::Female);
     // Clicking a comment moves the focus, so the name is tidied before it is used.
-    ClickLine(s.w->Sections->SynEdit[0], 0);
+    ClickLine(s.w->Sections->SynEdit(0), 0);
     QCOMPARE(s.w->Student->Edit1->text(), tidied);
     if (!tidied.trimmed().isEmpty())
         QCOMPARE(s.w->Report->Memo1->toPlainText(), tidied + " tries hard.");
@@ -387,7 +387,7 @@ void TestReportBox::copyPastLastStudent() {
     s.w->MenuItem18->trigger();
     s.w->ClassList->Memo3->setPlainText("Ann, f\nBob, m");
     QTest::mouseClick(s.w->ClassList->BitBtn5, Qt::LeftButton);
-    ClickLine(s.w->Sections->SynEdit[0], 0);
+    ClickLine(s.w->Sections->SynEdit(0), 0);
     QCOMPARE(s.w->Report->Memo1->toPlainText(), QString("Ann tries hard."));
     QTest::mouseClick(s.w->Report->BitBtn2,
                       Qt::LeftButton); // no question although confirmation is on
@@ -482,7 +482,7 @@ void TestReportBox::wordLongerThanAnyLineWrapsAnywhere() {
     QCOMPARE(wrap(), words);
     s.w->Student->Edit1->setText("Sam");
     s.w->Student->SetGender(Gender::Male);
-    ClickLine(s.w->Sections->SynEdit[0], 0);
+    ClickLine(s.w->Sections->SynEdit(0), 0);
     s.w->Report->Memo1->setFocus();
     QTest::keyClicks(s.w->Report->Memo1, " " + QString(900, 'x'));
     QCOMPARE(wrap(), words);

@@ -141,21 +141,21 @@ void TestReportMarks::marksFollowTheReport() {
     // The marks follow a moment later, never on the change itself.
     QVERIFY(w.Marks->Pending());
     w.Marks->UpdateNow();
-    QCOMPARE(MarkedLines(w.Sections->SynEdit[0]), marked);
-    QCOMPARE(MarkedLines(w.Sections->SynEdit[1]), QList<int>{});
+    QCOMPARE(MarkedLines(w.Sections->SynEdit(0)), marked);
+    QCOMPARE(MarkedLines(w.Sections->SynEdit(1)), QList<int>{});
 
     // Taking the report away takes the marks; so does a student without a gender.
     w.Report->Memo1->setPlainText(report);
     w.Student->SetGender(Gender::None);
     w.Marks->UpdateNow();
-    QCOMPARE(MarkedLines(w.Sections->SynEdit[0]), QList<int>{});
+    QCOMPARE(MarkedLines(w.Sections->SynEdit(0)), QList<int>{});
 }
 
 void TestReportMarks::marksFollowClicksAndTyping() {
     Window win;
     TForm1& w = *win.w;
     SetStudent(w, "Sam", Gender::Male);
-    SectionView* view = w.Sections->SynEdit[0];
+    SectionView* view = w.Sections->SynEdit(0);
     ClickLine(view, 0);
     QCOMPARE(w.Report->Memo1->toPlainText(), QString("Sam tries hard."));
     QTRY_VERIFY(view->Marked(0)); // the timer's own way, without being told
@@ -203,14 +203,14 @@ void TestReportMarks::marksFollowClicksAndTyping() {
     w.Report->Memo1->setPlainText("Ben tries hard. Ben listens.");
     w.Sections->SetTabIndex(1);
     QCoreApplication::processEvents();
-    QVERIFY(w.Sections->SynEdit[1]->Marked(0));
+    QVERIFY(w.Sections->SynEdit(1)->Marked(0));
 }
 
 void TestReportMarks::removedByDelete() {
     Window win;
     TForm1& w = *win.w;
     SetStudent(w, "Sam", Gender::Male);
-    SectionView* view = w.Sections->SynEdit[0];
+    SectionView* view = w.Sections->SynEdit(0);
     ClickLine(view, 0);
     ClickLine(view, 1);
     Type(w, " Well done.");
@@ -251,7 +251,7 @@ void TestReportMarks::removedByDelete() {
 void TestReportMarks::removedFromTheMenu() {
     Window win;
     TForm1& w = *win.w;
-    SectionView* first = w.Sections->SynEdit[0];
+    SectionView* first = w.Sections->SynEdit(0);
     // The first view has no menu before a student is given, as it takes no keys.
     QVERIFY(!first->ContextMenuAt(LinePoint(first, 0), true));
     SetStudent(w, "Amy", Gender::Female);
@@ -280,7 +280,7 @@ void TestReportMarks::removedFromTheMenu() {
 
     // The other views keep their standard commands beside it.
     w.Sections->SetTabIndex(1);
-    SectionView* second = w.Sections->SynEdit[1];
+    SectionView* second = w.Sections->SynEdit(1);
     menu = second->ContextMenuAt(LinePoint(second, 0), true);
     QVERIFY(menu->actions().size() > 1);
     QVERIFY(menu->findChild<QAction*>("RemoveFromReportItem"));
@@ -300,7 +300,7 @@ void TestReportMarks::removalSavedToTheClass() {
     TForm1& w = *win.w;
     NewClass(win, "Harry Jones, m\nAmelia Hart, f");
     QCOMPARE(w.Student->Name(), QString("Harry Jones"));
-    SectionView* view = w.Sections->SynEdit[0];
+    SectionView* view = w.Sections->SynEdit(0);
     ClickLine(view, 0);
     ClickLine(view, 1);
     QTest::keyClick(view, Qt::Key_Delete); // the highlight is on the line clicked last
@@ -319,7 +319,7 @@ void TestReportMarks::classUsesCounted() {
     // Without a class nothing is counted or said.
     QCOMPARE(w.Sections->ClassUseText("# tries hard."), QString());
     NewClass(win, "Amy Hart, f\nBen Ode, m\nCal Roe, m");
-    SectionView* view = w.Sections->SynEdit[0];
+    SectionView* view = w.Sections->SynEdit(0);
     ClickLine(view, 0); // Amy
     ClickLine(view, 1);
     w.ClassList->BitBtn9->click(); // Ben

@@ -208,7 +208,8 @@ void TForm1::OrderFocus() {
     // are passed over.
     QList<QWidget*> order = {Student->Edit1, Student->RadioButton1, Student->RadioButton2,
                              Student->RadioButton3};
-    for (SectionView* view : Sections->SynEdit)
+    // A view made later takes its place after the view before it (SectionArea::MakeView).
+    for (SectionView* view : Sections->MadeViews())
         order << view;
     order << Report->Memo1 << Student->BitBtn10 << Report->BitBtn3 << Report->BitBtn2
           << Report->BitBtn1 << Report->CheckBox1 << ClassList->Memo3 << ClassList->BitBtn7

@@ -23,9 +23,25 @@
 
 namespace quillon {
 
+namespace {
+
+// The first `count` lines of a join by LF.
+QStringList LinesOfJoin(const QString& joined, int count) {
+    QStringList lines;
+    if (count <= 0)
+        return lines;
+    lines = joined.split(QLatin1Char('\n'));
+    if (lines.size() > count)
+        lines.erase(lines.begin() + count, lines.end());
+    return lines;
+}
+
+} // namespace
+
 SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStudent& student,
                          Guard guard, QWidget* parent)
-    : QFrame(parent), values_(values), prompts_(prompts), student_(student) {
+    : QFrame(parent), values_(values), prompts_(prompts), student_(student),
+      guard_(std::move(guard)) {
     setObjectName(QStringLiteral("Panel1"));
     setMinimumWidth(50);
     auto* l = new QVBoxLayout(this);
@@ -41,42 +57,94 @@ SectionArea::SectionArea(SharedValues& values, UserPrompts& prompts, CurrentStud
     auto* stack = new QGridLayout();
     views_ = stack;
     stack->setContentsMargins(0, 0, 0, 0);
-    for (int k = 0; k < kMaxSections; ++k) {
-        auto* view = new SectionView(k != 0, TabControl1->PageArea());
-        view->setObjectName(QStringLiteral("SynEdit%1").arg(k + 1));
-        SynEdit[k] = view;
-        stack->addWidget(view, 0, 0);
-        if (k != 0)
-            view->hide();
-        connect(view, &SectionView::Clicked, this,
-                [this, guard, k] { guard([this, k] { ChooseComment(k); }); });
-        connect(view, &SectionView::removeAsked, this, [this, guard, k](int line) {
-            guard([this, k, line] { emit commentRemoveAsked(SynEdit[k]->LineText(line)); });
-        });
-    }
+    MakeView(0);
     // The first view's keys wait for the student, as its clicks do.
-    SynEdit[0]->SetKeysWhen([this] { return student_.Complete(); });
+    made_[0]->SetKeysWhen([this] { return student_.Complete(); });
     page_->addLayout(stack, 1);
     connect(TabControl1, &TabControl::Changed, this,
-            [this, guard] { guard([this] { TabControl1Change(); }); });
+            [this] { guard_([this] { TabControl1Change(); }); });
     NameViews();
+}
+
+SectionView* SectionArea::SynEdit(int k) const {
+    if (k < 0 || k >= kMaxSections)
+        return nullptr;
+    // Made on first use: what the view shows is the area's, not a change to it.
+    return made_[static_cast<std::size_t>(k)]
+               ? made_[static_cast<std::size_t>(k)]
+               : const_cast<SectionArea*>(this)->MakeView(k);
+}
+
+std::vector<SectionView*> SectionArea::MadeViews() const {
+    std::vector<SectionView*> views;
+    for (SectionView* view : made_)
+        if (view)
+            views.push_back(view);
+    return views;
+}
+
+SectionView* SectionArea::MakeView(int k) {
+    const auto at = static_cast<std::size_t>(k);
+    auto* view = new SectionView(k != 0, TabControl1->PageArea());
+    view->setObjectName(QStringLiteral("SynEdit%1").arg(k + 1));
+    made_[at] = view;
+    views_->addWidget(view, 0, 0);
+    if (k != 0)
+        view->hide();
+    connect(view, &SectionView::Clicked, this,
+            [this, k] { guard_([this, k] { ChooseComment(k); }); });
+    connect(view, &SectionView::removeAsked, this, [this, k](int line) {
+        guard_([this, k, line] { emit commentRemoveAsked(SynEdit(k)->LineText(line)); });
+    });
+    if (colours_)
+        view->SetColours(ToQColor(colours_->bankBackground), ToQColor(colours_->bankText));
+    ViewLines& lines = unmadeLines_[at];
+    view->SetJoinedLines(lines.joined, lines.count);
+    lines = ViewLines();
+    NameView(k);
+    // In the keys' order where it would have stood: after the view before it.
+    for (int before = k - 1; before >= 0; --before)
+        if (SectionView* previous = made_[static_cast<std::size_t>(before)]) {
+            QWidget::setTabOrder(previous, view);
+            break;
+        }
+    emit viewMade(view);
+    return view;
+}
+
+void SectionArea::SetViewLines(int k, QString joined, int count) {
+    const auto at = static_cast<std::size_t>(k);
+    if (made_[at])
+        made_[at]->SetJoinedLines(joined, count);
+    else
+        unmadeLines_[at] = {std::move(joined), count};
+}
+
+void SectionArea::SetViewText(int k, const QString& text) {
+    auto [joined, count] = SectionView::JoinLines(text);
+    SetViewLines(k, std::move(joined), count);
 }
 
 void SectionArea::NameViews() {
     // A screen reader names each view as its tab: the section's title, or its number where the
     // bank gives none.
     TabControl1->Bar()->setAccessibleName(tr("Sections"));
+    for (int k = 0; k < kMaxSections; ++k)
+        NameView(k);
+}
+
+void SectionArea::NameView(int k) {
     const QStringList captions = TabControl1->Captions();
-    for (int k = 0; k < kMaxSections; ++k) {
-        const QString caption = k < captions.size() ? CutShort(captions[k]).trimmed() : QString();
-        const QString name = caption.isEmpty() ? tr("Section %1").arg(k + 1) : caption;
-        SynEdit[k]->setAccessibleName(name);
-        SynEdit[k]->SetDescription(
+    const QString caption = k < captions.size() ? CutShort(captions[k]).trimmed() : QString();
+    const QString name = caption.isEmpty() ? tr("Section %1").arg(k + 1) : caption;
+    if (SectionView* view = made_[static_cast<std::size_t>(k)]) {
+        view->setAccessibleName(name);
+        view->SetDescription(
             tr("Section %1 of the comment bank. Choosing a line adds that comment to the report.")
                 .arg(k + 1));
-        if (k < TabControl1->Count())
-            TabControl1->Bar()->setAccessibleTabName(k, name);
     }
+    if (k < TabControl1->Count())
+        TabControl1->Bar()->setAccessibleTabName(k, name);
 }
 
 QString SectionArea::StartText() {
@@ -116,16 +184,16 @@ void SectionArea::ShowView(int index) {
     // window, which knows its focus even while a message box is in front. The new view is
     // shown first: hiding the focused one would send the focus elsewhere.
     const QWidget* focus = window()->focusWidget();
-    const bool viewHadFocus = std::find(SynEdit.cbegin(), SynEdit.cend(), focus) != SynEdit.cend();
+    const bool viewHadFocus = std::find(made_.cbegin(), made_.cend(), focus) != made_.cend();
     SectionView* shown =
-        !viewsCovered_ && index >= 0 && index < kMaxSections ? SynEdit[index] : nullptr;
+        !viewsCovered_ && index >= 0 && index < kMaxSections ? SynEdit(index) : nullptr;
     if (shown) {
         shown->show();
         if (viewHadFocus)
             shown->setFocus(Qt::OtherFocusReason);
     }
-    for (SectionView* view : SynEdit)
-        if (view != shown)
+    for (SectionView* view : made_)
+        if (view && view != shown)
             view->hide();
     if (shown)
         emit viewShown(index);
@@ -138,9 +206,9 @@ void SectionArea::SectionsReplaced() {
 }
 
 void SectionArea::ShowStartText() {
-    SynEdit[0]->SetText(StartText());
+    made_[0]->SetText(StartText());
     for (int k = 1; k < kMaxSections; ++k)
-        SynEdit[k]->SetLines({});
+        SetViewLines(k, QString(), 0);
 }
 
 void SectionArea::MenuItem6Click() {
@@ -169,8 +237,8 @@ void SectionArea::ReloadLastBank(const std::string& storedPath) {
 }
 
 void SectionArea::LoadCommentBank() {
-    for (SectionView* view : SynEdit)
-        view->SetLines({});
+    for (int k = 0; k < kMaxSections; ++k)
+        SetViewLines(k, QString(), 0);
     const std::string path = values_.lastBankPath;
     try {
         ShowCommentBank(ReadCommentBankBytes(path));
@@ -214,12 +282,16 @@ void SectionArea::ShowCommentBank(const std::string& bytes) {
             saved += line;
             saved += QLatin1String("\r\n");
         }
-        SynEdit[k]->SetJoinedLines(joined, count);
+        SetViewLines(static_cast<int>(k), std::move(joined), count);
         SavedSections[k] = std::move(saved);
     }
     // Views past the bank's sections are empty.
-    for (int k = static_cast<int>(bank.sections.size()); k < kMaxSections; ++k)
-        SavedSections[k] = SynEdit[k]->Text();
+    for (auto k = bank.sections.size(); k < SavedSections.size(); ++k) {
+        QString saved;
+        for (const QString& line : SectionLines(static_cast<int>(k)))
+            saved += line + QLatin1String("\r\n");
+        SavedSections[k] = saved;
+    }
 
     if (bank.overflow)
         prompts_.Warning(this, tr("The maximum sections allowed in your comment file is 15. Your "
@@ -248,7 +320,7 @@ void SectionArea::TabControl1Change() {
 
 SectionView* SectionArea::VisibleView() const {
     const int index = TabIndex();
-    return index >= 0 && index < kMaxSections ? SynEdit[index] : SynEdit[0];
+    return index >= 0 && index < kMaxSections ? SynEdit(index) : made_[0];
 }
 
 void SectionArea::StepSection(int step) {
@@ -272,11 +344,11 @@ void SectionArea::FocusView() {
 }
 
 void SectionArea::StudentChanged() {
-    SynEdit[0]->ShowHighlight();
+    made_[0]->ShowHighlight();
 }
 
 void SectionArea::ChooseComment(int view) {
-    Choose(view, SynEdit[view]->CaretLineText());
+    Choose(view, SynEdit(view)->CaretLineText());
 }
 
 void SectionArea::ChooseCommentAt(int view, int line) {
@@ -286,7 +358,7 @@ void SectionArea::ChooseCommentAt(int view, int line) {
     SetTabIndex(view);
     if (TabIndex() != view)
         return;
-    Choose(view, SynEdit[view]->LineText(line));
+    Choose(view, SynEdit(view)->LineText(line));
 }
 
 void SectionArea::Choose(int view, const QString& line) {
@@ -301,19 +373,20 @@ void SectionArea::Choose(int view, const QString& line) {
 
 void SectionArea::RestoreSavedSections() {
     for (int k = 0; k < kMaxSections; ++k)
-        SynEdit[k]->SetText(SavedSections[k]);
+        SetViewText(k, SavedSections[static_cast<std::size_t>(k)]);
 }
 
 void SectionArea::ResetToStart() {
     // A tab change like the user's: with no name or gender it shows its message first.
     SetTabIndex(1);
     TabControl1->RemoveAllTabs();
-    SynEdit[0]->SetText(StartText());
+    made_[0]->SetText(StartText());
     SectionsReplaced();
 }
 
 void SectionArea::SetColours(const ColourSet& colours) {
-    for (SectionView* view : SynEdit)
+    colours_ = colours;
+    for (SectionView* view : MadeViews())
         view->SetColours(ToQColor(colours.bankBackground), ToQColor(colours.bankText));
 }
 
@@ -328,27 +401,35 @@ QStringList SectionArea::SectionTitles() const {
 }
 
 QStringList SectionArea::SectionLines(int section) const {
-    return section >= 0 && section < kMaxSections ? SynEdit[section]->Lines() : QStringList();
+    if (section < 0 || section >= kMaxSections)
+        return {};
+    if (const SectionView* view = made_[static_cast<std::size_t>(section)])
+        return view->Lines();
+    const ViewLines& lines = unmadeLines_[static_cast<std::size_t>(section)];
+    return LinesOfJoin(lines.joined, lines.count);
 }
 
 void SectionArea::SetLineMarks(int view, std::vector<bool> marks) {
     if (view >= 0 && view < kMaxSections)
-        SynEdit[view]->SetMarks(std::move(marks));
+        SynEdit(view)->SetMarks(std::move(marks));
 }
 
 void SectionArea::ClearLineMarks() {
-    for (SectionView* view : SynEdit)
+    for (SectionView* view : MadeViews())
         view->ClearMarks();
 }
 
 int SectionArea::LineCount(int view) const {
-    return view >= 0 && view < kMaxSections ? SynEdit[view]->LineCount() : 0;
+    if (view < 0 || view >= kMaxSections)
+        return 0;
+    const auto at = static_cast<std::size_t>(view);
+    return made_[at] ? made_[at]->LineCount() : unmadeLines_[at].count;
 }
 
 void SectionArea::FocusShownView() {
     const int tab = TabIndex();
     if (tab >= 0 && tab < kMaxSections)
-        SynEdit[tab]->setFocus(Qt::OtherFocusReason);
+        SynEdit(tab)->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace quillon

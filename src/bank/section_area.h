@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,9 +99,17 @@ class SectionArea : public QFrame {
         return classUses_ ? classUses_(line) : QString();
     }
 
-    TabControl* TabControl1 = nullptr;                // section tabs and their page area
-    std::array<SectionView*, kMaxSections> SynEdit{}; // SynEdit1 .. SynEdit15
-    std::array<QString, kMaxSections> SavedSections;  // each view's text at the end of a load
+    // A section's view, SynEdit1 .. SynEdit15 for k = 0 .. 14. The first is made with the
+    // area; a hidden one when it is first shown or asked for: fourteen text boxes made at
+    // start held up the window's first showing by a millisecond and more. A view not made yet
+    // keeps its lines, colours and name here and is given them when made, so it reads and
+    // shows as if it had stood all along.
+    SectionView* SynEdit(int k) const;
+    // The views made so far, in section order.
+    std::vector<SectionView*> MadeViews() const;
+
+    TabControl* TabControl1 = nullptr;               // section tabs and their page area
+    std::array<QString, kMaxSections> SavedSections; // each view's text at the end of a load
 
   signals:
     void commentChosen(const QString& commentLine);
@@ -115,10 +124,23 @@ class SectionArea : public QFrame {
     void sectionsChanged();
     // A section's view came into sight (its tab was chosen, or the search closed over it).
     void viewShown(int view);
+    // A view was made (see SynEdit): after the first, when first shown or asked for.
+    void viewMade(SectionView* view);
 
   private:
+    // The lines of a view not made yet: joined by LF, with their number.
+    struct ViewLines {
+        QString joined;
+        int count = 0;
+    };
+
+    SectionView* MakeView(int k);
+    // A view's lines, kept here while it is not made.
+    void SetViewLines(int k, QString joined, int count);
+    void SetViewText(int k, const QString& text);
     // Names each view (and its tab, for a screen reader) after its section's caption.
     void NameViews();
+    void NameView(int k);
     // The selected tab's view, alone, unless the views are covered.
     void ShowView(int index);
     // After a load or Reset All: the first view shown, the views named, the change told.
@@ -133,6 +155,10 @@ class SectionArea : public QFrame {
     CurrentStudent& student_;
     QVBoxLayout* page_ = nullptr;
     QGridLayout* views_ = nullptr;
+    Guard guard_;
+    std::array<SectionView*, kMaxSections> made_{};
+    std::array<ViewLines, kMaxSections> unmadeLines_;
+    std::optional<ColourSet> colours_;
     bool viewsCovered_ = false;
     std::function<QString(const QString&)> classUses_;
 };

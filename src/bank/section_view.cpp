@@ -35,6 +35,11 @@ SectionView::SectionView(bool withKeys, QWidget* parent)
 }
 
 void SectionView::SetText(const QString& text) {
+    const auto [joined, count] = JoinLines(text);
+    SetJoinedLines(joined, count);
+}
+
+std::pair<QString, int> SectionView::JoinLines(const QString& text) {
     // The document keeps lines apart with LF only; one break at the very end adds no line.
     QString plain;
     plain.reserve(text.size());
@@ -54,7 +59,7 @@ void SectionView::SetText(const QString& text) {
     }
     if (n > 0 && text.at(n - 1) != QLatin1Char('\r') && text.at(n - 1) != QLatin1Char('\n'))
         ++lines;
-    SetJoinedLines(plain, lines);
+    return {plain, lines};
 }
 
 void SectionView::SetLines(const QStringList& lines) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -40,6 +41,8 @@ class SectionView : public QPlainTextEdit {
 
     // Splits at CR LF, LF or CR; a break at the very end adds no empty line.
     void SetText(const QString& text);
+    // What SetText makes of a text: its lines joined by LF, and their number.
+    static std::pair<QString, int> JoinLines(const QString& text);
     void SetLines(const QStringList& lines);
     // Lines already joined by LF, with their number (a join of one empty line is empty too).
     // A hidden view's text box takes them when the view is shown; the calls below that read

@@ -25,14 +25,17 @@ ComposingAids::ComposingAids(Panels panels, Preferences& preferences, UserPrompt
     Preview = new PreviewTips([this] { return panels_.report->Expansion(); },
                               [this] { return commentsShown_; }, this);
     Preview->SetUses([this](const QString& line) { return panels_.sections->ClassUseText(line); });
-    for (SectionView* view : sections->SynEdit) {
+    const auto watch = [this](SectionView* view) {
         Preview->Watch(view);
         // Highlighted by the keys, a line is previewed as hovering it would: once the key and
         // the focus change are over, as either would close a tip shown during them.
         connect(
             view, &SectionView::highlightMoved, Preview,
             [this, view](int line) { Preview->HighlightMoved(view, line); }, Qt::QueuedConnection);
-    }
+    };
+    for (SectionView* view : sections->MadeViews())
+        watch(view);
+    connect(sections, &SectionArea::viewMade, this, watch);
 
     connect(sections, &SectionArea::sectionsChanged, this, [this] {
         commentsShown_ = panels_.sections->CommentsShown();

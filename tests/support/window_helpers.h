@@ -28,9 +28,10 @@ inline void ClickLine(SectionView* view, int line) {
 // The section views the window shows, numbered from 1.
 inline QList<int> VisibleViews(TForm1& w) {
     QList<int> out;
-    for (int k = 0; k < kMaxSections; ++k)
-        if (w.Sections->SynEdit[k]->isVisibleTo(&w))
-            out << k + 1;
+    // A view not made yet is hidden.
+    for (SectionView* view : w.Sections->MadeViews())
+        if (view->isVisibleTo(&w))
+            out << view->objectName().mid(QStringLiteral("SynEdit").size()).toInt();
     return out;
 }
 
