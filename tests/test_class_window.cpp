@@ -122,6 +122,8 @@ class TestClassWindow : public QObject {
     void finishedReportNotOffered_data();
     void finishedReportNotOffered();
     void clearCanBeUndone();
+    void classAsksBeforeTakingALooseReport_data();
+    void classAsksBeforeTakingALooseReport();
     void copyThatStepsOnCanBeUndone();
     void classListAndReportLogKept();
     void classKeepsEachStudentsReport();
@@ -233,6 +235,77 @@ void TestClassWindow::clearCanBeUndone() {
     QCOMPARE(Report(w), QString());
     Undo(w);
     QCOMPARE(Report(w), written);
+}
+
+void TestClassWindow::classAsksBeforeTakingALooseReport_data() {
+    QTest::addColumn<bool>("existing"); // Open Class, else New Class
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("new class, go back") << false << false;
+    QTest::newRow("new class, go on") << false << true;
+    QTest::newRow("open class, go back") << true << false;
+    QTest::newRow("open class, go on") << true << true;
+}
+
+void TestClassWindow::classAsksBeforeTakingALooseReport() {
+    QFETCH(bool, existing);
+    QFETCH(bool, goOn);
+    Window win;
+    TForm1& w = win.Start();
+    QString path;
+    if (existing) {
+        path = NewClass(win, w, QStringLiteral("Amelia Hart, f\nBen Ode, m"));
+        w.Classes->CloseClassItem->trigger();
+        QVERIFY(!w.Classes->Session().IsOpen());
+    }
+    // A report written before any class is open, in no class.
+    SetStudent(w, QStringLiteral("Amelia"), Gender::Female);
+    ClickLine(w.Sections->SynEdit(0), 0);
+    const QString written = Report(w);
+    QVERIFY(!written.isEmpty());
+    win.f.prompts.ClearShown();
+    if (!existing) {
+        path = win.f.Path(QStringLiteral("8C.qclass"));
+        w.ClassList->Memo3->setPlainText(QStringLiteral("Amelia Hart, f\nBen Ode, m"));
+    }
+    win.f.prompts.Push(path);
+    win.f.prompts.Push(goOn);
+    if (existing) {
+        w.Classes->OpenClassItem->trigger();
+    } else {
+        // The class's name and subject, asked once it is made.
+        if (goOn)
+            win.f.prompts.Push(ScriptedPrompts::Accepted());
+        w.Classes->NewClassItem->trigger();
+    }
+    QVERIFY(win.f.prompts.AllAnswersUsed());
+    const QStringList asked = win.f.prompts.Texts("choice");
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].contains(QStringLiteral("The report in the box for Amelia is in no class")),
+             qPrintable(asked[0]));
+    QCOMPARE(win.f.prompts.lastButtons, (QStringList{"Go On Without It", "Go Back"}));
+    QCOMPARE(w.Classes->Session().IsOpen(), goOn);
+    QCOMPARE(QFileInfo::exists(path), existing || goOn);
+    if (goOn) {
+        // The class's first student, with their own report.
+        QCOMPARE(w.Student->Name(), QStringLiteral("Amelia Hart"));
+        QCOMPARE(Report(w), QString());
+    } else {
+        QCOMPARE(Report(w), written);
+        QCOMPARE(w.Student->Name(), QStringLiteral("Amelia"));
+    }
+    // With nothing in the box, nothing is asked.
+    if (!goOn) {
+        w.Report->Memo1->clear();
+        win.f.prompts.ClearShown();
+        if (existing) {
+            win.f.prompts.Push(path);
+            w.Classes->OpenClassItem->trigger();
+        } else {
+            NewClass(win, w, QStringLiteral("Amelia Hart, f\nBen Ode, m"));
+        }
+        QVERIFY(win.f.prompts.Texts("choice").isEmpty());
+        QVERIFY(w.Classes->Session().IsOpen());
+    }
 }
 
 void TestClassWindow::copyThatStepsOnCanBeUndone() {

@@ -165,8 +165,8 @@ void ClassWork::AddFileItems(QMenu* file, QAction* before) {
     file->insertMenu(before, RecentClassesMenu);
     connect(RecentClassesMenu, &QMenu::aboutToShow, this, &ClassWork::FillRecentMenu);
     CloseClassItem = item("CloseClassItem", tr("Close Class"), &ClassWork::CloseClassClick);
-    ClassPropertiesItem = item("ClassPropertiesItem", tr("Class Properties..."),
-                               &ClassWork::ClassPropertiesClick);
+    ClassPropertiesItem =
+        item("ClassPropertiesItem", tr("Class Properties..."), &ClassWork::ClassPropertiesClick);
     file->insertSeparator(before);
     ImportClassListItem =
         item("ImportClassListItem", tr("Import Class List..."), &ClassWork::ImportClassListClick);
@@ -306,9 +306,8 @@ bool ClassWork::CheckLikenessBeforeCopy() {
     const QString name = panels_.student->Name();
     const ClassMember* current = session_->CurrentMember();
     const std::string names = current ? NamesToTakeOut(*current) : name.trimmed().toStdString();
-    const std::optional<AlikeStudent> alike =
-        MostAlike(report.toStdString(), names,
-                  session_->CopiedByOthers(name), threshold, TheyWordsInUse());
+    const std::optional<AlikeStudent> alike = MostAlike(
+        report.toStdString(), names, session_->CopiedByOthers(name), threshold, TheyWordsInUse());
     if (!alike)
         return true;
     // Enter, pressed by habit, must not copy a near-copy unread: Go Back is the default.
@@ -390,6 +389,20 @@ bool ClassWork::ReportSafeToLeave() {
     return SaveReportElsewhere();
 }
 
+bool ClassWork::LooseReportMayGo() {
+    if (session_->IsOpen() || panels_.report->ReportText().trimmed().isEmpty())
+        return true;
+    const QString name = panels_.student->Name().trimmed();
+    const QString whose =
+        name.isEmpty() ? tr("The report in the box") : tr("The report in the box for %1").arg(name);
+    const QString text =
+        tr("%1 is in no class: the class puts its own report in its place, and this one would "
+           "be lost.")
+            .arg(whose) +
+        QStringLiteral("\n\n") + tr("Go back to copy it or save it first, or go on without it.");
+    return prompts_.Choose(window_, tr("Quillon"), text, tr("Go On Without It"), tr("Go Back"));
+}
+
 bool ClassWork::SaveReportElsewhere() {
     const std::optional<QString> path =
         prompts_.SaveFile(window_, tr("Save the report as"), QDir::homePath(),
@@ -457,7 +470,7 @@ void ClassWork::NewClassClick() {
     const std::optional<QString> path =
         prompts_.SaveFile(window_, tr("New Class"), QString(), tr("Class files (*.qclass)"),
                           QStringLiteral("qclass"));
-    if (!path || !ReportSafeToLeave())
+    if (!path || !ReportSafeToLeave() || !LooseReportMayGo())
         return;
     draft_->SaveNow();
     const QStringList lines = panels_.classList->Lines();
@@ -487,7 +500,7 @@ void ClassWork::OpenClassClick() {
 
 bool ClassWork::OpenClass(const QString& path) {
     // Another class takes the report box: the report in it must be saved first.
-    if (!ReportSafeToLeave())
+    if (!ReportSafeToLeave() || !LooseReportMayGo())
         return false;
     draft_->SaveNow();
     const QString message = session_->Open(path);
@@ -518,8 +531,8 @@ void ClassWork::ShowClass() {
 void ClassWork::AskNewClassProperties() {
     ClassProperties properties = session_->Properties();
     properties.teacher = preferences_.Get(keys::kLastTeacher).toStdString();
-    ClassPropertiesDialog dialog(properties, QFileInfo(session_->Path()).completeBaseName(),
-                                 false, window_);
+    ClassPropertiesDialog dialog(properties, QFileInfo(session_->Path()).completeBaseName(), false,
+                                 window_);
     dialog.setWindowTitle(tr("New Class"));
     // Cancelled, the class keeps the file's name and the teacher of the last class.
     if (prompts_.RunModal(&dialog) == QDialog::Accepted)

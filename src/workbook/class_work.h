@@ -149,6 +149,9 @@ class ClassWork : public QObject {
     // Before the window leaves the current student: their report is saved, or the teacher
     // saves it elsewhere; false keeps the student.
     bool ReportSafeToLeave();
+    // Before a class takes the report box while none is open: a report in it belongs to no
+    // class and would be lost, so the teacher is asked first; false keeps it.
+    bool LooseReportMayGo();
     bool SaveReportElsewhere();
     void ShowSaveProblem(const QString& message);
     // Hides the bar once the class and the draft are saved again.
