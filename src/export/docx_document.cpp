@@ -22,26 +22,28 @@ const QString kOfficeRel =
 const QString kMain = QStringLiteral(
     "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
 
+// Names are written with their prefix, declared once on the root: the writer's own namespace
+// handling looks each one up again, a good part of a class's document.
 QString W(const char* local) {
-    return QLatin1String(local);
+    return QLatin1String("w:") + QLatin1String(local);
 }
 
 void Start(QXmlStreamWriter& out, const char* root) {
     out.writeStartDocument(QStringLiteral("1.0"), true);
-    out.writeNamespace(kW, QStringLiteral("w"));
-    out.writeNamespace(kR, QStringLiteral("r"));
-    out.writeStartElement(kW, W(root));
+    out.writeStartElement(W(root));
+    out.writeAttribute(QStringLiteral("xmlns:w"), kW);
+    out.writeAttribute(QStringLiteral("xmlns:r"), kR);
 }
 
 // <w:x w:val="value"/>
 void Value(QXmlStreamWriter& out, const char* element, const QString& value) {
-    out.writeEmptyElement(kW, W(element));
-    out.writeAttribute(kW, QStringLiteral("val"), value);
+    out.writeEmptyElement(W(element));
+    out.writeAttribute(QStringLiteral("w:val"), value);
 }
 
 void Paragraph(QXmlStreamWriter& out, const char* style, const QString& text) {
-    out.writeStartElement(kW, W("p"));
-    out.writeStartElement(kW, W("pPr"));
+    out.writeStartElement(QStringLiteral("w:p"));
+    out.writeStartElement(QStringLiteral("w:pPr"));
     Value(out, "pStyle", QLatin1String(style));
     out.writeEndElement();
     WriteDocxRun(out, text);
@@ -51,31 +53,31 @@ void Paragraph(QXmlStreamWriter& out, const char* style, const QString& text) {
 // A paragraph style; size in half points, space after in twentieths of a point.
 void Style(QXmlStreamWriter& out, const char* id, const char* name, bool bold, int halfPoints,
            int before, int after, bool keepNext, int outline = -1) {
-    out.writeStartElement(kW, W("style"));
-    out.writeAttribute(kW, QStringLiteral("type"), QStringLiteral("paragraph"));
-    out.writeAttribute(kW, QStringLiteral("styleId"), QLatin1String(id));
+    out.writeStartElement(QStringLiteral("w:style"));
+    out.writeAttribute(QStringLiteral("w:type"), QStringLiteral("paragraph"));
+    out.writeAttribute(QStringLiteral("w:styleId"), QLatin1String(id));
     if (QLatin1String(id) == QLatin1String("Normal"))
-        out.writeAttribute(kW, QStringLiteral("default"), QStringLiteral("1"));
+        out.writeAttribute(QStringLiteral("w:default"), QStringLiteral("1"));
     Value(out, "name", QLatin1String(name));
     if (QLatin1String(id) != QLatin1String("Normal")) {
         Value(out, "basedOn", QStringLiteral("Normal"));
         Value(out, "next", QStringLiteral("Normal"));
     }
-    out.writeEmptyElement(kW, W("qFormat"));
-    out.writeStartElement(kW, W("pPr"));
+    out.writeEmptyElement(QStringLiteral("w:qFormat"));
+    out.writeStartElement(QStringLiteral("w:pPr"));
     if (keepNext)
-        out.writeEmptyElement(kW, W("keepNext"));
-    out.writeEmptyElement(kW, W("spacing"));
-    out.writeAttribute(kW, QStringLiteral("before"), QString::number(before));
-    out.writeAttribute(kW, QStringLiteral("after"), QString::number(after));
+        out.writeEmptyElement(QStringLiteral("w:keepNext"));
+    out.writeEmptyElement(QStringLiteral("w:spacing"));
+    out.writeAttribute(QStringLiteral("w:before"), QString::number(before));
+    out.writeAttribute(QStringLiteral("w:after"), QString::number(after));
     if (QLatin1String(id) == QLatin1String("Footer"))
         Value(out, "jc", QStringLiteral("center"));
     if (outline >= 0)
         Value(out, "outlineLvl", QString::number(outline));
     out.writeEndElement();
-    out.writeStartElement(kW, W("rPr"));
+    out.writeStartElement(QStringLiteral("w:rPr"));
     if (bold)
-        out.writeEmptyElement(kW, W("b"));
+        out.writeEmptyElement(QStringLiteral("w:b"));
     Value(out, "sz", QString::number(halfPoints));
     out.writeEndElement();
     out.writeEndElement();
@@ -84,12 +86,12 @@ void Style(QXmlStreamWriter& out, const char* id, const char* name, bool bold, i
 QByteArray Styles() {
     return XmlBytes([&](QXmlStreamWriter& out) {
         Start(out, "styles");
-        out.writeStartElement(kW, W("docDefaults"));
-        out.writeStartElement(kW, W("rPrDefault"));
-        out.writeStartElement(kW, W("rPr"));
-        out.writeEmptyElement(kW, W("rFonts"));
+        out.writeStartElement(QStringLiteral("w:docDefaults"));
+        out.writeStartElement(QStringLiteral("w:rPrDefault"));
+        out.writeStartElement(QStringLiteral("w:rPr"));
+        out.writeEmptyElement(QStringLiteral("w:rFonts"));
         for (const char* which : {"ascii", "hAnsi", "cs", "eastAsia"})
-            out.writeAttribute(kW, QLatin1String(which), QStringLiteral("Arial"));
+            out.writeAttribute(W(which), QStringLiteral("Arial"));
         Value(out, "sz", QStringLiteral("22"));
         Value(out, "lang", QStringLiteral("en-GB"));
         out.writeEndElement();
@@ -106,8 +108,8 @@ QByteArray Styles() {
 
 // A field as Word keeps a simple one: PAGE or NUMPAGES, with "1" shown until it is updated.
 void Field(QXmlStreamWriter& out, const char* instruction) {
-    out.writeStartElement(kW, W("fldSimple"));
-    out.writeAttribute(kW, QStringLiteral("instr"), QLatin1String(instruction));
+    out.writeStartElement(QStringLiteral("w:fldSimple"));
+    out.writeAttribute(QStringLiteral("w:instr"), QLatin1String(instruction));
     WriteDocxRun(out, QStringLiteral("1"));
     out.writeEndElement();
 }
@@ -115,8 +117,8 @@ void Field(QXmlStreamWriter& out, const char* instruction) {
 QByteArray Footer() {
     return XmlBytes([&](QXmlStreamWriter& out) {
         Start(out, "ftr");
-        out.writeStartElement(kW, W("p"));
-        out.writeStartElement(kW, W("pPr"));
+        out.writeStartElement(QStringLiteral("w:p"));
+        out.writeStartElement(QStringLiteral("w:pPr"));
         Value(out, "pStyle", QStringLiteral("Footer"));
         out.writeEndElement();
         WriteDocxRun(out, QObject::tr("Page "));
@@ -132,7 +134,7 @@ QByteArray Body(const ClassDocument& document) {
     return XmlBytes(
         [&](QXmlStreamWriter& out) {
             Start(out, "document");
-            out.writeStartElement(kW, W("body"));
+            out.writeStartElement(QStringLiteral("w:body"));
             Paragraph(out, "Title", DocumentTitle(document.heading));
             const QString details = HeadingDetails(document.heading);
             if (!details.isEmpty())
@@ -142,14 +144,14 @@ QByteArray Body(const ClassDocument& document) {
                 for (const QString& paragraph : ReportParagraphs(student.report))
                     Paragraph(out, "Normal", paragraph);
             }
-            out.writeStartElement(kW, W("sectPr"));
-            out.writeEmptyElement(kW, W("footerReference"));
-            out.writeAttribute(kW, QStringLiteral("type"), QStringLiteral("default"));
-            out.writeAttribute(kR, QStringLiteral("id"), QStringLiteral("rIdFooter"));
-            out.writeEmptyElement(kW, W("pgSz"));
-            out.writeAttribute(kW, QStringLiteral("w"), QStringLiteral("11906"));
-            out.writeAttribute(kW, QStringLiteral("h"), QStringLiteral("16838"));
-            out.writeEmptyElement(kW, W("pgMar"));
+            out.writeStartElement(QStringLiteral("w:sectPr"));
+            out.writeEmptyElement(QStringLiteral("w:footerReference"));
+            out.writeAttribute(QStringLiteral("w:type"), QStringLiteral("default"));
+            out.writeAttribute(QStringLiteral("r:id"), QStringLiteral("rIdFooter"));
+            out.writeEmptyElement(QStringLiteral("w:pgSz"));
+            out.writeAttribute(QStringLiteral("w:w"), QStringLiteral("11906"));
+            out.writeAttribute(QStringLiteral("w:h"), QStringLiteral("16838"));
+            out.writeEmptyElement(QStringLiteral("w:pgMar"));
             for (const auto& [side, twips] : {std::pair{"top", "1134"},
                                               {"right", "1134"},
                                               {"bottom", "850"},
@@ -157,7 +159,7 @@ QByteArray Body(const ClassDocument& document) {
                                               {"header", "567"},
                                               {"footer", "425"},
                                               {"gutter", "0"}})
-                out.writeAttribute(kW, QLatin1String(side), QLatin1String(twips));
+                out.writeAttribute(W(side), QLatin1String(twips));
             out.writeEndElement(); // sectPr
             out.writeEndElement(); // body
             out.writeEndElement(); // document
@@ -249,7 +251,7 @@ QByteArray AppProperties() {
 } // namespace
 
 void WriteDocxRun(QXmlStreamWriter& out, const QString& text) {
-    out.writeStartElement(kW, W("r"));
+    out.writeStartElement(QStringLiteral("w:r"));
     const QString safe = XmlSafe(text);
     // Each piece between tabs and breaks is written whole: built a character at a time, the
     // pieces cost most of a class's document.
@@ -257,7 +259,7 @@ void WriteDocxRun(QXmlStreamWriter& out, const QString& text) {
     const auto flush = [&](qsizetype end) {
         if (end <= start)
             return;
-        out.writeStartElement(kW, W("t"));
+        out.writeStartElement(QStringLiteral("w:t"));
         out.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
         out.writeCharacters(safe.mid(start, end - start));
         out.writeEndElement();
@@ -270,7 +272,8 @@ void WriteDocxRun(QXmlStreamWriter& out, const QString& text) {
         start = i + 1;
         if (c == QLatin1Char('\r') && i + 1 < safe.size() && safe[i + 1] == QLatin1Char('\n'))
             continue;
-        out.writeEmptyElement(kW, c == QLatin1Char('\t') ? W("tab") : W("br"));
+        out.writeEmptyElement(c == QLatin1Char('\t') ? QStringLiteral("w:tab")
+                                                     : QStringLiteral("w:br"));
     }
     flush(safe.size());
     out.writeEndElement();
