@@ -52,7 +52,7 @@ struct ClickTimes {
 
 ClickTimes TimeClicks(TForm1& form, const QString& report, int clicks) {
     std::vector<double> times, painted;
-    SectionView* view = form.Sections->SynEdit[0];
+    SectionView* view = form.Sections->SynEdit(0);
     const int lines = view->LineCount();
     for (int i = 0; i < clicks; ++i) {
         form.Report->Memo1->setPlainText(report);
@@ -79,7 +79,7 @@ double TimeLongComment(TForm1& form, int line, int rounds) {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         form.Report->Memo1->clear();
-        PutCaretOnLine(form.Sections->SynEdit[0], line);
+        PutCaretOnLine(form.Sections->SynEdit(0), line);
         bench::Settle();
         QElapsedTimer timer;
         timer.start();
@@ -233,7 +233,7 @@ int main(int argc, char* argv[]) {
             counts.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
         }
         // Benchmarks of marks and counts that are not made would mean nothing.
-        SectionView* first = form.Sections->SynEdit[0];
+        SectionView* first = form.Sections->SynEdit(0);
         const std::optional<int> used = form.ClassUsage->Uses(QString::fromStdString(bankLines[0]));
         if (!first->Marked(first->CaretLine()) || !used || *used == 0) {
             std::fprintf(stderr, "bench_compose: no tick or no count was made\n");
@@ -252,7 +252,7 @@ int main(int argc, char* argv[]) {
         spaced += i % 8 == 7 ? QChar(u' ') : QChar(u'a' + i % 26);
         unspaced += QChar(u'a' + i % 26);
     }
-    form.Sections->SynEdit[0]->SetLines({spaced, unspaced});
+    form.Sections->SynEdit(0)->SetLines({spaced, unspaced});
     bench::PrintMetric("long_comment_spaced", TimeLongComment(form, 0, 3), "us");
     bench::PrintMetric("long_comment_unspaced", TimeLongComment(form, 1, 3), "us");
     return 0;

@@ -43,7 +43,7 @@ double TimeBareWindow() {
 // A start-up that showed a box or lost the bank would measure the wrong thing.
 void CheckStarted(const QuillonApp& app, const ScriptedPrompts& prompts, bool withBank) {
     const bool loaded =
-        app.Form1->Sections->TabControl1->Count() == 15 && app.Form1->Sections->SynEdit[14]->LineCount() > 0;
+        app.Form1->Sections->TabControl1->Count() == 15 && app.Form1->Sections->LineCount(14) > 0;
     if (!prompts.ShownList().isEmpty() || loaded != withBank) {
         std::fprintf(stderr, "bench_startup: the program did not start as expected\n");
         std::exit(2);
