@@ -154,6 +154,8 @@ int main(int argc, char* argv[]) {
         for (int batch = 0; batch < 5; ++batch) {
             without.push_back(TimeClicks(form, reports[0], clicks / 5).click);
             // As File > Open Class does it: the class list shows the class, at its first student.
+            // The clicks' report, in no class, is done with first (the class would ask).
+            form.Report->Memo1->clear();
             form.Classes->OpenClass(classPath);
             if (session.CurrentLine() != 0 || form.Student->Name() != QStringLiteral("Sam")) {
                 std::fprintf(stderr, "bench_compose: no student of the class is current\n");
@@ -205,6 +207,7 @@ int main(int argc, char* argv[]) {
                 file->SaveDraft(m.id, report);
             }
         }
+        form.Report->Memo1->clear();
         form.Classes->OpenClass(classPath);
         if (session.StudentCount() != 28 || session.CurrentLine() != 0) {
             std::fprintf(stderr, "bench_compose: the class of 28 did not open at its first\n");
