@@ -100,10 +100,12 @@ void AnswerHelpOrVersion(int argc, char* argv[]) {
         Answer(line);
 }
 
-CommandLine ParseCommandLine(const QCoreApplication&) {
+CommandLine ParseCommandLine(const QCoreApplication&, const std::function<void()>& beforeEnd) {
     const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
-    if (line.exitCode >= 0)
+    if (line.exitCode >= 0) {
+        beforeEnd();
         Answer(line);
+    }
     return line;
 }
 

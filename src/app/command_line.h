@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCoreApplication;
 
 namespace quillon {
@@ -27,7 +29,10 @@ CommandLine ReadCommandLine(const QStringList& arguments);
 void AnswerHelpOrVersion(int argc, char* argv[]);
 
 // The arguments left once Qt took its own. A bad option or a second file prints the error and
-// ends the program with status 1; --help and --version are answered as above.
-CommandLine ParseCommandLine(const QCoreApplication& application);
+// ends the program with status 1; --help and --version are answered as above. beforeEnd runs
+// first when the program ends here: the threads started at launch are to be done by then, or
+// the end's clean-up meets them still running.
+CommandLine ParseCommandLine(const QCoreApplication& application,
+                             const std::function<void()>& beforeEnd);
 
 } // namespace quillon

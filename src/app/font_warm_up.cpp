@@ -68,9 +68,15 @@ FontWarmUp::FontWarmUp() {
 #endif
 }
 
-void FontWarmUp::Wait() {
+void FontWarmUp::Join() {
     if (reader_.joinable())
         reader_.join();
+    if (fallbacks_.joinable())
+        fallbacks_.join();
+}
+
+void FontWarmUp::Wait() {
+    Join();
     if (named_ || !QGuiApplication::instance())
         return;
     named_ = true;
@@ -92,10 +98,7 @@ void FontWarmUp::Wait() {
 }
 
 FontWarmUp::~FontWarmUp() {
-    if (reader_.joinable())
-        reader_.join();
-    if (fallbacks_.joinable())
-        fallbacks_.join();
+    Join();
 }
 
 } // namespace quillon

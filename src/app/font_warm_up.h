@@ -19,6 +19,9 @@ class FontWarmUp {
     // than wait for the rest of it. With the application made, the window's families that are
     // not installed are then known to the font database by the face fontconfig gives them.
     void Wait();
+    // Waits for the threads to end: before a program that ends early ends, and before the
+    // application object goes (the second thread measures a font of it).
+    void Join();
     ~FontWarmUp();
     FontWarmUp(const FontWarmUp&) = delete;
     FontWarmUp& operator=(const FontWarmUp&) = delete;

@@ -1,14 +1,15 @@
 #include "app/command_line.h"
 #include "app/font_warm_up.h"
 #include "app/image_readers_warm_up.h"
+#include "app/main_window.h"
 #include "app/quillon_app.h"
 #include "app/session_end.h"
-#include "app/main_window.h"
-#include "widgets/user_prompts.h"
 #include "settings/settings_file.h"
+#include "widgets/user_prompts.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 
 #include <exception>
 
@@ -38,7 +39,8 @@ int main(int argc, char* argv[]) {
     quillon::FontWarmUp fonts;
     QuillonApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
-    const quillon::CommandLine commandLine = quillon::ParseCommandLine(application);
+    const quillon::CommandLine commandLine =
+        quillon::ParseCommandLine(application, [&fonts] { fonts.Join(); });
     // After the command line, which may end the program at once.
     const quillon::ImageReadersWarmUp imageReaders;
     // Lets desktops match the window to its menu entry and icon.
@@ -54,6 +56,8 @@ int main(int argc, char* argv[]) {
     environment.bankFromCommandLine = commandLine.bankPath;
 
     fonts.Wait();
+    // Gone before the application object, whichever way the program ends from here.
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.Join(); });
     quillon::QuillonApp app(prompts, environment);
     application.app = &app;
     if (app.EndRequested())
