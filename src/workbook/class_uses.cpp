@@ -22,7 +22,10 @@ ClassUses::ClassUses(ClassSession& session, WindowPanels panels, QObject* parent
     connect(&timer_, &QTimer::timeout, this, &ClassUses::RecountNow);
     // A saved report, the class opened, closed or changed.
     connect(session_, &ClassSession::classChanged, this, &ClassUses::Later);
-    connect(panels_.sections, &SectionArea::sectionsChanged, this, &ClassUses::Later);
+    connect(panels_.sections, &SectionArea::sectionsChanged, this, [this] {
+        lines_.reset();
+        Later();
+    });
     connect(panels_.student, &StudentPanel::shortcutWordsChanged, this, &ClassUses::Later);
     panels_.sections->SetClassUses([this](const QString& line) { return UseText(line); });
 }
@@ -74,9 +77,8 @@ void ClassUses::RecountNow() {
     they_ = reader.they;
     try {
         for (const MemberReport& member : session_->Reports())
-            students_.push_back(
-                {session_->ReportName(member.student), ToGender(member.student.gender),
-                 member.report.text});
+            students_.push_back({session_->ReportName(member.student),
+                                 ToGender(member.student.gender), member.report.text});
     } catch (const std::exception&) {
         // A class that cannot be read now says so where it is saved; the counts say nothing.
         open_ = false;
@@ -85,8 +87,33 @@ void ClassUses::RecountNow() {
         return;
     }
 
+    // The count works on copies: the window goes on while it runs.
+    const std::shared_ptr<const BankLines> lines = Lines();
+    auto students = students_;
+    const ShortcutTable words = words_;
+    const TheyWords they = they_;
+    pool_.start([this, generation, lines, students = std::move(students), words, they] {
+        auto counts =
+            std::make_shared<std::vector<int>>(CountClassUses(lines->bytes, students, words, they));
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, lines, counts] {
+                if (generation != generation_)
+                    return; // a newer count is under way
+                for (qsizetype i = 0; i < lines->texts.size(); ++i)
+                    counts_.insert(lines->texts[i], (*counts)[static_cast<std::size_t>(i)]);
+                emit counted();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::shared_ptr<const ClassUses::BankLines> ClassUses::Lines() {
+    // A line changed without the sections saying so is still counted when asked for (Uses).
+    if (lines_)
+        return lines_;
+    auto lines = std::make_shared<BankLines>();
     // Each text once, however many sections hold it.
-    QStringList lines;
     if (panels_.sections->CommentsShown()) {
         QSet<QString> seen;
         const int sections = static_cast<int>(panels_.sections->SectionTitles().size());
@@ -94,33 +121,14 @@ void ClassUses::RecountNow() {
             for (const QString& line : panels_.sections->SectionLines(k))
                 if (!line.trimmed().isEmpty() && !seen.contains(line)) {
                     seen.insert(line);
-                    lines << line;
+                    lines->texts << line;
                 }
     }
-    std::vector<std::string> bytes;
-    bytes.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines)
-        bytes.push_back(line.toStdString());
-
-    // The count works on copies: the window goes on while it runs.
-    auto students = students_;
-    const ShortcutTable words = words_;
-    const TheyWords they = they_;
-    pool_.start([this, generation, lines, bytes = std::move(bytes), students = std::move(students),
-                 words, they] {
-        auto counts =
-            std::make_shared<std::vector<int>>(CountClassUses(bytes, students, words, they));
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, lines, counts] {
-                if (generation != generation_)
-                    return; // a newer count is under way
-                for (qsizetype i = 0; i < lines.size(); ++i)
-                    counts_.insert(lines[i], (*counts)[static_cast<std::size_t>(i)]);
-                emit counted();
-            },
-            Qt::QueuedConnection);
-    });
+    lines->bytes.reserve(static_cast<std::size_t>(lines->texts.size()));
+    for (const QString& line : lines->texts)
+        lines->bytes.push_back(line.toStdString());
+    lines_ = lines;
+    return lines_;
 }
 
 void ClassUses::WaitForCount() {

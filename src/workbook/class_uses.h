@@ -13,7 +13,9 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quillon {
@@ -55,6 +57,13 @@ class ClassUses : public QObject {
 
   private:
     void Later();
+    // The bank's lines, each text once, as the counts take them; made again only after the
+    // sections change, not at every save of a report.
+    struct BankLines {
+        QStringList texts;
+        std::vector<std::string> bytes;
+    };
+    std::shared_ptr<const BankLines> Lines();
 
     ClassSession* session_;
     WindowPanels panels_;
@@ -66,6 +75,7 @@ class ClassUses : public QObject {
     ShortcutTable words_;
     TheyWords they_;
     QHash<QString, int> counts_;
+    std::shared_ptr<const BankLines> lines_;
     int generation_ = 0;
     QThreadPool pool_;
 };
