@@ -100,14 +100,18 @@ QStringList SavedReports(TForm1& w) {
     return out;
 }
 
-// Opens a new class file holding the class list panel's lines.
-QString NewClass(Window& win, TForm1& w, const QString& lines) {
+// Opens a new class file holding the class list panel's lines. With a report in no class in the
+// box, the answer to whether the class may go on without it.
+QString NewClass(Window& win, TForm1& w, const QString& lines,
+                 std::optional<bool> withoutLooseReport = std::nullopt) {
     w.ClassList->Memo3->setPlainText(lines);
     const QString path = win.f.Path(QStringLiteral("8C.qclass"));
     win.f.prompts.Push(path);
+    if (withoutLooseReport)
+        win.f.prompts.Push(*withoutLooseReport);
     // The class's name and subject asked next, taken as offered.
-    win.f.prompts.Push(
-        ScriptedPrompts::Accepted());
+    if (withoutLooseReport.value_or(true))
+        win.f.prompts.Push(ScriptedPrompts::Accepted());
     w.Classes->NewClassItem->trigger();
     return path;
 }
@@ -263,19 +267,12 @@ void TestClassWindow::classAsksBeforeTakingALooseReport() {
     const QString written = Report(w);
     QVERIFY(!written.isEmpty());
     win.f.prompts.ClearShown();
-    if (!existing) {
-        path = win.f.Path(QStringLiteral("8C.qclass"));
-        w.ClassList->Memo3->setPlainText(QStringLiteral("Amelia Hart, f\nBen Ode, m"));
-    }
-    win.f.prompts.Push(path);
-    win.f.prompts.Push(goOn);
     if (existing) {
+        win.f.prompts.Push(path);
+        win.f.prompts.Push(goOn);
         w.Classes->OpenClassItem->trigger();
     } else {
-        // The class's name and subject, asked once it is made.
-        if (goOn)
-            win.f.prompts.Push(ScriptedPrompts::Accepted());
-        w.Classes->NewClassItem->trigger();
+        path = NewClass(win, w, QStringLiteral("Amelia Hart, f\nBen Ode, m"), goOn);
     }
     QVERIFY(win.f.prompts.AllAnswersUsed());
     const QStringList asked = win.f.prompts.Texts("choice");

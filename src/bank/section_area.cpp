@@ -70,9 +70,8 @@ SectionView* SectionArea::SynEdit(int k) const {
     if (k < 0 || k >= kMaxSections)
         return nullptr;
     // Made on first use: what the view shows is the area's, not a change to it.
-    return made_[static_cast<std::size_t>(k)]
-               ? made_[static_cast<std::size_t>(k)]
-               : const_cast<SectionArea*>(this)->MakeView(k);
+    return made_[static_cast<std::size_t>(k)] ? made_[static_cast<std::size_t>(k)]
+                                              : const_cast<SectionArea*>(this)->MakeView(k);
 }
 
 std::vector<SectionView*> SectionArea::MadeViews() const {
@@ -386,8 +385,9 @@ void SectionArea::ResetToStart() {
 
 void SectionArea::SetColours(const ColourSet& colours) {
     colours_ = colours;
-    for (SectionView* view : MadeViews())
-        view->SetColours(ToQColor(colours.bankBackground), ToQColor(colours.bankText));
+    for (SectionView* view : made_)
+        if (view)
+            view->SetColours(ToQColor(colours.bankBackground), ToQColor(colours.bankText));
 }
 
 bool SectionArea::CommentsShown() const {
@@ -415,8 +415,9 @@ void SectionArea::SetLineMarks(int view, std::vector<bool> marks) {
 }
 
 void SectionArea::ClearLineMarks() {
-    for (SectionView* view : MadeViews())
-        view->ClearMarks();
+    for (SectionView* view : made_)
+        if (view)
+            view->ClearMarks();
 }
 
 int SectionArea::LineCount(int view) const {
